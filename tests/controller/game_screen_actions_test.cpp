@@ -21,8 +21,8 @@ protected:
         ASSERT_FALSE((*harness)->status().initError());
         actions().interaction()->selectCard(0);
         actions().personInput().onSelectedElementPositionChanged(QRectF(10, 20, 30, 40));
-        ASSERT_TRUE(view().selectedElementRect());
-        ASSERT_TRUE(view().selectedCard());
+        ASSERT_TRUE(view().person().selectedElementRect());
+        ASSERT_TRUE(view().person().selectedCard());
         view().onChanged(&listener, [this] { ++changes; });
     }
     GameScreenActions& actions() { return (*harness)->actions(); }
@@ -35,19 +35,19 @@ protected:
 };
 
 TEST_F(GameScreenActionsTest, ClosingTheSelectionPopupDropsItsAnchorAndKeepsTheSelection) {
-    const MatchView::CardRef selected = view().selectedCard();
+    const MatchView::CardRef selected = view().person().selectedCard();
     actions().closeSelectionPopup();
-    EXPECT_FALSE(view().selectedElementRect());
-    EXPECT_EQ(view().selectedCard(), selected);
+    EXPECT_FALSE(view().person().selectedElementRect());
+    EXPECT_EQ(view().person().selectedCard(), selected);
     EXPECT_EQ(changes, 1);
 }
 
 TEST_F(GameScreenActionsTest, ARefreshRequestTellsTheReadersAndChangesNothing) {
-    const MatchView::CardRef selected = view().selectedCard();
+    const MatchView::CardRef selected = view().person().selectedCard();
     actions().requestRefresh();
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(view().selectedElementRect(), QRectF(10, 20, 30, 40));
-    EXPECT_EQ(view().selectedCard(), selected);
+    EXPECT_EQ(view().person().selectedElementRect(), QRectF(10, 20, 30, 40));
+    EXPECT_EQ(view().person().selectedCard(), selected);
 }
 
 }  // namespace

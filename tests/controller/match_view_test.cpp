@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <concepts>
 #include <functional>
 #include <memory>
 
@@ -94,17 +95,14 @@ TEST_F(MatchViewTest, GivesOutASeatsSideWithoutTheCardsTheViewerMayNotSee) {
     EXPECT_EQ(cardsOf(shown), cardsOf(game().player2));
 }
 
-// A screen has no way through the view to the whole match or the person's whole interaction, and so to
-// the other seat's hand.
+// A screen has no way through the view or its sections to the whole match or the person's whole
+// interaction, and so to the other seat's hand.
 template <typename View>
 concept HandsOutTheMatch = requires(const View& view) {
     view.match();
 }
 || requires(const View& view) {
     view.game();
-}
-|| requires(const View& view) {
-    view.rules();
 }
 || requires(const View& view) {
     view.state();
@@ -114,8 +112,22 @@ concept HandsOutTheMatch = requires(const View& view) {
 }
 || requires(const View& view) {
     view.interaction();
+}
+|| requires(const View& view) {
+    view.controller();
+}
+|| requires(const View& view) {
+    { view.rules() } -> std::convertible_to<const GameManager&>;
+}
+|| requires(const View& view) {
+    { view.rules() } -> std::convertible_to<const GameState&>;
 };
 static_assert(!HandsOutTheMatch<MatchView>);
+static_assert(!HandsOutTheMatch<BoardInSight>);
+static_assert(!HandsOutTheMatch<PersonsInteraction>);
+static_assert(!HandsOutTheMatch<SeatRules>);
+static_assert(!HandsOutTheMatch<ShownOverlays>);
+static_assert(!HandsOutTheMatch<ShownResult>);
 
 // Every reader of the view that gives out cards, walked for a seat's viewer (the person's own, and a
 // spectator following one seat): none gives out a card of the other seat's hand.
@@ -146,36 +158,49 @@ TEST_F(MatchViewTest, NoReaderGivesOutACardOfTheOtherSeatsHand) {
              cards.insert(cards.end(), second.begin(), second.end());
              return cards;
          }},
-        {"unitsInSight",
-         [](const MatchView& view) {
+        // The sections are taken from a view gone by the time they are read.
+        {"the board",
+         [this](const MatchView& view) {
+             const BoardInSight board = MatchView(view).board();
              Cards cards;
-             for (const MatchView::UnitRef& unit : view.unitsInSight()) {
+             const auto carried = [&cards](const BoardInSight::KnownUnit& unit) {
+                 if (!unit)
+                     return;
                  cards.push_back(unit->card);
                  for (const auto& [slot, item] : unit->equippedItems)
                      cards.push_back(item.card);
+             };
+             for (const MatchView::UnitRef& unit : board.unitsInSight())
+                 carried(unit);
+             for (const UnitRef& unit : game().allUnits()) {
+                 carried(board.shownAt(unit->position).unit);
+                 carried(board.lastSeen(*unit));
+                 carried(board.rememberedBuildingAt(unit->position));
              }
              return cards;
          }},
-        {"shownActivation",
+        {"the overlays",
          [](const MatchView& view) {
+             const ShownOverlays overlays = MatchView(view).overlays();
              Cards cards;
-             if (const CardActivation* shown = view.shownActivation())
+             if (const CardActivation* shown = overlays.shownActivation())
                  cards.push_back(shown->card);
-             if (const auto info = view.shownActivationInfo())
+             if (const auto info = overlays.shownActivationInfo())
                  cards.push_back(info->card);
              return cards;
          }},
         {"the person's interaction",
          [](const MatchView& view) {
-             Cards cards{view.selectedCard(), view.hoveredCard(), view.selection().viewingCard};
+             const PersonsInteraction person = MatchView(view).person();
+             Cards cards{person.selectedCard(), person.hoveredCard(), person.selection().viewingCard};
              std::visit(
                  [&cards](const auto& mode) {
                      if constexpr (requires { mode.card; })
                          cards.push_back(mode.card);
                  },
-                 view.inputMode());
-             if (view.pendingPlacement())
-                 cards.push_back(view.pendingPlacement()->card);
+                 person.inputMode());
+             if (person.pendingPlacement())
+                 cards.push_back(person.pendingPlacement()->card);
              return cards;
          }},
     };
@@ -225,7 +250,7 @@ TEST_F(MatchViewTest, ReportsEveryChangeOnOneChannelToEveryListenerUntilItGoes) 
     controller().personInput().onSelectedElementPositionChanged(QRectF(10, 10, 40, 40));  // the controller's own fields
     EXPECT_EQ(heard, 2);
     EXPECT_EQ(heardBySecond, 2);
-    EXPECT_EQ(MatchView(controller()).selectedElementRect(), QRectF(10, 10, 40, 40));
+    EXPECT_EQ(MatchView(controller()).person().selectedElementRect(), QRectF(10, 10, 40, 40));
     receiver.reset();
     controller().notify();
     EXPECT_EQ(heard, 2);
@@ -269,8 +294,8 @@ TEST_F(MatchViewBoardTest, AnotherSeatsUnitLeavesTheViewOnlyWhereTheViewerSeesIt
     match.state().getTile({11, 1})->upgrade = TileUpgrade::bush();
     const UnitRef lookout = place(Player::player2, {1, 14});  // gives the other seat its sight of the corner
     match.see();
-    ASSERT_FALSE(view().sees({0, 14}));
-    ASSERT_TRUE(view().sees({11, 1}));
+    ASSERT_FALSE(view().board().sees({0, 14}));
+    ASSERT_TRUE(view().board().sees({11, 1}));
 
     struct Case {
         const char* what;
@@ -297,12 +322,12 @@ TEST_F(MatchViewBoardTest, AnotherSeatsUnitLeavesTheViewOnlyWhereTheViewerSeesIt
             match.input().setVisionMode(*c.spectator);
         }
         const MatchView seen = view();
-        EXPECT_EQ(idsOf(seen.unitsInSight()), c.inSight);
-        EXPECT_EQ(seen.concealedInSight(), c.concealed);
+        EXPECT_EQ(idsOf(seen.board().unitsInSight()), c.inSight);
+        EXPECT_EQ(seen.board().concealedInSight(), c.concealed);
         for (const UnitRef& unit : {own, far, hiding, open, lookout}) {
             const bool given = std::find(c.inSight.begin(), c.inSight.end(), unit->instanceId) != c.inSight.end();
-            EXPECT_EQ(seen.unitInSight(unit->instanceId) != nullptr, given) << unit->position.toString();
-            EXPECT_EQ(seen.shownAt(unit->position).unit != nullptr, given) << unit->position.toString();
+            EXPECT_EQ(seen.board().unitInSight(unit->instanceId) != nullptr, given) << unit->position.toString();
+            EXPECT_EQ(seen.board().shownAt(unit->position).unit != nullptr, given) << unit->position.toString();
         }
     }
 }
@@ -311,26 +336,26 @@ TEST_F(MatchViewBoardTest, AUnitBeingMovedIsJudgedWhereItIsDrawn) {
     place(Player::player1, {13, 0});
     const UnitRef walker = place(Player::player2, {0, 14});
     match.see();
-    ASSERT_FALSE(view().sees({0, 14}));
-    ASSERT_TRUE(view().sees({11, 0}));
+    ASSERT_FALSE(view().board().sees({0, 14}));
+    ASSERT_TRUE(view().board().sees({11, 0}));
     // The drawn positions are the movement animator's to write; the test stands in for it.
     auto& moving = const_cast<std::map<std::string, VisualPosition>&>(match.harness->focus().animatingPositions());
 
     moving[walker->instanceId] = VisualPosition{10.6, 0.4};  // drawn nearest (11, 0), in sight
-    EXPECT_EQ(view().unitInSight(walker->instanceId), walker);
-    EXPECT_FALSE(view().shownAt({0, 14}).unit) << "shown on its way, not on its cell";
+    EXPECT_EQ(view().board().unitInSight(walker->instanceId), walker);
+    EXPECT_FALSE(view().board().shownAt({0, 14}).unit) << "shown on its way, not on its cell";
 
     moving[walker->instanceId] = VisualPosition{1.2, 13.6};  // drawn nearest (1, 14), out of sight
-    EXPECT_EQ(view().unitInSight(walker->instanceId), nullptr);
-    EXPECT_EQ(idsOf(view().unitsInSight()).size(), 1u);
+    EXPECT_EQ(view().board().unitInSight(walker->instanceId), nullptr);
+    EXPECT_EQ(idsOf(view().board().unitsInSight()).size(), 1u);
 }
 
 TEST_F(MatchViewBoardTest, ARememberedBuildingIsGivenAsItWasLastSeen) {
     const UnitRef scout = place(Player::player1, {12, 2});
     const UnitRef building = placeBuilding(Player::player2, {10, 2});
     match.see();
-    ASSERT_TRUE(view().sees({10, 2}));
-    EXPECT_FALSE(view().shownAt({10, 2}).remembered);
+    ASSERT_TRUE(view().board().sees({10, 2}));
+    EXPECT_FALSE(view().board().shownAt({10, 2}).remembered);
     const std::int64_t seenHp = building->currentHp;
 
     // The scout leaves; out of sight the building is damaged.
@@ -338,19 +363,19 @@ TEST_F(MatchViewBoardTest, ARememberedBuildingIsGivenAsItWasLastSeen) {
     match.see();
     building->currentHp = seenHp - 4;
     const MatchView seen = view();
-    ASSERT_FALSE(seen.sees({10, 2}));
-    const MatchView::ShownUnit shown = seen.shownAt({10, 2});
+    ASSERT_FALSE(seen.board().sees({10, 2}));
+    const MatchView::ShownUnit shown = seen.board().shownAt({10, 2});
     ASSERT_EQ(shown.unit, building);
     EXPECT_TRUE(shown.remembered);
-    ASSERT_TRUE(seen.lastSeen(*building));
-    EXPECT_EQ(seen.lastSeen(*building)->currentHp, seenHp);
-    EXPECT_EQ(seen.visibilityOf(*building), UnitVisibilityState::fogged);
-    EXPECT_TRUE(idsOf(seen.unitsInSight()).empty());
+    ASSERT_TRUE(seen.board().lastSeen(*building));
+    EXPECT_EQ(seen.board().lastSeen(*building)->currentHp, seenHp);
+    EXPECT_EQ(seen.board().visibilityOf(*building), UnitVisibilityState::fogged);
+    EXPECT_TRUE(idsOf(seen.board().unitsInSight()).empty());
 
     // A spectator showing all sees the building itself, not a memory of it.
     match.input().enableSpectatorMode();
-    EXPECT_FALSE(view().shownAt({10, 2}).remembered);
-    EXPECT_EQ(view().visibilityOf(*building), UnitVisibilityState::visible);
+    EXPECT_FALSE(view().board().shownAt({10, 2}).remembered);
+    EXPECT_EQ(view().board().visibilityOf(*building), UnitVisibilityState::visible);
 }
 
 TEST_F(MatchViewBoardTest, TheOtherSeatsTrapIsKnownOnlyOnceRevealed) {
@@ -364,10 +389,10 @@ TEST_F(MatchViewBoardTest, TheOtherSeatsTrapIsKnownOnlyOnceRevealed) {
     // The traps of the cell and those of its tile agree.
     const auto trapIds = [this] {
         std::vector<std::string> ids;
-        for (const TileTrap* trap : view().trapsAt({7, 7}))
+        for (const TileTrap* trap : view().board().trapsAt({7, 7}))
             ids.push_back(trap->id);
         std::vector<std::string> onTile;
-        const std::optional<Tile> tile = view().tileAt({7, 7});
+        const std::optional<Tile> tile = view().board().tileAt({7, 7});
         for (const TileTrap& trap : tile->traps)
             onTile.push_back(trap.id);
         EXPECT_EQ(onTile, ids);

@@ -114,7 +114,7 @@ void AIControlPanel::refresh() {
         vision_->refresh();
     {
         const QSignalBlocker block(overlay_);
-        overlay_->setChecked(view_.hasMatch() && view_.selection().showDebugOverlay);
+        overlay_->setChecked(view_.hasMatch() && view_.person().selection().showDebugOverlay);
     }
     place();
     update();

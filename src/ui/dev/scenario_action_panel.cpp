@@ -58,7 +58,7 @@ QString ScenarioActionPanel::cycleChipText() const {
 QString ScenarioActionPanel::tributeCounterText() const {
     if (!tribute_)
         return {};
-    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view_.inputMode());
+    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view_.person().inputMode());
     return tribute ? QStringLiteral("%1 / %2").arg(tribute->picks.size()).arg(tribute->required) : QString();
 }
 
@@ -70,7 +70,8 @@ GameActionButton* ScenarioActionPanel::button(const QString& label) const {
 }
 
 void ScenarioActionPanel::refresh() {
-    const auto* tribute = view_.hasMatch() ? std::get_if<input_mode::TributeSelection>(&view_.inputMode()) : nullptr;
+    const auto* tribute =
+        view_.hasMatch() ? std::get_if<input_mode::TributeSelection>(&view_.person().inputMode()) : nullptr;
     tribute_ = tribute && tribute->card;
     restart_->setVisible(!tribute_);
     back_->setVisible(!tribute_);
@@ -132,7 +133,8 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double margin = 12;
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
-    const auto* tribute = view_.hasMatch() ? std::get_if<input_mode::TributeSelection>(&view_.inputMode()) : nullptr;
+    const auto* tribute =
+        view_.hasMatch() ? std::get_if<input_mode::TributeSelection>(&view_.person().inputMode()) : nullptr;
     if (tribute_ && tribute && tribute->card) {
         const bool ready = static_cast<int>(tribute->picks.size()) >= tribute->required;
         const QRectF header(inner.left(), inner.top(), inner.width(), 56);

@@ -72,11 +72,11 @@ void ActionPanel::refresh() {
     if (!view.hasMatch())
         return;
     const bool myTurn = view.currentSeat() == view.personsSeat();
-    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.inputMode());
+    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.person().inputMode());
     tribute_ = tribute && tribute->card;
     const bool narrow = isNarrow();
     // A summoned unit waiting for its cell holds the turn: the button says so and waits.
-    const bool placing = view.placementHoldsTheTurn();
+    const bool placing = view.person().placementHoldsTheTurn();
     endTurn_->setText(placing  ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
                       : narrow ? QStringLiteral("END")
                                : QStringLiteral("END TURN"));
@@ -203,8 +203,8 @@ bool ActionPanel::showsActingUnit() const {
     const MatchView& view = view_;
     if (!view.hasMatch())
         return false;
-    return view.phase() == GamePhase::battlePhase && view.currentBattleUnit() &&
-           view.currentBattleUnit()->owner == view.personsSeat();
+    return view.phase() == GamePhase::battlePhase && view.person().currentBattleUnit() &&
+           view.person().currentBattleUnit()->owner == view.personsSeat();
 }
 
 void ActionPanel::paintEvent(QPaintEvent*) {
@@ -217,7 +217,7 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     const double margin = clampSize(12 * s, 4, 12);
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     // A paint can come between the end of a tribute or a unit's battle turn and the refresh that follows it.
-    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.inputMode());
+    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.person().inputMode());
     if (tribute_ && tribute && tribute->card) {
         paintTribute(painter, *tribute);
         return;
@@ -227,7 +227,7 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     if (dividerY_ >= 0)
         painter.drawRect(QRectF(inner.left(), dividerY_, inner.width(), 1));
     painter.drawRect(QRectF(inner.left(), bottomDividerY_, inner.width(), 1));
-    const auto acting = view.currentBattleUnit();
+    const auto acting = view.person().currentBattleUnit();
     if (!actingBox_.isEmpty() && acting) {
         const QRectF box = actingBox_;
         painter.setPen(theme::argb(theme::colors::opponentBadgeEdge));

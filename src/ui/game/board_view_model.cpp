@@ -87,43 +87,45 @@ struct BoardInputs {
           phase(owner.phase()),
           currentSeat(owner.currentSeat()),
           hideSetupBanner(hideSetup),
-          selected(owner.selectedUnit()) {
-        if (selected && view.selection().showMoves)
-            moveCells = owner.moveCells(selected);
-        if (selected && view.selection().showAttacks) {
-            attackTargets = owner.attackTargetsOf(selected);
-            upgradeCells = owner.attackableUpgradeCells(selected);
+          selected(owner.person().selectedUnit()) {
+        if (selected && view.person().selection().showMoves)
+            moveCells = owner.rules().moveCells(selected);
+        if (selected && view.person().selection().showAttacks) {
+            attackTargets = owner.rules().attackTargetsOf(selected);
+            upgradeCells = owner.rules().attackableUpgradeCells(selected);
             attackerManifests = selected->card->effectiveBasicAttackManifests();
         }
         if (phase == GamePhase::setup) {
             const PlayerState current = owner.seatAsSeen(currentSeat);
-            setupCells = owner.setupCells();
-            if (owner.setupSubPhase() == SetupSubPhase::placeChampion)
+            setupCells = owner.rules().setupCells();
+            if (owner.rules().setupSubPhase() == SetupSubPhase::placeChampion)
                 setupSize = cardSize(current.championCard.get());
-            else if (owner.setupSubPhase() == SetupSubPhase::placeCastle)
+            else if (owner.rules().setupSubPhase() == SetupSubPhase::placeCastle)
                 setupSize =
                     cardSize(current.castleCard ? current.castleCard.get() : builtinCastleCardFor(currentSeat).get());
         }
-        deploying = phase == GamePhase::mainPhase && owner.isWaitingForPlacement();
-        deploySize = cardSize(view.pendingPlacement() ? view.pendingPlacement()->card.get() : nullptr);
-        const auto* aim = std::get_if<input_mode::BattleAbilityTargeting>(&view.inputMode());
-        if (aim && aim->unit && !aim->unitTargeting && view.selection().hoveredPosition &&
-            listHasCell(aim->cells, *view.selection().hoveredPosition)) {
-            const std::optional<BattleAbility> ability = owner.battleAbilityOf(aim->unit);
+        deploying = phase == GamePhase::mainPhase && owner.person().isWaitingForPlacement();
+        deploySize =
+            cardSize(view.person().pendingPlacement() ? view.person().pendingPlacement()->card.get() : nullptr);
+        const auto* aim = std::get_if<input_mode::BattleAbilityTargeting>(&view.person().inputMode());
+        if (aim && aim->unit && !aim->unitTargeting && view.person().selection().hoveredPosition &&
+            listHasCell(aim->cells, *view.person().selection().hoveredPosition)) {
+            const std::optional<BattleAbility> ability = owner.rules().battleAbilityOf(aim->unit);
             if (ability && ability->effectType() == "line_aoe_damage")
-                linePreview = owner.abilityLineCells(*aim->unit, *ability, *view.selection().hoveredPosition);
+                linePreview =
+                    owner.rules().abilityLineCells(*aim->unit, *ability, *view.person().selection().hoveredPosition);
         }
     }
 
-    bool isViewers(const UnitOnBoard& unit) const { return view.isViewers(unit); }
-    bool visible(Position cell) const { return view.sees(cell); }
-    bool isMoving(const UnitOnBoard& unit) const { return view.movingUnits().contains(unit.instanceId); }
+    bool isViewers(const UnitOnBoard& unit) const { return view.board().isViewers(unit); }
+    bool visible(Position cell) const { return view.board().sees(cell); }
+    bool isMoving(const UnitOnBoard& unit) const { return view.board().movingUnits().contains(unit.instanceId); }
 
     // The chosen attack kind's range reaches the cell (none chosen: always).
     bool chosenKindReaches(Position cell) const {
-        if (!view.selection().selectedManifest)
+        if (!view.person().selection().selectedManifest)
             return true;
-        const std::int64_t range = selected->getAttackRangeForManifest(*view.selection().selectedManifest);
+        const std::int64_t range = selected->getAttackRangeForManifest(*view.person().selection().selectedManifest);
         int nearest = cell.attackDistanceTo(selected->position);
         for (const Position& covered : selected->getOccupiedPositions())
             nearest = std::min(nearest, cell.attackDistanceTo(covered));
@@ -144,12 +146,13 @@ struct BoardInputs {
     }
 
     bool hoverPreview(Position cell) const {
-        if (!view.selection().hoveredPosition)
+        if (!view.person().selection().hoveredPosition)
             return false;
-        const Position hovered = *view.selection().hoveredPosition;
+        const Position hovered = *view.person().selection().hoveredPosition;
         if (phase == GamePhase::setup)
             return !setupCells.empty() && footprintPreview(setupCells, hovered, cell, setupSize).value_or(false);
-        if (const std::optional<PendingUnitPlacement>& placing = view.pendingPlacement(); placing && placing->card) {
+        if (const std::optional<PendingUnitPlacement>& placing = view.person().pendingPlacement();
+            placing && placing->card) {
             if (const std::optional<bool> inside = footprintPreview(placing->cells, hovered, cell, deploySize))
                 return *inside;
             if (deploySize.width == 1 && deploySize.height == 1)
@@ -157,7 +160,7 @@ struct BoardInputs {
         }
         if (!linePreview.empty() && listHasCell(linePreview, cell))
             return true;
-        if (selected && view.selection().showMoves) {
+        if (selected && view.person().selection().showMoves) {
             const Size2 size{static_cast<int>(selected->width), static_cast<int>(selected->height)};
             return footprintPreview(moveCells, hovered, cell, size).value_or(false);
         }
@@ -196,7 +199,8 @@ UnitLook lookOf(const BoardInputs& in, const UnitOnBoard& unit) {
     look.width = static_cast<int>(std::max<std::int64_t>(1, unit.width));
     look.height = static_cast<int>(std::max<std::int64_t>(1, unit.height));
     look.selected = in.selected && in.selected->instanceId == unit.instanceId;
-    const bool dimmed = in.isViewers(unit) && (unit.hasStealth() || unit.isInvisible()) && !in.view.isRevealed(unit);
+    const bool dimmed =
+        in.isViewers(unit) && (unit.hasStealth() || unit.isInvisible()) && !in.view.board().isRevealed(unit);
     look.opacity = dimmed ? 0.55 : 1.0;
     return look;
 }
@@ -211,14 +215,14 @@ bool hasReadyAction(const BoardInputs& in, const UnitOnBoard& unit) {
         return false;
     const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(unit);
     for (std::size_t index = 0; index < abilities.size(); ++index)
-        if (in.view.activatedAbilityCheck(unit, index).canUse)
+        if (in.view.rules().activatedAbilityCheck(unit, index).canUse)
             return true;
     return false;
 }
 
 void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
     const Position at = cell.position;
-    const std::optional<Tile> tile = in.view.tileAt(at);
+    const std::optional<Tile> tile = in.view.board().tileAt(at);
     cell.fill = baseFill(tile ? &*tile : nullptr, at, moon);
     if (tile) {
         cell.tileType = tile->type;
@@ -228,7 +232,7 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
 
     // Sight and the shown unit.
     cell.visible = in.visible(at);
-    const MatchView::ShownUnit seen = in.view.shownAt(at);
+    const MatchView::ShownUnit seen = in.view.board().shownAt(at);
     const BoardUnit& shown = seen.unit;
     const bool remembered = seen.remembered;
     const bool lit = cell.visible || remembered;
@@ -240,32 +244,32 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
     // The highlight, by its fixed order.
     const MatchView& view = in.view;
     const bool selectionCovers = in.selected && in.selected->occupiesPosition(at);
-    const bool attackTarget = in.selected && view.selection().showAttacks && in.isAttackTarget(at);
+    const bool attackTarget = in.selected && view.person().selection().showAttacks && in.isAttackTarget(at);
     const bool attackableUpgrade =
-        in.selected && view.selection().showAttacks && !attackTarget && in.isAttackableUpgrade(at);
-    const auto* spell = std::get_if<input_mode::UnitTargeting>(&view.inputMode());
+        in.selected && view.person().selection().showAttacks && !attackTarget && in.isAttackableUpgrade(at);
+    const auto* spell = std::get_if<input_mode::UnitTargeting>(&view.person().inputMode());
     const bool spellUnitTarget = spell && std::any_of(spell->candidates.begin(), spell->candidates.end(),
                                                       [&](const BoardUnit& target) { return target->position == at; });
-    const auto* spellCell = std::get_if<input_mode::CellTargeting>(&view.inputMode());
-    const auto* trap = std::get_if<input_mode::TrapPlacement>(&view.inputMode());
+    const auto* spellCell = std::get_if<input_mode::CellTargeting>(&view.person().inputMode());
+    const auto* trap = std::get_if<input_mode::TrapPlacement>(&view.person().inputMode());
     const bool spellCellTarget =
         (spellCell && spellCell->card && spellCell->allows(at)) || (trap && trap->card && trap->allows(at));
-    const auto* aim = std::get_if<input_mode::BattleAbilityTargeting>(&view.inputMode());
+    const auto* aim = std::get_if<input_mode::BattleAbilityTargeting>(&view.person().inputMode());
     const bool aiming = aim && aim->unit;
     const bool abilityCellTarget = aiming && !aim->unitTargeting && aim->allows(at);
     const bool abilityUnitTarget = aiming && aim->unitTargeting && shown && aim->allows(shown);
-    const auto* placing = std::get_if<input_mode::AbilityPlacementTargeting>(&view.inputMode());
+    const auto* placing = std::get_if<input_mode::AbilityPlacementTargeting>(&view.person().inputMode());
     const bool abilityPlacement = placing && placing->unit && placing->allows(at);
-    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.inputMode());
-    const auto* swap = std::get_if<input_mode::SwapTargeting>(&view.inputMode());
+    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.person().inputMode());
+    const auto* swap = std::get_if<input_mode::SwapTargeting>(&view.person().inputMode());
     const bool tributing = tribute && tribute->card && shown;
     const bool swapping = swap && swap->card && shown;
     const bool setupTarget = in.phase == GamePhase::setup && !in.hideSetupBanner && !in.setupCells.empty() &&
                              candidateCovers(in.setupCells, at, in.setupSize);
-    const bool deployTarget =
-        in.deploying && view.pendingPlacement() && candidateCovers(view.pendingPlacement()->cells, at, in.deploySize);
+    const bool deployTarget = in.deploying && view.person().pendingPlacement() &&
+                              candidateCovers(view.person().pendingPlacement()->cells, at, in.deploySize);
     const bool moveTarget = [&] {
-        if (!in.selected || !view.selection().showMoves)
+        if (!in.selected || !view.person().selection().showMoves)
             return false;
         const Size2 size{static_cast<int>(in.selected->width), static_cast<int>(in.selected->height)};
         if (size.width == 1 && size.height == 1)
@@ -300,12 +304,12 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
     // The unit drawn in the cell: 1 by 1 only.
     if (shown && shown->width <= 1 && shown->height <= 1) {
         // A remembered building looks as it was last seen.
-        const MatchView::KnownUnit lastSeen = remembered ? in.view.lastSeen(*shown) : nullptr;
+        const MatchView::KnownUnit lastSeen = remembered ? in.view.board().lastSeen(*shown) : nullptr;
         UnitLook look = lookOf(in, lastSeen ? *lastSeen : *shown);
         look.remembered = remembered;
         const bool own = shown->owner == view.personsSeat();
-        look.isActiveUnit =
-            own && in.view.currentBattleUnit() && in.view.currentBattleUnit()->instanceId == shown->instanceId;
+        look.isActiveUnit = own && in.view.person().currentBattleUnit() &&
+                            in.view.person().currentBattleUnit()->instanceId == shown->instanceId;
         look.hasReadyAction = !remembered && !look.isActiveUnit && hasReadyAction(in, *shown);
         look.isEffectTarget = spellUnitTarget || (abilityCellTarget && cell.hoverPreview);
         look.isAttackTarget = attackTarget;
@@ -456,7 +460,7 @@ BoardViewModel makeBoardViewModel(const MatchView& view, bool hideSetupBanner) {
 
     // Units covering several cells: drawn once, when some cell of the footprint is seen and the unit is
     // not concealed from the viewer.
-    for (const BoardUnit& unit : view.unitsInSight()) {
+    for (const BoardUnit& unit : view.board().unitsInSight()) {
         if ((unit->width <= 1 && unit->height <= 1) || in.isMoving(*unit))
             continue;
         const std::vector<Position> footprint = unit->getOccupiedPositions();
@@ -473,8 +477,8 @@ BoardViewModel makeBoardViewModel(const MatchView& view, bool hideSetupBanner) {
 
     // Units on their way: drawn where the viewer sees them (or where a remembered building stands), never
     // while concealed.
-    for (const auto& [instanceId, drawn] : view.movingUnits()) {
-        const BoardUnit unit = view.unitInSight(instanceId);
+    for (const auto& [instanceId, drawn] : view.board().movingUnits()) {
+        const BoardUnit unit = view.board().unitInSight(instanceId);
         if (!unit)
             continue;
         BoardViewModel::MovingUnit moving;
@@ -497,7 +501,7 @@ BoardViewModel makeBoardViewModel(const MatchView& view, bool hideSetupBanner) {
 }
 
 std::shared_ptr<UnitOnBoard> shownUnitAt(const MatchView& view, Position cell) {
-    return view.hasMatch() ? view.shownAt(cell).unit : nullptr;
+    return view.hasMatch() ? view.board().shownAt(cell).unit : nullptr;
 }
 
 }  // namespace quorvane

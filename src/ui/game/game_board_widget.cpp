@@ -87,7 +87,7 @@ void GameBoardWidget::refresh() {
     }
     if (model_.selectedUnitId != reportedUnitId_ ||
         (!model_.selectedUnitId.empty() && before.selectedCells != model_.selectedCells) ||
-        (!model_.selectedUnitId.empty() && view_.selectionAnchorRequest() != reportedAnchorRequest_))
+        (!model_.selectedUnitId.empty() && view_.person().selectionAnchorRequest() != reportedAnchorRequest_))
         QTimer::singleShot(0, this, [this] { reportSelection(); });
 }
 
@@ -192,7 +192,7 @@ void GameBoardWidget::rebuildTiles() {
     for (const BoardCellModel& cell : model_.cells) {
         const QRectF box = geometry_.cellRect(cell.position);
         painter.fillRect(box, theme::argb(cell.fill));
-        const std::optional<Tile> tile = view.hasMatch() ? view.tileAt(cell.position) : std::nullopt;
+        const std::optional<Tile> tile = view.hasMatch() ? view.board().tileAt(cell.position) : std::nullopt;
         if (!tile)
             continue;
         const std::optional<std::string_view> variant =
@@ -279,7 +279,7 @@ void GameBoardWidget::reportSelection() {
         return;
     }
     reportedUnitId_ = model_.selectedUnitId;
-    reportedAnchorRequest_ = view_.selectionAnchorRequest();
+    reportedAnchorRequest_ = view_.person().selectionAnchorRequest();
     for (const Position& cell : model_.selectedCells) {
         const QRectF box = geometry_.cellRect(cell);
         const QPointF topLeft = mapTo(window(), box.topLeft().toPoint());

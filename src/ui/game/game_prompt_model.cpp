@@ -42,7 +42,7 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
     std::vector<GamePrompt> prompts;
     // The pre-battle intro shows alone.
     const MatchView view(c);
-    if (!view.hasMatch() || view.showingPreBattleIntro())
+    if (!view.hasMatch() || view.overlays().showingPreBattleIntro())
         return prompts;
     BoardInteraction& input = *c.interaction();
     const Player human = input.humanPlayer();
@@ -68,7 +68,7 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         if (waiting)
             add(Kind::setup, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
                 QStringLiteral("Waiting for Opponent"), QStringLiteral("Opponent is placing their units..."));
-        else if (view.setupSubPhase() == SetupSubPhase::placeChampion)
+        else if (view.rules().setupSubPhase() == SetupSubPhase::placeChampion)
             add(Kind::setup, Shape::centred, promptPalettes::cyan, glyphs::star, QStringLiteral("Place Your CHAMPION"),
                 QStringLiteral("Click a tile in your base (any hero unit)"));
         else
@@ -98,13 +98,16 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
             }
         }
     }
-    if (view.phase() == GamePhase::battlePhase && view.currentBattleUnit()) {
-        const auto& unit = view.currentBattleUnit();
+    if (view.phase() == GamePhase::battlePhase && view.person().currentBattleUnit()) {
+        const auto& unit = view.person().currentBattleUnit();
         const bool own = unit->owner == human;
-        const bool hidden = !own && !view.isViewers(*unit) && (!view.sees(unit->position) || view.conceals(*unit));
+        const bool hidden = !own && !view.board().isViewers(*unit) &&
+                            (!view.board().sees(unit->position) || view.board().conceals(*unit));
         GamePrompt& battle =
             add(Kind::battlePhase, Shape::battle, own ? promptPalettes::blue : promptPalettes::red, glyphs::flash,
-                QStringLiteral("BATTLE PHASE (%1/%2)").arg(view.battleTurnIndex() + 1).arg(view.battleTurnCount()),
+                QStringLiteral("BATTLE PHASE (%1/%2)")
+                    .arg(view.rules().battleTurnIndex() + 1)
+                    .arg(view.rules().battleTurnCount()),
                 hidden ? QStringLiteral("Enemy Unit") : QString::fromStdString(unit->card->name));
         battle.owner = own      ? QString::fromStdString(view.playerName(human))
                        : hidden ? QStringLiteral("Enemy")

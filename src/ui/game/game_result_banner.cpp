@@ -21,12 +21,12 @@
 namespace quorvane {
 
 GameResultType gameResultType(const MatchView& view) {
-    if (!view.winnerSeat())
+    if (!view.result().winnerSeat())
         return GameResultType::draw;
     const bool personHere = view.config().player1IsHuman || view.config().player2IsHuman;
     if (!personHere)
         return GameResultType::victory;
-    return *view.winnerSeat() == view.personsSeat() ? GameResultType::victory : GameResultType::defeat;
+    return *view.result().winnerSeat() == view.personsSeat() ? GameResultType::victory : GameResultType::defeat;
 }
 
 MatchView GameResultBanner::view() const {
@@ -39,11 +39,11 @@ std::string ratingChangeText(int change) {
 
 QString GameResultBanner::ratingLine() const {
     const MatchView seen = view();
-    if (!seen.eloChange() || !seen.newElo())
+    if (!seen.result().eloChange() || !seen.result().newElo())
         return {};
     return QStringLiteral("ELO: %1 (%2)")
-        .arg(*seen.newElo())
-        .arg(QString::fromStdString(ratingChangeText(*seen.eloChange())));
+        .arg(*seen.result().newElo())
+        .arg(QString::fromStdString(ratingChangeText(*seen.result().eloChange())));
 }
 
 GameResultBanner::GameResultBanner(UnifiedGameController& controller, std::function<void()> onRestart,
@@ -95,15 +95,16 @@ void GameResultBanner::copyBattleLogs() {
             message_->showMessage(QStringLiteral("No battle logs to copy."), MessageBar::kConfirmColor, 4000);
         return;
     }
-    QGuiApplication::clipboard()->setText(battleLogText(lines, seen.winnerName(), seen.gameOverReason(),
-                                                        seen.turnNumber(), QDateTime::currentDateTime()));
+    QGuiApplication::clipboard()->setText(battleLogText(lines, seen.result().winnerName(),
+                                                        seen.result().gameOverReason(), seen.turnNumber(),
+                                                        QDateTime::currentDateTime()));
     if (message_)
         message_->showMessage(QStringLiteral("Copied %1 log lines to clipboard!").arg(lines.size()),
                               theme::colors::resultCopyButton);
 }
 
 bool GameResultBanner::countdownRunning() const {
-    return view().autoRestartCountdown() && *view().autoRestartCountdown() >= 1;
+    return view().result().autoRestartCountdown() && *view().result().autoRestartCountdown() >= 1;
 }
 
 namespace {
@@ -175,7 +176,7 @@ constexpr char16_t kResultTrendDown = 0xe8e3;
 QString GameResultBanner::pillLabel() const {
     QString label = resultShortLabel(gameResultType(view()));
     if (countdownRunning())
-        label += QStringLiteral(" · %1s").arg(*view().autoRestartCountdown());
+        label += QStringLiteral(" · %1s").arg(*view().result().autoRestartCountdown());
     return label;
 }
 
@@ -200,7 +201,7 @@ GameResultBanner::CardLayout GameResultBanner::cardLayout() const {
     y += 12 + 32;  // the minimise button's row
     take(layout.icon, 64, 6);
     take(layout.title, 40, 4);
-    if (seen.gameOverReason())
+    if (seen.result().gameOverReason())
         take(layout.reason, 22, 2);
     take(layout.turns, 20, 10);
     if (!ratingLine().isEmpty())
@@ -234,7 +235,7 @@ QRectF GameResultBanner::cardRect() const {
 }
 
 void GameResultBanner::refresh() {
-    minimized_ = view().resultBannerMinimized();
+    minimized_ = view().result().resultBannerMinimized();
     if (parentWidget())
         setGeometry(bannerRect(parentWidget()->size()));
     cancel_->setVisible(!minimized_ && countdownRunning());
@@ -350,17 +351,17 @@ void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
     title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     painter.setFont(title);
     const QRectF titleBox = line(layout.title);
-    painter.drawText(
-        titleBox, Qt::AlignCenter,
-        QFontMetricsF(title).elidedText(resultFullTitle(type, seen.winnerName()), Qt::ElideRight, titleBox.width()));
+    painter.drawText(titleBox, Qt::AlignCenter,
+                     QFontMetricsF(title).elidedText(resultFullTitle(type, seen.result().winnerName()), Qt::ElideRight,
+                                                     titleBox.width()));
     if (!layout.reason.isNull()) {
         painter.setPen(theme::argb(theme::colors::resultText));
         painter.setFont(theme::plainFont(theme::type::lead));
         const QRectF reasonBox = line(layout.reason);
-        painter.drawText(
-            reasonBox, Qt::AlignCenter,
-            QFontMetricsF(painter.font())
-                .elidedText(QString::fromStdString(*seen.gameOverReason()), Qt::ElideRight, reasonBox.width()));
+        painter.drawText(reasonBox, Qt::AlignCenter,
+                         QFontMetricsF(painter.font())
+                             .elidedText(QString::fromStdString(*seen.result().gameOverReason()), Qt::ElideRight,
+                                         reasonBox.width()));
     }
     painter.setPen(theme::argb(theme::colors::resultDetailText));
     painter.setFont(theme::plainFont(theme::type::control));
@@ -368,10 +369,11 @@ void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
                      QStringLiteral("Completed in %1 turns").arg(seen.turnNumber()));
 
     if (!layout.rating.isNull()) {
-        const bool up = *seen.eloChange() >= 0;
+        const bool up = *seen.result().eloChange() >= 0;
         const QColor trend = theme::argb(up ? theme::colors::resultWin1 : theme::colors::resultLoss1);
-        const QString rating = QStringLiteral("ELO: %1 ").arg(*seen.newElo());
-        const QString change = QStringLiteral("(%1)").arg(QString::fromStdString(ratingChangeText(*seen.eloChange())));
+        const QString rating = QStringLiteral("ELO: %1 ").arg(*seen.result().newElo());
+        const QString change =
+            QStringLiteral("(%1)").arg(QString::fromStdString(ratingChangeText(*seen.result().eloChange())));
         const QFont bold = theme::plainFont(theme::type::lead, true);
         const double textWidth =
             QFontMetricsF(bold).horizontalAdvance(rating) + QFontMetricsF(bold).horizontalAdvance(change);
@@ -396,7 +398,7 @@ void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
                          Qt::AlignLeft | Qt::AlignVCenter, change);
     }
     if (!layout.countdown.isNull()) {
-        const int seconds = *seen.autoRestartCountdown();
+        const int seconds = *seen.result().autoRestartCountdown();
         const QRectF section(card.center().x() - 130, layout.countdown.top(), 260, layout.countdown.height());
         painter.setPen(QPen(theme::argb(theme::colors::resultRewardOutline), 1));
         painter.setBrush(theme::argb(theme::colors::resultRewardFill));

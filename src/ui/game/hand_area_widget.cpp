@@ -320,8 +320,8 @@ void HandAreaWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!index)
         return;
     // A second press seen as a click of its own put the card back: it is selected again, once.
-    if (view.selection().selectedCardIndex != index &&
-        !std::get_if<input_mode::DiscardCostSelection>(&view.inputMode()))
+    if (view.person().selection().selectedCardIndex != index &&
+        !std::get_if<input_mode::DiscardCostSelection>(&view.person().inputMode()))
         tapCard(*index);
     openCardDetail(*index);
 }
@@ -383,7 +383,7 @@ void HandAreaWidget::openCardDetail(int index) {
 void HandAreaWidget::tapCard(int index) {
     const MatchView& view = view_;
     BoardInteraction& input = *actions_.interaction();
-    if (view.isWaitingForPlacement()) {
+    if (view.person().isWaitingForPlacement()) {
         Log::line("HandArea", "Blocked card tap - pending unit placement");
         return;
     }

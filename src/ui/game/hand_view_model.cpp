@@ -9,7 +9,7 @@ HandViewModel makeHandViewModel(const MatchView& view) {
     HandViewModel model;
     if (!view.hasMatch())
         return model;
-    model.viewed = view.viewedSeat();
+    model.viewed = view.rules().viewedSeat();
     model.myTurn = view.currentSeat() == model.viewed;
     model.mainPhase = view.phase() == GamePhase::mainPhase;
     const int flow = view.seatAsSeen(model.viewed).flow;
@@ -25,14 +25,14 @@ HandViewModel makeHandViewModel(const MatchView& view) {
         const int at = static_cast<int>(index);
         HandCardModel entry;
         entry.card = card;
-        entry.cost = view.costOf(*card);
-        entry.selected = view.selection().selectedCardIndex == at;
+        entry.cost = view.rules().costOf(*card);
+        entry.selected = view.person().selection().selectedCardIndex == at;
         entry.affordable = flow >= entry.cost;
-        entry.possessedEquipped = view.isEquipped(*card);
+        entry.possessedEquipped = view.rules().isEquipped(*card);
         entry.possessedLoose =
             card->isItem() && card->itemConfig && card->itemConfig->possessed && !entry.possessedEquipped;
-        entry.playable = view.canPlay(*card);
-        const auto* discard = std::get_if<input_mode::DiscardCostSelection>(&view.inputMode());
+        entry.playable = view.rules().canPlay(*card);
+        const auto* discard = std::get_if<input_mode::DiscardCostSelection>(&view.person().inputMode());
         const bool choosing = discard && discard->card;
         entry.beingCast = choosing && discard->castCardIndex == at;
         entry.discardCandidate = choosing && !entry.beingCast;

@@ -99,13 +99,14 @@ void PlayerPanel::refresh() {
     if (view.isDisposed() || !view.hasMatch())
         return;
     // Who looks: in a spectated match the seat of the vision mode (nobody under show-all).
-    const bool everyoneSees =
-        view.selection().isSpectatorMode && view.selection().visionMode == SpectatorVisionMode::showAll;
+    const bool everyoneSees = view.person().selection().isSpectatorMode &&
+                              view.person().selection().visionMode == SpectatorVisionMode::showAll;
     Player viewer = view.personsSeat();
-    if (view.selection().isSpectatorMode)
-        viewer = view.selection().visionMode == SpectatorVisionMode::player2Vision ? Player::player2 : Player::player1;
-    const auto* single = std::get_if<input_mode::SocketTargeting>(&view.inputMode());
-    const auto* dual = std::get_if<input_mode::DualSocketTargeting>(&view.inputMode());
+    if (view.person().selection().isSpectatorMode)
+        viewer = view.person().selection().visionMode == SpectatorVisionMode::player2Vision ? Player::player2
+                                                                                            : Player::player1;
+    const auto* single = std::get_if<input_mode::SocketTargeting>(&view.person().inputMode());
+    const auto* dual = std::get_if<input_mode::DualSocketTargeting>(&view.person().inputMode());
     const bool singleTargeting = single && single->card;
     const bool dualTargeting = dual && dual->card;
     for (const Player seat : {Player::player1, Player::player2}) {
@@ -125,7 +126,7 @@ void PlayerPanel::refresh() {
         cardInputs.personality = personalityOf(seat);
         cardInputs.isCurrentTurn = currentTurn;
         cardInputs.playerLabel = isPlayer2 ? QStringLiteral("P2") : QStringLiteral("P1");
-        cardInputs.isRelicActivating = view.relicActivationActive();
+        cardInputs.isRelicActivating = view.overlays().relicActivationActive();
         if (!isOpponent)
             cardInputs.avatar = LocalAvatar::painter();
         (isPlayer2 ? card2_ : card1_)->setPlayer(player, std::move(cardInputs));

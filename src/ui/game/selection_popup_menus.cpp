@@ -120,7 +120,7 @@ PopupPanel itemRow(UnifiedGameController& c, const PopupUnit& unit, std::int64_t
 
 PopupPanel abilityRow(UnifiedGameController& c, const PopupUnit& unit, std::size_t index,
                       const ActivatedAbility& ability, const SelectionPopupActions& actions) {
-    const AbilityCheckResult check = MatchView(c).activatedAbilityCheck(*unit, index);
+    const AbilityCheckResult check = MatchView(c).rules().activatedAbilityCheck(*unit, index);
     PopupPanel row;
     row.icon = abilityCostGlyph(ability.costType());
     row.iconColor = check.canUse ? theme::colors::popupAbilityIcon : theme::colors::secondaryText;
@@ -354,7 +354,7 @@ void attackKindsMenu(SelectionPopupModel& model, UnifiedGameController& c, const
 
 void flowChooser(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit) {
     const MatchView view(c);
-    const std::optional<BattleAbility> ability = view.battleAbilityOf(unit);
+    const std::optional<BattleAbility> ability = view.rules().battleAbilityOf(unit);
     if (!ability || !ability->isVariableCost())
         return;
     model.kind = SelectionPopupModel::Kind::flowChoice;

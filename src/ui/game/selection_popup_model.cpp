@@ -60,7 +60,7 @@ void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popu
     model.kind = SelectionPopupModel::Kind::enemy;
     model.title = popupText(unit->card->name);
     model.accent = theme::colors::popupEnemyAccent;
-    const UnitVisibilityState visibility = view.visibilityOf(*unit);
+    const UnitVisibilityState visibility = view.board().visibilityOf(*unit);
     QString label;
     QString stats;
     const auto statsOf = [](std::int64_t atk, std::int64_t hp) {
@@ -71,7 +71,7 @@ void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popu
         stats = statsOf(unit->effectiveAtkWithItems(), unit->currentHp);
     } else if (visibility == UnitVisibilityState::fogged) {
         label = QStringLiteral("Enemy (Last Known)");
-        const auto known = view.lastSeen(*unit);
+        const auto known = view.board().lastSeen(*unit);
         stats = known ? statsOf(known->effectiveAtkWithItems(), known->currentHp) : QStringLiteral("ATK ? / HP ?");
     } else {
         label = QStringLiteral("Enemy (Unknown)");
@@ -133,7 +133,7 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     const MatchView view(c);
     BoardInteraction& input = *c.interaction();
     const bool canMove = unit->canMove() && unit->category != UnitCategory::building;
-    const std::vector<PopupUnit> targets = view.attackTargetsOf(unit);
+    const std::vector<PopupUnit> targets = view.rules().attackTargetsOf(unit);
     const bool spentOnItem = unit->isTapped;
     const bool canAttack = !unit->hasAttacked && !spentOnItem && unit->canDeclareAttacks() && !targets.empty();
     const bool severalKinds = hasMultipleAttackOptions(*unit);
@@ -185,8 +185,8 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(move), std::move(attack)});
 
     std::vector<PopupRowItem> second;
-    if (const std::optional<BattleAbility> battleAbility = view.battleAbilityOf(unit)) {
-        const BattleAbilityCheckResult check = view.battleAbilityCheck(unit);
+    if (const std::optional<BattleAbility> battleAbility = view.rules().battleAbilityOf(unit)) {
+        const BattleAbilityCheckResult check = view.rules().battleAbilityCheck(unit);
         PopupButton ability;
         ability.label = QStringLiteral("ABILITY");
         ability.icon = popupIcon::sparkle;
@@ -220,14 +220,14 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
         return;
     const auto card = c.interaction()->selectedCard();
     const PlayerState current = view.seatAsSeen(view.currentSeat());
-    const bool equipped = view.isEquipped(*card);
+    const bool equipped = view.rules().isEquipped(*card);
     const bool castable = (card->isUnit() || card->type == "spell" || card->isItem()) && !equipped;
     const bool activatableSocket = card->socketConfig && !card->socketConfig->oneShot;
     const bool emptySlot = current.hasEmptySocketSlot();
     const int cost = card->cost + (card->isItem() && card->itemConfig ? card->itemConfig->equipCost : 0);
-    const bool targets = view.hasTargets(*card);
-    const bool placement = view.isPlaceable(*card);
-    const std::optional<std::string> shortage = view.tributeShortage(*card);
+    const bool targets = view.rules().hasTargets(*card);
+    const bool placement = view.rules().isPlaceable(*card);
+    const std::optional<std::string> shortage = view.rules().tributeShortage(*card);
     const bool canCast = placement && current.flow >= cost && !equipped && targets && !shortage;
 
     model.kind = SelectionPopupModel::Kind::card;
@@ -257,7 +257,7 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
         row.emplace_back(std::move(cast));
     } else if (card->isTrap()) {
         // Set face down on a cell picked next; the Flow is paid once the cell is clicked.
-        const int trapCost = view.costOf(*card);
+        const int trapCost = view.rules().costOf(*card);
         const bool cells = !c.personInput().getValidTrapCells(*card).empty();
         const bool canSet = cells && current.flow >= trapCost;
         row.emplace_back(flowCostBadge(trapCost));
@@ -314,7 +314,7 @@ void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const S
     if (view.phase() != GamePhase::mainPhase || socketed.isFaceUp ||
         !(card.isUnit() || card.type == "spell" || card.isItem()))
         return;
-    const int cost = view.costOf(card);
+    const int cost = view.rules().costOf(card);
     const bool affordable = view.seatAsSeen(view.currentSeat()).flow >= cost;
     model.kind = SelectionPopupModel::Kind::socketed;
     model.frame = SelectionPopupModel::Frame::large;

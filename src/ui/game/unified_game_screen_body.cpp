@@ -75,7 +75,7 @@ UnifiedGameScreenBody::~UnifiedGameScreenBody() {
     if (discardWaiting_ && alive_ && !view_.isDisposed())
         actions_.answerDiscard(false);
     // A poker hand taken and not answered: no picks.
-    if ((pokerScheduled_ || pokerDialog_) && alive_ && !view_.isDisposed() && view.pendingPokerGambit())
+    if ((pokerScheduled_ || pokerDialog_) && alive_ && !view_.isDisposed() && view.overlays().pendingPokerGambit())
         actions_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, view.personsSeat()});
 }
 
@@ -127,8 +127,8 @@ void UnifiedGameScreenBody::refreshLayoutSettingsButton() {
     const MatchView& view = view_;
     const bool match = view.hasMatch();
     const GamePhase phase = match ? view.phase() : GamePhase::setup;
-    settingsButton_->setVisible(!layoutEditor_ && !showingIntro_ && !view.announcingPhase() &&
-                                !view.showingLumenarShift() && phase != GamePhase::setup &&
+    settingsButton_->setVisible(!layoutEditor_ && !showingIntro_ && !view.overlays().announcingPhase() &&
+                                !view.overlays().showingLumenarShift() && phase != GamePhase::setup &&
                                 phase != GamePhase::mulligan);
     // In the hand strip's left gutter, 8 px from the left and bottom edges: at the top left it would cover
     // the info panel's portrait and the targeting strip's icon.
@@ -165,13 +165,13 @@ void UnifiedGameScreenBody::refreshNow() {
     const MatchView& view = view_;
     if (view_.isDisposed())
         return;
-    if (view.showingLumenarShift()) {
+    if (view.overlays().showingLumenarShift()) {
         glow_.stop();
         glow_.setValue(0);
         glow_.start(AnimationController::Mode::once);
     }
     takeRequests();
-    const bool intro = view.showingPreBattleIntro();
+    const bool intro = view.overlays().showingPreBattleIntro();
     const int turn = view.hasMatch() ? view.turnNumber() : 1;
     if (intro != showingIntro_ || isSunCycle(turn) != isSunCycle(frameTurn_)) {
         showingIntro_ = intro;
@@ -199,9 +199,9 @@ void UnifiedGameScreenBody::refreshNow() {
     if (discardDialog_ && !actions_.personInput().discardRequestSeat())
         delete discardDialog_.data();
     // A poker hand answered elsewhere (a reveal that closed by itself) closes its dialog.
-    if (pokerDialog_ && !view.pendingPokerGambit())
+    if (pokerDialog_ && !view.overlays().pendingPokerGambit())
         delete pokerDialog_.data();
-    if (view.winnerName() && !result_) {
+    if (view.result().winnerName() && !result_) {
         result_ = new GameResultBanner(controller_, options_.onRestart, options_.onBack, this);
         result_->show();
     }
@@ -224,7 +224,7 @@ void UnifiedGameScreenBody::takeRequests() {
         discardWaiting_ = true;
         QTimer::singleShot(0, this, [this] { openDiscardDialog(); });
     }
-    if (view.pendingPokerGambit() && !pokerDialog_ && !pokerScheduled_) {
+    if (view.overlays().pendingPokerGambit() && !pokerDialog_ && !pokerScheduled_) {
         pokerScheduled_ = true;
         QTimer::singleShot(0, this, [this] { openPokerDialog(); });
     }
@@ -233,7 +233,7 @@ void UnifiedGameScreenBody::takeRequests() {
 void UnifiedGameScreenBody::openPokerDialog() {
     const MatchView& view = view_;
     pokerScheduled_ = false;
-    if (!alive_ || view_.isDisposed() || !view.pendingPokerGambit() || pokerDialog_)
+    if (!alive_ || view_.isDisposed() || !view.overlays().pendingPokerGambit() || pokerDialog_)
         return;
     const Player person = view.personsSeat();
     if (!isVisible()) {
@@ -242,7 +242,7 @@ void UnifiedGameScreenBody::openPokerDialog() {
     }
     // The person sees their own seat's hand as theirs.
     PokerGambitDialog::Hands hands =
-        PokerGambitDialog::forSeat(*view.pendingPokerGambit(), person, view.isSpectating());
+        PokerGambitDialog::forSeat(*view.overlays().pendingPokerGambit(), person, view.isSpectating());
     pokerDialog_ = new PokerGambitDialog(
         std::move(hands),
         [this](std::shared_ptr<const CardModel> card) {
@@ -250,7 +250,7 @@ void UnifiedGameScreenBody::openPokerDialog() {
                 actions_.personInput().onSocketCardTap(card, card->name);
         },
         [this, person](std::optional<std::vector<int>> picks) {
-            if (!alive_ || view_.isDisposed() || !view_.pendingPokerGambit())
+            if (!alive_ || view_.isDisposed() || !view_.overlays().pendingPokerGambit())
                 return;
             const bool skipped = !picks.has_value();
             actions_.answerPokerGambit(PokerGambitDialogResult{std::move(picks), skipped, person});
@@ -277,7 +277,7 @@ void UnifiedGameScreenBody::openDiscardDialog() {
 
 void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
     const MatchView& view = view_;
-    const auto card = view.hasMatch() ? view.selectedCard() : nullptr;
+    const auto card = view.hasMatch() ? view.person().selectedCard() : nullptr;
     if (!card)
         return;
     delete socketDialog_.data();
@@ -289,10 +289,11 @@ void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
 
 void UnifiedGameScreenBody::refreshPopup() {
     const MatchView& view = view_;
-    const bool selected = view.selectedUnit() || view.selectedCard() || view.selection().selectedSocketIndex;
+    const bool selected =
+        view.person().selectedUnit() || view.person().selectedCard() || view.person().selection().selectedSocketIndex;
     // While a hand card's detail is open its popup waits behind it, hidden, and comes back when it closes.
-    const bool show = selected && view.selectedElementRect() && !view.selection().showMoves &&
-                      !view.selection().showAttacks && !view.pendingPlacement() && !showingIntro_ &&
+    const bool show = selected && view.person().selectedElementRect() && !view.person().selection().showMoves &&
+                      !view.person().selection().showAttacks && !view.person().pendingPlacement() && !showingIntro_ &&
                       !hand_->detailDialog();
     SelectionPopupModel model;
     if (show) {
@@ -317,7 +318,7 @@ void UnifiedGameScreenBody::refreshPopup() {
         occupied.push_back(board_->geometry()
                                .boxRect(unit.topRow, unit.leftCol, unit.look.width, unit.look.height)
                                .translated(boardOrigin));
-    const QRectF rect = *view.selectedElementRect();
+    const QRectF rect = *view.person().selectedElementRect();
     const QRectF anchor(mapFrom(window(), rect.topLeft().toPoint()), rect.size());
     const QPointF at = placeSelectionPopup(anchor, QSizeF(popup_->size()), QSizeF(size()), layout_.board.left(),
                                            layout_.handArea.top(), occupied);

@@ -65,8 +65,9 @@ void NetworkActionPanel::refresh() {
     const bool narrow = isNarrow();
 
     endTurn_->setVisible(myTurn && main);
-    const bool placingUnit = view.paidUnitWaitsForCell();
-    const bool placingAbility = std::holds_alternative<input_mode::AbilityPlacementTargeting>(view.inputMode());
+    const bool placingUnit = view.person().paidUnitWaitsForCell();
+    const bool placingAbility =
+        std::holds_alternative<input_mode::AbilityPlacementTargeting>(view.person().inputMode());
     if (placingUnit || placingAbility) {
         endTurn_->setText(placingUnit ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
                                       : (narrow ? QStringLiteral("SELECT") : QStringLiteral("SELECT TILE")));
@@ -80,8 +81,9 @@ void NetworkActionPanel::refresh() {
     waiting_ = !myTurn && main ? (narrow ? QStringLiteral("WAITING...") : opponentName() + QStringLiteral("'s Turn"))
                                : QString();
     acting_.clear();
-    if (view.phase() == GamePhase::battlePhase && view.currentBattleUnit() && view.currentBattleUnit()->owner == person)
-        acting_ = QString::fromStdString(view.currentBattleUnit()->card->name);
+    if (view.phase() == GamePhase::battlePhase && view.person().currentBattleUnit() &&
+        view.person().currentBattleUnit()->owner == person)
+        acting_ = QString::fromStdString(view.person().currentBattleUnit()->card->name);
     leave_->setText(narrow ? QStringLiteral("Leave") : QStringLiteral("Disconnect"));
     status_->setStatus(makeGameStatusTexts(view, GameStatusMode::multiplayer, person, isShort()), scale());
     place();

@@ -319,10 +319,10 @@ TEST_F(PersonInputClicksTest, ATrapIsSetFaceDownOnAHighlightedCellAndItsCancelRe
     c().interaction()->enableSpectatorMode();
     c().interaction()->setVisionMode(person == Player::player1 ? SpectatorVisionMode::player2Vision
                                                                : SpectatorVisionMode::player1Vision);
-    EXPECT_TRUE(MatchView(c()).trapsAt(cell).empty());
+    EXPECT_TRUE(MatchView(c()).board().trapsAt(cell).empty());
     c().interaction()->setVisionMode(person == Player::player1 ? SpectatorVisionMode::player1Vision
                                                                : SpectatorVisionMode::player2Vision);
-    EXPECT_EQ(MatchView(c()).trapsAt(cell).size(), 1u);
+    EXPECT_EQ(MatchView(c()).board().trapsAt(cell).size(), 1u);
 }
 
 TEST_F(PersonInputClicksTest, TheCardThatSlidesIntoACastCardsPlaceOpensItsPopupAtTheFirstClick) {

@@ -56,7 +56,7 @@ GameScreenOverlays::GameScreenOverlays(MatchView view, GameScreenActions& action
       alive_(view.guard()),
       body_(body),
       board_(board),
-      wasShowingIntro_(view.showingPreBattleIntro()) {
+      wasShowingIntro_(view.overlays().showingPreBattleIntro()) {
     veil_ = new ContentFadeVeil(fadeIn_, &body_);
     veil_->hide();
     connect(&fadeIn_, &AnimationController::ticked, this, [this] {
@@ -98,11 +98,11 @@ double GameScreenOverlays::contentOpacity() const {
 }
 
 std::function<void()> GameScreenOverlays::reportEnd(OverlayQueue::Kind kind, void (GameScreenActions::*end)()) const {
-    return
-        [alive = alive_, view = view_, actions = &actions_, kind, end, wait = std::weak_ptr(view_.overlayWait(kind))] {
-            if (alive && !view.isDisposed() && isCurrentWait(view.overlayWait(kind), wait))
-                (actions->*end)();
-        };
+    return [alive = alive_, view = view_, actions = &actions_, kind, end,
+            wait = std::weak_ptr(view_.overlays().wait(kind))] {
+        if (alive && !view.isDisposed() && isCurrentWait(view.overlays().wait(kind), wait))
+            (actions->*end)();
+    };
 }
 
 void GameScreenOverlays::refresh() {
@@ -117,8 +117,8 @@ void GameScreenOverlays::refresh() {
 
 void GameScreenOverlays::refreshIntro() {
     const MatchView& view = view_;
-    const bool showing = view.showingPreBattleIntro() && view.hasMatch();
-    if (wasShowingIntro_ && !view.showingPreBattleIntro()) {
+    const bool showing = view.overlays().showingPreBattleIntro() && view.hasMatch();
+    if (wasShowingIntro_ && !view.overlays().showingPreBattleIntro()) {
         fadeIn_.stop();
         fadeIn_.setValue(0);
         fadeIn_.start(AnimationController::Mode::once);
@@ -126,8 +126,8 @@ void GameScreenOverlays::refreshIntro() {
         veil_->setGeometry(body_.rect());
         veil_->show();
     }
-    wasShowingIntro_ = view.showingPreBattleIntro();
-    const void* key = view.overlayWait(OverlayQueue::Kind::preBattleIntro).get();
+    wasShowingIntro_ = view.overlays().showingPreBattleIntro();
+    const void* key = view.overlays().wait(OverlayQueue::Kind::preBattleIntro).get();
     if (!showing || key != introKey_)
         removeOverlay(intro_);
     if (!showing)
@@ -162,20 +162,20 @@ void GameScreenOverlays::refreshIntro() {
 
 void GameScreenOverlays::refreshPhase() {
     const MatchView& view = view_;
-    const void* key = view.overlayWait(OverlayQueue::Kind::phaseAnnouncement).get();
-    const bool showing = view.announcingPhase().has_value() && !view.showingPreBattleIntro();
+    const void* key = view.overlays().wait(OverlayQueue::Kind::phaseAnnouncement).get();
+    const bool showing = view.overlays().announcingPhase().has_value() && !view.overlays().showingPreBattleIntro();
     if (!showing || key != phaseKey_)
         removeOverlay(phase_);
     if (!showing || phase_)
         return;
     phaseKey_ = key;
-    const GamePhase phase = *view.announcingPhase();
+    const GamePhase phase = *view.overlays().announcingPhase();
     std::optional<QString> name;
     std::optional<Player> current;
     std::optional<bool> isDay;
     if (phase == GamePhase::mainPhase && view.hasMatch()) {
-        if (view.announcingPlayerName())
-            name = QString::fromStdString(*view.announcingPlayerName());
+        if (view.overlays().announcingPlayerName())
+            name = QString::fromStdString(*view.overlays().announcingPlayerName());
         current = view.currentSeat();
         isDay = view.isSunCycle();
     }
@@ -190,10 +190,10 @@ void GameScreenOverlays::refreshPhase() {
 
 void GameScreenOverlays::refreshActivation() {
     const MatchView& seen = view_;
-    const CardActivation* shown = seen.shownActivation();
+    const CardActivation* shown = seen.overlays().shownActivation();
     std::optional<CardActivationDisplayInfo> info;
-    if (shown && seen.hasMatch() && !seen.showingPreBattleIntro())
-        info = seen.shownActivationInfo();
+    if (shown && seen.hasMatch() && !seen.overlays().showingPreBattleIntro())
+        info = seen.overlays().shownActivationInfo();
     const auto key = info ? std::tuple<const void*, int, int>(shown->card.get(), static_cast<int>(shown->player),
                                                               static_cast<int>(shown->type))
                           : std::tuple<const void*, int, int>(nullptr, -1, -1);
@@ -216,20 +216,21 @@ void GameScreenOverlays::refreshActivation() {
 
 void GameScreenOverlays::refreshDraw() {
     const MatchView& view = view_;
-    const void* key = view.overlayWait(OverlayQueue::Kind::drawNotification).get();
-    const bool showing = view.activeDrawNotification().has_value() && !view.showingPreBattleIntro();
+    const void* key = view.overlays().wait(OverlayQueue::Kind::drawNotification).get();
+    const bool showing =
+        view.overlays().activeDrawNotification().has_value() && !view.overlays().showingPreBattleIntro();
     if (!showing || key != drawKey_)
         removeOverlay(draw_);
     if (!showing || draw_)
         return;
     drawKey_ = key;
-    const QString player = view.drawNotificationPlayerName()
-                               ? QString::fromStdString(*view.drawNotificationPlayerName())
+    const QString player = view.overlays().drawNotificationPlayerName()
+                               ? QString::fromStdString(*view.overlays().drawNotificationPlayerName())
                                : QStringLiteral("Opponent");
     GameBoardWidget* board = &board_;
     const double cellSize = board_.geometry().cellRect(Position(0, 0)).width();
     draw_ = new CardDrawNotificationOverlay(
-        *view.activeDrawNotification(), player,
+        *view.overlays().activeDrawNotification(), player,
         reportEnd(OverlayQueue::Kind::drawNotification, &GameScreenActions::onDrawNotificationComplete),
         [board](Position cell) { return board->geometry().cellRect(cell).topLeft(); }, cellSize, &board_);
     draw_->setGeometry(board_.rect());

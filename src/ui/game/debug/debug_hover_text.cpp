@@ -34,7 +34,7 @@ std::string joined(const Range& items, Text text) {
 
 std::string tileText(const MatchView& view, Position cell) {
     std::ostringstream out;
-    const std::optional<Tile> tile = view.tileAt(cell);
+    const std::optional<Tile> tile = view.board().tileAt(cell);
     out << "=== TILE ===\n";
     out << "Position: (" << cell.row << ", " << cell.col << ")\n";
     out << "Type: " << (tile ? enumName(tile->type) : std::string_view("none")) << "\n";
@@ -127,10 +127,10 @@ std::string debugPlayerLine(const MatchView& view, Player human) {
 std::string debugHoverText(const MatchView& view) {
     if (!view.hasMatch())
         return "Hover over a tile or card";
-    if (const auto card = view.hoveredCard())
+    if (const auto card = view.person().hoveredCard())
         return debugCardText(*card);
-    if (view.selection().hoveredPosition)
-        return tileText(view, *view.selection().hoveredPosition);
+    if (view.person().selection().hoveredPosition)
+        return tileText(view, *view.person().selection().hoveredPosition);
     return "Hover over a tile or card";
 }
 

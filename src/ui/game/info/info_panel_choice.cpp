@@ -24,20 +24,20 @@ void choiceAppendMap(std::string& text, const StatMap& values) {
 std::optional<InfoPanelChoice> choiceForEnemy(const MatchView& view, const UnitRef& live, Position cell) {
     InfoPanelChoice choice;
     choice.kind = InfoPanelChoice::Kind::enemyUnit;
-    choice.visibility = view.visibilityOf(*live);
+    choice.visibility = view.board().visibilityOf(*live);
     if (choice.visibility == UnitVisibilityState::visible) {
         choice.unit = live;
         return choice;
     }
     choice.visibility = UnitVisibilityState::fogged;
-    if (const UnitRef building = view.rememberedBuildingAt(cell)) {
-        const auto copy = view.lastSeen(*building);
+    if (const UnitRef building = view.board().rememberedBuildingAt(cell)) {
+        const auto copy = view.board().lastSeen(*building);
         choice.unit = copy ? copy : std::shared_ptr<const UnitOnBoard>(building);
         return choice;
     }
     // A unit remembered where it stands: what the viewer saw of it there.
-    const std::optional<Position> seenAt = view.lastSeenCell(*live);
-    const auto copy = view.lastSeen(*live);
+    const std::optional<Position> seenAt = view.board().lastSeenCell(*live);
+    const auto copy = view.board().lastSeen(*live);
     if (copy && seenAt && live->occupiesPosition(*seenAt)) {
         choice.unit = copy;
         return choice;
@@ -92,17 +92,18 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
 
     if (view.phase() == GamePhase::setup) {
         const PlayerState person = view.seatAsSeen(view.personsSeat());
-        if (view.setupSubPhase() == SetupSubPhase::placeChampion && person.championCard)
+        if (view.rules().setupSubPhase() == SetupSubPhase::placeChampion && person.championCard)
             return showCard(person.championCard, std::string("Place Your Champion"));
-        if (view.setupSubPhase() == SetupSubPhase::placeCastle && person.castleCard)
+        if (view.rules().setupSubPhase() == SetupSubPhase::placeCastle && person.castleCard)
             return showCard(person.castleCard, std::string("Place Your Castle"));
     }
 
     // A building remembered in fog on the selected cell, whatever stands there now (or nothing).
-    const UnitRef building =
-        view.selection().selectedPosition ? view.rememberedBuildingAt(*view.selection().selectedPosition) : nullptr;
-    if (building && !view.selectedUnit()) {
-        const auto copy = view.lastSeen(*building);
+    const UnitRef building = view.person().selection().selectedPosition
+                                 ? view.board().rememberedBuildingAt(*view.person().selection().selectedPosition)
+                                 : nullptr;
+    if (building && !view.person().selectedUnit()) {
+        const auto copy = view.board().lastSeen(*building);
         choice.kind = Kind::enemyUnit;
         choice.visibility = UnitVisibilityState::fogged;
         choice.unit = copy ? copy : std::shared_ptr<const UnitOnBoard>(building);
@@ -110,14 +111,14 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
         choice.signature = "enemy|remembered|" + unitInfoDigest(*choice.unit);
         return choice;
     }
-    if (const UnitRef live = view.selectedUnit()) {
+    if (const UnitRef live = view.person().selectedUnit()) {
         std::optional<InfoPanelChoice> shown;
         if (!viewer || live->owner == *viewer) {
             shown = InfoPanelChoice{};
             shown->kind = Kind::ownUnit;
             shown->unit = live;
         } else {
-            shown = choiceForEnemy(view, live, *view.selection().selectedPosition);
+            shown = choiceForEnemy(view, live, *view.person().selection().selectedPosition);
         }
         if (shown) {
             shown->personsUnit = shown->unit->owner == view.personsSeat();
@@ -128,18 +129,18 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
         }
     }
 
-    if (const auto card = view.selectedCard()) {
+    if (const auto card = view.person().selectedCard()) {
         choice.kind = Kind::handCard;
         choice.card = card;
         choice.signature = "hand|" + choiceCardKey(card.get());
         return choice;
     }
-    if (view.selection().viewingCard)
-        return showCard(view.selection().viewingCard, view.selection().viewingCardLabel);
-    if (view.selection().selectedTile) {
+    if (view.person().selection().viewingCard)
+        return showCard(view.person().selection().viewingCard, view.person().selection().viewingCardLabel);
+    if (view.person().selection().selectedTile) {
         choice.kind = Kind::tile;
-        choice.cell = view.selection().selectedTile;
-        choice.signature = "tile|" + TileInfoPanel::digest(view, *view.selection().selectedTile);
+        choice.cell = view.person().selection().selectedTile;
+        choice.signature = "tile|" + TileInfoPanel::digest(view, *view.person().selection().selectedTile);
         return choice;
     }
     choice.signature = "placeholder";

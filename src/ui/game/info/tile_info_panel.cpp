@@ -176,21 +176,21 @@ TileInfoPanel::Look TileInfoPanel::look(const MatchView& view, Position cell) {
     Look result;
     if (!view.hasMatch())
         return result;
-    result.tile = view.tileAt(cell);
+    result.tile = view.board().tileAt(cell);
     // What the board shows on the cell: the viewer's own unit, a unit seen and not concealed, or the
     // building remembered on a cell in fog, as it was last seen.
-    const MatchView::ShownUnit shown = view.shownAt(cell);
+    const MatchView::ShownUnit shown = view.board().shownAt(cell);
     result.unit = shown.unit;
     if (result.unit) {
         result.shown = result.unit;
         if (shown.remembered) {
             result.lastKnown = true;
-            if (auto copy = view.lastSeen(*result.unit))
+            if (auto copy = view.board().lastSeen(*result.unit))
                 result.shown = std::move(copy);
         }
         result.personsUnit = result.unit->owner == view.personsSeat();
     }
-    result.traps = view.trapsAt(cell);
+    result.traps = view.board().trapsAt(cell);
     return result;
 }
 

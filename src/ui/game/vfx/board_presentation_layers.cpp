@@ -37,16 +37,16 @@ BoardSight BoardPresentationLayers::sightOf(const MatchView& view) {
         return sight;
     for (int row = 0; row < BoardSight::kCells; ++row)
         for (int col = 0; col < BoardSight::kCells; ++col)
-            sight.seen[BoardSight::index({row, col})] = view.sees({row, col});
-    for (const auto& unit : view.unitsInSight()) {
-        if (!view.isViewers(*unit))
+            sight.seen[BoardSight::index({row, col})] = view.board().sees({row, col});
+    for (const auto& unit : view.board().unitsInSight()) {
+        if (!view.board().isViewers(*unit))
             continue;
         sight.ownUnits.insert(unit->instanceId);
         for (const Position& cell : unit->getOccupiedPositions())
             if (BoardSight::onBoard(cell))
                 sight.ownCells[BoardSight::index(cell)] = true;
     }
-    for (std::string& hidden : view.concealedInSight())
+    for (std::string& hidden : view.board().concealedInSight())
         sight.concealedUnits.insert(std::move(hidden));
     return sight;
 }
@@ -61,11 +61,11 @@ void BoardPresentationLayers::refresh(const BoardGeometry& geometry, const Board
     socketPopups_->setBoard(geometry, sight);
     std::vector<OverlayUnit> units;
     if (view && view->hasMatch()) {
-        for (const auto& unit : view->unitsInSight()) {
+        for (const auto& unit : view->board().unitsInSight()) {
             const int width = static_cast<int>(std::max<std::int64_t>(1, unit->width));
             const int height = static_cast<int>(std::max<std::int64_t>(1, unit->height));
-            const auto moving = view->movingUnits().find(unit->instanceId);
-            const bool isMoving = moving != view->movingUnits().end();
+            const auto moving = view->board().movingUnits().find(unit->instanceId);
+            const bool isMoving = moving != view->board().movingUnits().end();
             // A moving unit is judged by the cell it is drawn nearest to, a standing one by its anchor.
             const Position judged = isMoving ? Position{static_cast<int>(std::lround(moving->second.row)),
                                                         static_cast<int>(std::lround(moving->second.col))}

@@ -1,3 +1,5 @@
+#include "controller/seat_rules.h"
+
 #include <algorithm>
 
 #include "controller/match_view.h"
@@ -25,15 +27,25 @@ bool seesEnemyUnit(const GameState& game, Player seat, bool skipStructures) {
 
 }  // namespace
 
-Player MatchView::viewedSeat() const {
-    return viewer().value_or(currentSeat());
+SeatRules::SeatRules(const UnifiedGameController& controller) : controller_(controller) {}
+
+const GameManager& SeatRules::manager() const {
+    return controller_.match();
 }
 
-int MatchView::costOf(const CardModel& card) const {
+const GameState& SeatRules::game() const {
+    return manager().state();
+}
+
+Player SeatRules::viewedSeat() const {
+    return MatchView(controller_).viewer().value_or(game().currentPlayer);
+}
+
+int SeatRules::costOf(const CardModel& card) const {
     return getEffectiveCost(game(), card, viewedSeat());
 }
 
-bool MatchView::hasTargets(const CardModel& card) const {
+bool SeatRules::hasTargets(const CardModel& card) const {
     if (card.effects.empty() || !card.effects.front().target)
         return true;
     const std::string& target = *card.effects.front().target;
@@ -50,22 +62,22 @@ bool MatchView::hasTargets(const CardModel& card) const {
     return true;
 }
 
-std::vector<Position> MatchView::placementCells(const CardModel& card) const {
-    return rules().validSummonPlacements(card, viewedSeat());
+std::vector<Position> SeatRules::placementCells(const CardModel& card) const {
+    return manager().validSummonPlacements(card, viewedSeat());
 }
 
-bool MatchView::isPlaceable(const CardModel& card) const {
+bool SeatRules::isPlaceable(const CardModel& card) const {
     if (!card.stats || !card.stats->placementTerrain || card.stats->placementTerrain->empty())
         return true;
     return !placementCells(card).empty();
 }
 
-bool MatchView::isEquipped(const CardModel& card) const {
+bool SeatRules::isEquipped(const CardModel& card) const {
     return card.isItem() && card.itemConfig && card.itemConfig->possessed &&
            game().isPossessedItemEquipped(card.id, viewedSeat());
 }
 
-std::optional<std::string> MatchView::tributeShortage(const CardModel& card) const {
+std::optional<std::string> SeatRules::tributeShortage(const CardModel& card) const {
     if (!card.requiresTribute())
         return std::nullopt;
     const CastCost& cost = *card.castCost;
@@ -82,72 +94,66 @@ std::optional<std::string> MatchView::tributeShortage(const CardModel& card) con
     return "Need " + std::to_string(cost.count) + " units to tribute (have " + std::to_string(eligible) + ")";
 }
 
-bool MatchView::canPlay(const CardModel& card) const {
+bool SeatRules::canPlay(const CardModel& card) const {
     const Player seat = viewedSeat();
-    return phase() == GamePhase::mainPhase && currentSeat() == seat &&
+    return game().phase == GamePhase::mainPhase && game().currentPlayer == seat &&
            game().getPlayerState(seat).flow >= costOf(card) && !isEquipped(card) && hasTargets(card) &&
-           isPlaceable(card) && !isWaitingForPlacement();
+           isPlaceable(card) && !MatchView(controller_).person().isWaitingForPlacement();
 }
 
-std::vector<Position> MatchView::moveCells(const UnitRef& unit) const {
-    return rules().getValidMovePositions(unit);
+std::vector<Position> SeatRules::moveCells(const UnitRef& unit) const {
+    return manager().getValidMovePositions(unit);
 }
 
-std::vector<MatchView::UnitRef> MatchView::attackTargetsOf(const UnitRef& unit) const {
-    return rules().getValidAttackTargets(unit);
+std::vector<SeatRules::UnitRef> SeatRules::attackTargetsOf(const UnitRef& unit) const {
+    return manager().getValidAttackTargets(unit);
 }
 
-std::vector<Position> MatchView::attackableUpgradeCells(const UnitRef& unit) const {
-    return rules().getAttackableTileUpgradePositions(unit);
+std::vector<Position> SeatRules::attackableUpgradeCells(const UnitRef& unit) const {
+    return manager().getAttackableTileUpgradePositions(unit);
 }
 
-std::optional<BattleAbility> MatchView::battleAbilityOf(const UnitRef& unit) const {
-    return rules().getUnitBattleAbility(unit);
+std::optional<BattleAbility> SeatRules::battleAbilityOf(const UnitRef& unit) const {
+    return manager().getUnitBattleAbility(unit);
 }
 
-BattleAbilityCheckResult MatchView::battleAbilityCheck(const UnitRef& unit) const {
-    return rules().canUseBattleAbility(unit);
+BattleAbilityCheckResult SeatRules::battleAbilityCheck(const UnitRef& unit) const {
+    return manager().canUseBattleAbility(unit);
 }
 
-std::vector<Position> MatchView::abilityLineCells(const UnitOnBoard& unit, const BattleAbility& ability,
+std::vector<Position> SeatRules::abilityLineCells(const UnitOnBoard& unit, const BattleAbility& ability,
                                                   Position clicked) const {
     return BattleAbilitySystem::getLineFromClickedPosition(unit, game(), ability, clicked);
 }
 
-AbilityCheckResult MatchView::activatedAbilityCheck(const UnitOnBoard& unit, std::size_t index) const {
-    return rules().canUseActivatedAbility(unit, static_cast<std::int64_t>(index));
+AbilityCheckResult SeatRules::activatedAbilityCheck(const UnitOnBoard& unit, std::size_t index) const {
+    return manager().canUseActivatedAbility(unit, static_cast<std::int64_t>(index));
 }
 
-SetupSubPhase MatchView::setupSubPhase() const {
-    return rules().setupSubPhase();
+SetupSubPhase SeatRules::setupSubPhase() const {
+    return manager().setupSubPhase();
 }
 
-std::vector<Position> MatchView::setupCells() const {
-    if (phase() != GamePhase::setup)
+std::vector<Position> SeatRules::setupCells() const {
+    if (game().phase != GamePhase::setup)
         return {};
     switch (setupSubPhase()) {
         case SetupSubPhase::placeChampion:
-            return rules().validChampionPositions();
+            return manager().validChampionPositions();
         case SetupSubPhase::placeCastle:
-            return rules().validCastlePositions();
+            return manager().validCastlePositions();
         case SetupSubPhase::complete:
             break;
     }
     return {};
 }
 
-int MatchView::battleTurnIndex() const {
-    return rules().currentBattleIndex();
+int SeatRules::battleTurnIndex() const {
+    return manager().currentBattleIndex();
 }
 
-std::size_t MatchView::battleTurnCount() const {
-    return rules().battleOrder().size();
-}
-
-std::optional<CardActivationDisplayInfo> MatchView::shownActivationInfo() const {
-    if (!shownActivation() || !hasMatch())
-        return std::nullopt;
-    return rules().getActivationDisplayInfo(personsSeat());
+std::size_t SeatRules::battleTurnCount() const {
+    return manager().battleOrder().size();
 }
 
 }  // namespace quorvane

@@ -1,0 +1,145 @@
+#include "controller/board_in_sight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controller/match_view.h"
+#include "model/game_state.h"
+
+namespace quorvane {
+
+BoardInSight::BoardInSight(const UnifiedGameController& controller) : controller_(controller) {}
+
+const GameState& BoardInSight::game() const {
+    return controller_.match().state();
+}
+
+std::optional<Player> BoardInSight::viewer() const {
+    return MatchView(controller_).viewer();
+}
+
+bool BoardInSight::sees(Position cell) const {
+    const std::optional<Player> seer = viewer();
+    return !seer || game().isVisibleTo(cell, *seer);
+}
+
+bool BoardInSight::isViewers(const UnitOnBoard& unit) const {
+    const std::optional<Player> seer = viewer();
+    return seer && unit.owner == *seer;
+}
+
+bool BoardInSight::conceals(const UnitOnBoard& unit) const {
+    const std::optional<Player> seer = viewer();
+    return seer && unit.owner != *seer && game().isUnitConcealed(unit, *seer);
+}
+
+bool BoardInSight::isRevealed(const UnitOnBoard& unit) const {
+    return game().isStealthOrInvisibilityRevealed(unit);
+}
+
+ShownUnit BoardInSight::shownAt(Position cell) const {
+    const UnitRef& unit = game().getUnitAt(cell);
+    if (!unit || movingUnits().contains(unit->instanceId))
+        return {};
+    const bool inSight = sees(cell);
+    if (inSight || isViewers(*unit))
+        return {inSight && conceals(*unit) ? nullptr : unit, false};
+    UnitRef building = rememberedBuildingAt(cell);
+    const bool remembered = building != nullptr;
+    return {std::move(building), remembered};
+}
+
+bool BoardInSight::showsMoving(const UnitOnBoard& unit, const VisualPosition& drawn) const {
+    const Position nearest{static_cast<int>(std::lround(drawn.row)), static_cast<int>(std::lround(drawn.col))};
+    if (sees(nearest))
+        return !conceals(unit);
+    return rememberedBuildingAt(nearest) != nullptr;
+}
+
+bool BoardInSight::mayShow(const UnitOnBoard& unit) const {
+    if (!viewer() || isViewers(unit))
+        return true;
+    if (const auto moving = movingUnits().find(unit.instanceId); moving != movingUnits().end())
+        return showsMoving(unit, moving->second);
+    if (conceals(unit))
+        return false;
+    const std::vector<Position> footprint = unit.getOccupiedPositions();
+    return std::any_of(footprint.begin(), footprint.end(), [this](Position cell) { return sees(cell); });
+}
+
+std::vector<BoardInSight::UnitRef> BoardInSight::unitsInSight() const {
+    std::vector<UnitRef> shown;
+    for (const UnitRef& unit : game().allUnits())
+        if (unit && mayShow(*unit))
+            shown.push_back(unit);
+    return shown;
+}
+
+BoardInSight::UnitRef BoardInSight::unitInSight(const std::string& instanceId) const {
+    const UnitRef& unit = game().getUnitById(instanceId);
+    return unit && mayShow(*unit) ? unit : nullptr;
+}
+
+std::vector<std::string> BoardInSight::concealedInSight() const {
+    std::vector<std::string> hidden;
+    if (!viewer())
+        return hidden;
+    for (const UnitRef& unit : game().allUnits()) {
+        if (!unit || !conceals(*unit))
+            continue;
+        const std::vector<Position> footprint = unit->getOccupiedPositions();
+        if (std::any_of(footprint.begin(), footprint.end(), [this](Position cell) { return sees(cell); }))
+            hidden.push_back(unit->instanceId);
+    }
+    return hidden;
+}
+
+BoardInSight::UnitRef BoardInSight::rememberedBuildingAt(Position cell) const {
+    const std::optional<Player> seer = viewer();
+    return seer && game().isBuildingFogged(cell, *seer) ? game().getLastKnownBuilding(cell) : nullptr;
+}
+
+BoardInSight::KnownUnit BoardInSight::lastSeen(const UnitOnBoard& unit) const {
+    return isViewers(unit) ? nullptr : game().getLastKnownUnitState(unit.instanceId);
+}
+
+std::optional<Position> BoardInSight::lastSeenCell(const UnitOnBoard& unit) const {
+    if (isViewers(unit))
+        return std::nullopt;
+    const auto seen = game().lastKnownPositions.find(unit.instanceId);
+    return seen == game().lastKnownPositions.end() ? std::nullopt : std::optional<Position>(seen->second);
+}
+
+UnitVisibilityState BoardInSight::visibilityOf(const UnitOnBoard& unit) const {
+    const std::optional<Player> seer = viewer();
+    return seer ? game().getUnitVisibilityState(unit, *seer) : UnitVisibilityState::visible;
+}
+
+std::vector<const TileTrap*> BoardInSight::trapsAt(Position cell) const {
+    std::vector<const TileTrap*> known;
+    const Tile* tile = game().getTile(cell);
+    if (!tile)
+        return known;
+    const std::optional<Player> seer = viewer();
+    for (const TileTrap& trap : tile->traps)
+        if (!seer || trap.owner == *seer || trap.isRevealed)
+            known.push_back(&trap);
+    return known;
+}
+
+std::optional<Tile> BoardInSight::tileAt(Position cell) const {
+    const Tile* tile = game().getTile(cell);
+    if (!tile)
+        return std::nullopt;
+    Tile shown = *tile;
+    const std::optional<Player> seer = viewer();
+    std::erase_if(shown.traps,
+                  [&seer](const TileTrap& trap) { return seer && trap.owner != *seer && !trap.isRevealed; });
+    return shown;
+}
+
+const std::map<std::string, VisualPosition>& BoardInSight::movingUnits() const {
+    return controller_.focus().animatingPositions();
+}
+
+}  // namespace quorvane

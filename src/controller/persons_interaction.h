@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include <QRectF>
+
+#include "controller/person_input_mode.h"
+#include "controller/person_selection.h"
+#include "model/card_model.h"
+#include "model/unit_on_board.h"
+
+namespace quorvane {
+
+class UnifiedGameController;
+
+// The person's interaction and turn as a view's viewer may see them (`MatchView::person()`): the active
+// targeting or selection mode, what the person has picked and hovers, the card waiting for its cell and
+// the unit whose battle turn runs. What would show a card of the person's hand (the mode, the picked and
+// hovered cards, the pending placement) is empty for a viewer who may not look into that hand.
+// Holds the controller, as the view does, so it outlives the view it was taken from.
+class PersonsInteraction {
+public:
+    using CardRef = std::shared_ptr<const CardModel>;
+    using UnitRef = std::shared_ptr<UnitOnBoard>;
+
+    explicit PersonsInteraction(const UnifiedGameController& controller);
+
+    // The active targeting or selection mode of the person (idle for a viewer who may not look into the
+    // person's hand), and what the person has picked and hovers.
+    const PersonInputMode& inputMode() const;
+    const PersonSelection& selection() const;
+    // The unit on the selected cell, or null.
+    UnitRef selectedUnit() const;
+    // The selected and the hovered card of the person's hand, null for a viewer who may not look into it.
+    CardRef selectedCard() const;
+    CardRef hoveredCard() const;
+    // The person's summoned unit card waiting for its cell (none for a viewer who may not look into the
+    // person's hand).
+    const std::optional<PendingUnitPlacement>& pendingPlacement() const;
+
+    // The unit whose battle turn runs, or null.
+    const UnitRef& currentBattleUnit() const;
+    // A unit card waits for its cell (chosen, or paid and not yet placed).
+    bool isWaitingForPlacement() const;
+    // A summoned unit card is paid for and waits for its cell.
+    bool paidUnitWaitsForCell() const;
+    // A paid unit waits for its cell and one is free for it: the turn cannot end yet.
+    bool placementHoldsTheTurn() const;
+    // Where the board last drew the selected element: the selection popup's anchor, none while closed.
+    const std::optional<QRectF>& selectedElementRect() const;
+    // Changes each time the selected unit's cells are asked for again (the board then reports them anew).
+    std::uint64_t selectionAnchorRequest() const;
+
+private:
+    // The viewer may look into the person's hand.
+    bool showsHand() const;
+
+    const UnifiedGameController& controller_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/card_model.h"
+#include "model/game_enums.h"
+#include "model/position.h"
+#include "model/unit_on_board.h"
+#include "rules/activated_ability_system.h"
+#include "rules/battle_ability.h"
+#include "rules/battle_ability_system.h"
+
+namespace quorvane {
+
+class GameManager;
+class GameState;
+class UnifiedGameController;
+
+// The rules' questions a screen asks (`MatchView::rules()`): what a card costs, whether it can be played,
+// where a unit may move or attack, the set-up cells. They are answered from the match for the viewed
+// seat; the match itself is never handed out.
+// Holds the controller, as the view does, so it outlives the view it was taken from.
+class SeatRules {
+public:
+    using UnitRef = std::shared_ptr<UnitOnBoard>;
+
+    explicit SeatRules(const UnifiedGameController& controller);
+
+    // The seat whose cards the questions are about: the viewer, or under a spectator's show-all the seat
+    // whose turn it is.
+    Player viewedSeat() const;
+    // What the card costs the viewed seat now.
+    int costOf(const CardModel& card) const;
+    // The card aimed by its first effect has something to aim at, as the viewed seat sees the board.
+    bool hasTargets(const CardModel& card) const;
+    // The cells where the viewed seat may place the unit card (its anchors).
+    std::vector<Position> placementCells(const CardModel& card) const;
+    // The card asks for no placement terrain, or some cell takes it.
+    bool isPlaceable(const CardModel& card) const;
+    // A possessed item that one of the viewed seat's units already carries.
+    bool isEquipped(const CardModel& card) const;
+    // The tribute the card asks for is short: "Need N units to tribute (have M)"; none when it is not.
+    std::optional<std::string> tributeShortage(const CardModel& card) const;
+    // The viewed seat may play the card from its hand now: its main phase and turn, the Flow for its cost,
+    // not an item already carried, something to aim at and a cell to take it, and no card waiting for its
+    // cell.
+    bool canPlay(const CardModel& card) const;
+
+    // Where the unit may move; the units it may attack; the tile upgrades it may attack.
+    std::vector<Position> moveCells(const UnitRef& unit) const;
+    std::vector<UnitRef> attackTargetsOf(const UnitRef& unit) const;
+    std::vector<Position> attackableUpgradeCells(const UnitRef& unit) const;
+    // The unit's battle ability, if it has one, and whether it may use it now.
+    std::optional<BattleAbility> battleAbilityOf(const UnitRef& unit) const;
+    BattleAbilityCheckResult battleAbilityCheck(const UnitRef& unit) const;
+    // The cells a line ability of the unit aimed at `clicked` strikes.
+    std::vector<Position> abilityLineCells(const UnitOnBoard& unit, const BattleAbility& ability,
+                                           Position clicked) const;
+    // Whether the unit may use its activated ability of that index now, and why not.
+    AbilityCheckResult activatedAbilityCheck(const UnitOnBoard& unit, std::size_t index) const;
+
+    // The step of the set-up and the cells where the seat setting up may place its champion or castle
+    // (none past the set-up).
+    SetupSubPhase setupSubPhase() const;
+    std::vector<Position> setupCells() const;
+    // The battle turn that runs (from 0) and how many the battle has.
+    int battleTurnIndex() const;
+    std::size_t battleTurnCount() const;
+
+private:
+    const GameManager& manager() const;
+    const GameState& game() const;
+
+    const UnifiedGameController& controller_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "model/game_enums.h"
+
+namespace quorvane {
+
+class UnifiedGameController;
+
+// The match's result as the game screen shows it (`MatchView::result()`): who won and why, the rating
+// change, and the result banner's state.
+// Holds the controller, as the view does, so it outlives the view it was taken from.
+class ShownResult {
+public:
+    explicit ShownResult(const UnifiedGameController& controller);
+
+    const std::optional<Player>& winnerSeat() const;
+    const std::optional<std::string>& winnerName() const;
+    const std::optional<std::string>& gameOverReason() const;
+    const std::optional<int>& eloChange() const;
+    const std::optional<int>& newElo() const;
+    const std::optional<int>& autoRestartCountdown() const;
+    bool resultBannerMinimized() const;
+
+private:
+    const UnifiedGameController& controller_;
+};
+
+}  // namespace quorvane
