@@ -203,7 +203,7 @@ void GameScreenOverlays::refreshActivation() {
     if (!info || !info->card || activation_)
         return;
     const QString name = QString::fromStdString(seen.playerName(shown->player));
-    // How long the activation shows is the controller's business: the card's end reports nothing.
+    // How long the activation shows is the match's business: the card's end reports nothing.
     activation_ = new CardActivationAnnouncement(
         *info, name, static_cast<int>(AnimationConfig::instance().activationDisplayDuration().count()), [] {}, &body_);
     // Another seat's trap is set face down: its card is not shown.
