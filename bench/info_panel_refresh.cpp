@@ -77,7 +77,7 @@ QSize panelSize() {
 void BM_InfoPanelUnchangedRefresh(benchmark::State& bench) {
     PanelMatch& match = panelMatch();
     match.controller->interaction()->selectUnit(match.champion);
-    InfoPanelWidget panel(*match.controller);
+    InfoPanelWidget panel(*match.controller, match.controller->actions());
     panel.resize(panelSize());
     panel.refresh();
     const int builds = panel.buildCount();
@@ -93,7 +93,7 @@ BENCHMARK(BM_InfoPanelUnchangedRefresh)->Unit(benchmark::kMicrosecond);
 // The selection alternating between the champion and a cell: every refresh builds a panel anew.
 void BM_InfoPanelRebuild(benchmark::State& bench) {
     PanelMatch& match = panelMatch();
-    InfoPanelWidget panel(*match.controller);
+    InfoPanelWidget panel(*match.controller, match.controller->actions());
     panel.resize(panelSize());
     bool unit = false;
     for (auto _ : bench) {
@@ -112,7 +112,7 @@ BENCHMARK(BM_InfoPanelRebuild)->Unit(benchmark::kMicrosecond);
 // kept (a new cell's panel; the unit panel costs more, see the first iterations above).
 void BM_InfoPanelNewBuild(benchmark::State& bench) {
     PanelMatch& match = panelMatch();
-    InfoPanelWidget panel(*match.controller);
+    InfoPanelWidget panel(*match.controller, match.controller->actions());
     panel.resize(panelSize());
     int next = 0;
     const int builds = panel.buildCount();
@@ -130,7 +130,7 @@ BENCHMARK(BM_InfoPanelNewBuild)->Unit(benchmark::kMicrosecond);
 void BM_InfoPanelNewUnitBuild(benchmark::State& bench) {
     PanelMatch& match = panelMatch();
     match.controller->interaction()->selectUnit(match.champion);
-    InfoPanelWidget panel(*match.controller);
+    InfoPanelWidget panel(*match.controller, match.controller->actions());
     panel.resize(panelSize());
     const int hp = match.champion->currentHp;
     int step = 0;

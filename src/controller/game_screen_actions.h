@@ -9,6 +9,7 @@
 
 namespace quorvane {
 
+class BoardInteraction;
 class PersonInput;
 class UnitOnBoard;
 
@@ -60,6 +61,13 @@ public:
     // ---- The person's taps and casts ----
 
     virtual PersonInput& personInput() = 0;
+    // The person's board-interaction state (selection, open menus, vision mode, the card on show in the
+    // info panel); null until the match is set up.
+    virtual BoardInteraction* interaction() = 0;
+    // Closes the selection popup; what is selected stays selected.
+    virtual void closeSelectionPopup() = 0;
+    // The screen changed what it shows beside the match (a dialog opened or closed): its readers read again.
+    virtual void requestRefresh() = 0;
 
 protected:
     ~GameScreenActions() = default;

@@ -20,6 +20,19 @@ const GameModeConfig& MatchView::config() const {
     return controller_.config();
 }
 
+const QObject* MatchView::guard() const {
+    return &controller_;
+}
+
+bool MatchView::isPaused() const {
+    return controller_.status().isPaused();
+}
+
+const AIPersonality* MatchView::computerPersonality(Player seat) const {
+    const AIController* computer = controller_.session().computerPlayerOf(seat);
+    return computer ? &computer->personality() : nullptr;
+}
+
 const GameState& MatchView::game() const {
     return controller_.match().state();
 }

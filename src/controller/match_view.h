@@ -53,6 +53,13 @@ public:
     bool hasMatch() const;
     bool isDisposed() const;
     const GameModeConfig& config() const;
+    // Lives as long as the match behind the view: a `QPointer` to it tells a late callback whether the
+    // view may still be read.
+    const QObject* guard() const;
+    // The computer's turns are paused.
+    bool isPaused() const;
+    // The personality of this client's computer playing the seat, or null when no computer plays it here.
+    const AIPersonality* computerPersonality(Player seat) const;
 
     // ---- The viewer ----
 

@@ -35,6 +35,7 @@ public:
     // The completion of the kind's latest overlay (null before the first): screens key their display on
     // it and wait on it.
     Completion& completion(Kind kind) { return lanes_[index(kind)].completion; }
+    const Completion& completion(Kind kind) const { return lanes_[index(kind)].completion; }
     // Stops every timer and ends each showing overlay once: its waiters go on.
     void endAll();
 

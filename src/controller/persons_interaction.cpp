@@ -45,8 +45,20 @@ bool PersonsInteraction::isWaitingForPlacement() const {
     return controller_.interaction()->pendingPlacement() || controller_.focus().pendingPlacementCard();
 }
 
+bool PersonsInteraction::paidUnitWaitsForCell() const {
+    return controller_.focus().pendingPlacementCard() != nullptr;
+}
+
+bool PersonsInteraction::placementHoldsTheTurn() const {
+    return controller_.placementHoldsTheTurn();
+}
+
 const std::optional<QRectF>& PersonsInteraction::selectedElementRect() const {
     return controller_.focus().selectedElementRect();
+}
+
+std::uint64_t PersonsInteraction::selectionAnchorRequest() const {
+    return controller_.focus().selectionAnchorRequest();
 }
 
 }  // namespace quorvane

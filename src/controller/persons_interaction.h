@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -43,8 +44,14 @@ public:
     const UnitRef& currentBattleUnit() const;
     // A unit card waits for its cell (chosen, or paid and not yet placed).
     bool isWaitingForPlacement() const;
+    // A summoned unit card is paid for and waits for its cell.
+    bool paidUnitWaitsForCell() const;
+    // A paid unit waits for its cell and one is free for it: the turn cannot end yet.
+    bool placementHoldsTheTurn() const;
     // Where the board last drew the selected element: the selection popup's anchor, none while closed.
     const std::optional<QRectF>& selectedElementRect() const;
+    // Changes each time the selected unit's cells are asked for again (the board then reports them anew).
+    std::uint64_t selectionAnchorRequest() const;
 
 private:
     // The viewer may look into the person's hand.

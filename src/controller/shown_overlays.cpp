@@ -6,6 +6,10 @@ namespace quorvane {
 
 ShownOverlays::ShownOverlays(const UnifiedGameController& controller) : controller_(controller) {}
 
+const OverlayQueue::Completion& ShownOverlays::wait(OverlayQueue::Kind kind) const {
+    return controller_.overlays().completion(kind);
+}
+
 bool ShownOverlays::showingPreBattleIntro() const {
     return controller_.overlays().showingPreBattleIntro();
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "controller/overlay_queue.h"
 #include "model/card_activation.h"
 #include "model/game_enums.h"
 #include "model/poker_hand.h"
@@ -18,6 +19,10 @@ class UnifiedGameController;
 class ShownOverlays {
 public:
     explicit ShownOverlays(const UnifiedGameController& controller);
+
+    // The wait of the kind's latest overlay (null before the first): a screen keys its display on it and
+    // reports the end only while it is still the latest.
+    const OverlayQueue::Completion& wait(OverlayQueue::Kind kind) const;
 
     bool showingPreBattleIntro() const;
     const std::optional<GamePhase>& announcingPhase() const;

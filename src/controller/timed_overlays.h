@@ -52,6 +52,7 @@ public:
     void onDrawNotificationComplete() { queue_.complete(Kind::drawNotification); }
     // The completion of the kind's latest overlay (null before the first): screens key their display on it.
     OverlayQueue::Completion& completion(Kind kind) { return queue_.completion(kind); }
+    const OverlayQueue::Completion& completion(Kind kind) const { return queue_.completion(kind); }
     // Stops every timer and ends each showing overlay once.
     void endAll() { queue_.endAll(); }
 

@@ -173,4 +173,9 @@ void UnifiedGameController::answerPokerGambit(PokerGambitDialogResult result) {
         pokerGambitCompleter->complete(std::move(result));
 }
 
+void UnifiedGameController::closeSelectionPopup() {
+    focus_.setSelectedElementRect({});
+    notify();
+}
+
 }  // namespace quorvane

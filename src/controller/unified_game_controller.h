@@ -128,7 +128,7 @@ public:
     // The board's presentation channels of this controller's matches, fed from the match's events.
     MatchPresentation& presentation() { return *presentation_; }
     // The board-interaction state; replaced by `initialize` with one for the local seat.
-    BoardInteraction* interaction() { return state_.get(); }
+    BoardInteraction* interaction() override { return state_.get(); }
     const BoardInteraction* interaction() const { return state_.get(); }
     // Moves units cell by cell before the move is applied; created by `initialize`.
     UnitMovementAnimator* movementAnimator() const { return movementAnimator_.get(); }
@@ -173,6 +173,8 @@ private:
     void onAnnouncementComplete() override { overlays_.onAnnouncementComplete(); }
     void onPreBattleIntroComplete() override { overlays_.onPreBattleIntroComplete(); }
     void onDrawNotificationComplete() override { overlays_.onDrawNotificationComplete(); }
+    void closeSelectionPopup() override;
+    void requestRefresh() override { notify(); }
 
     // ---- The bodies of the computer's and the peer's seats (match_seats.h), which the turn loop asks ----
     // (controller_ai_processing.cpp, controller_network_processing.cpp)

@@ -10,7 +10,6 @@
 
 #include "content/animation_config.h"
 #include "controller/match_view.h"
-#include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 #include "ui/dev/ai_vs_ai_choices.h"
 #include "ui/game/log/inline_action_log_widget.h"
@@ -22,15 +21,19 @@
 
 namespace quorvane {
 
-AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<void()> onNewGame,
+AIControlPanel::AIControlPanel(MatchView view, GameScreenActions& actions, std::function<void()> onNewGame,
                                std::function<void()> onBack, std::function<void()> onChanged, QWidget* parent)
-    : QWidget(parent), controller_(controller), onChanged_(std::move(onChanged)), status_(new GameStatusPanel(this)) {
+    : QWidget(parent),
+      view_(view),
+      actions_(actions),
+      onChanged_(std::move(onChanged)),
+      status_(new GameStatusPanel(this)) {
     pause_ = new QToolButton(this);
     pause_->setFont(theme::iconFont(theme::iconSize::panel));
     pause_->setStyleSheet(QStringLiteral("QToolButton { color: white; background: %1; border-radius: 22px; }")
                               .arg(theme::css(theme::colors::pauseButton)));
     connect(pause_, &QAbstractButton::clicked, this, [this] {
-        controller_.actions().togglePause();
+        actions_.togglePause();
         refresh();
     });
     running_ = new QLabel(this);
@@ -50,17 +53,17 @@ AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<
         if (onChanged_)
             onChanged_();
     });
-    if (controller_.interaction()) {
-        log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
-        vision_ = new SpectatorVisionToggle(*controller_.interaction(), this);
+    if (BoardInteraction* state = actions_.interaction()) {
+        log_ = new InlineActionLogWidget(state->actionLog(), *state, this);
+        vision_ = new SpectatorVisionToggle(*state, this);
     }
     overlay_ = new QCheckBox(QStringLiteral("Debug Overlay"), this);
     overlay_->setStyleSheet(
         (QStringLiteral("QCheckBox { color: %1; ") + theme::fontSize(theme::type::small) + QStringLiteral(" }"))
             .arg(theme::css(theme::colors::lightText)));
     connect(overlay_, &QCheckBox::toggled, this, [this](bool on) {
-        if (controller_.interaction())
-            controller_.interaction()->setShowDebugOverlay(on);
+        if (BoardInteraction* state = actions_.interaction())
+            state->setShowDebugOverlay(on);
         if (onChanged_)
             onChanged_();
     });
@@ -94,9 +97,9 @@ GameActionButton* AIControlPanel::button(const QString& label) const {
 }
 
 void AIControlPanel::refresh() {
-    if (const MatchView view(controller_); view.hasMatch())
-        status_->setStatus(makeGameStatusTexts(view, GameStatusMode::aiVsAi, std::nullopt, height() < 400), 1.0);
-    const bool paused = controller_.status().isPaused();
+    if (view_.hasMatch())
+        status_->setStatus(makeGameStatusTexts(view_, GameStatusMode::aiVsAi, std::nullopt, height() < 400), 1.0);
+    const bool paused = view_.isPaused();
     pause_->setText(theme::icon(paused ? 0xe037 : 0xe034));  // play_arrow, pause
     pause_->setToolTip(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     pause_->setAccessibleName(pause_->toolTip());
@@ -113,7 +116,7 @@ void AIControlPanel::refresh() {
         vision_->refresh();
     {
         const QSignalBlocker block(overlay_);
-        overlay_->setChecked(controller_.interaction() && controller_.interaction()->selection().showDebugOverlay);
+        overlay_->setChecked(view_.hasMatch() && view_.person().selection().showDebugOverlay);
     }
     place();
     update();

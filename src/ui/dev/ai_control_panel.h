@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include "controller/game_screen_actions.h"
+#include "controller/match_view.h"
+
 class QCheckBox;
 class QLabel;
 class QSlider;
@@ -15,7 +18,6 @@ class GameActionButton;
 class GameStatusPanel;
 class InlineActionLogWidget;
 class SpectatorVisionToggle;
-class UnifiedGameController;
 
 // The control panel of a spectated match: the spectating status, pause and resume, the animation
 // speed (the process-wide multiplier, within its own bounds), the action log, the vision switch, the
@@ -24,8 +26,8 @@ class AIControlPanel : public QWidget {
     Q_OBJECT
 
 public:
-    AIControlPanel(UnifiedGameController& controller, std::function<void()> onNewGame, std::function<void()> onBack,
-                   std::function<void()> onChanged, QWidget* parent);
+    AIControlPanel(MatchView view, GameScreenActions& actions, std::function<void()> onNewGame,
+                   std::function<void()> onBack, std::function<void()> onChanged, QWidget* parent);
 
     void refresh();
     QToolButton* pauseButton() const { return pause_; }
@@ -43,7 +45,8 @@ protected:
 private:
     void place();
 
-    UnifiedGameController& controller_;
+    const MatchView view_;
+    GameScreenActions& actions_;
     std::function<void()> onChanged_;
     GameStatusPanel* status_;
     QToolButton* pause_;

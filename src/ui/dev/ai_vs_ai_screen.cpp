@@ -256,7 +256,7 @@ void AIvsAIUnifiedScreen::rebuild() {
             controller,
             [this, &controller, onNewGame, onBack](QWidget* parent) {
                 panel_ = new AIControlPanel(
-                    controller, onNewGame, onBack, [this] { scheduleRebuild(); }, parent);
+                    controller, controller.actions(), onNewGame, onBack, [this] { scheduleRebuild(); }, parent);
                 return panel_;
             },
             UnifiedGameScreenBody::Options{onNewGame, onBack, false, std::nullopt}, this);

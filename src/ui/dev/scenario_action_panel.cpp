@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "controller/match_view.h"
-#include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/log/inline_action_log_widget.h"
@@ -19,9 +18,9 @@ constexpr quint32 kSummonWaiting = theme::colors::summonWaiting;
 
 }  // namespace
 
-ScenarioActionPanel::ScenarioActionPanel(UnifiedGameController& controller, std::string scenarioName,
+ScenarioActionPanel::ScenarioActionPanel(MatchView view, GameScreenActions& actions, std::string scenarioName,
                                          std::function<void()> onRestart, std::function<void()> onBack, QWidget* parent)
-    : QWidget(parent), controller_(controller), scenarioName_(std::move(scenarioName)) {
+    : QWidget(parent), view_(view), actions_(actions), scenarioName_(std::move(scenarioName)) {
     const auto add = [this](const QString& label, char16_t icon, quint32 color, std::function<void()> press) {
         auto* button = new GameActionButton(label, icon, color, this);
         connect(button, &QAbstractButton::clicked, this, [press = std::move(press)] {
@@ -34,18 +33,18 @@ ScenarioActionPanel::ScenarioActionPanel(UnifiedGameController& controller, std:
         add(QStringLiteral("Restart"), theme::icons::refresh, theme::colors::devRetryButton, std::move(onRestart));
     back_ = add(QStringLiteral("Back to Scenarios"), 0, theme::colors::transparent, std::move(onBack));
     cancel_ = add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::plainButton,
-                  [this] { controller_.personInput().cancelTributeSelection(); });
+                  [this] { actions_.personInput().cancelTributeSelection(); });
     summon_ = add(QStringLiteral("Summon"), 0xe5ca, kSummonReady,
-                  [this] { controller_.personInput().confirmTributeSelection(); });
-    if (controller_.interaction()) {
-        log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
+                  [this] { actions_.personInput().confirmTributeSelection(); });
+    if (BoardInteraction* state = actions_.interaction()) {
+        log_ = new InlineActionLogWidget(state->actionLog(), *state, this);
         log_->lower();
     }
     refresh();
 }
 
 int ScenarioActionPanel::cycle() const {
-    return MatchView(controller_).turnNumber();
+    return view_.turnNumber();
 }
 
 QString ScenarioActionPanel::turnText() const {
@@ -59,7 +58,7 @@ QString ScenarioActionPanel::cycleChipText() const {
 QString ScenarioActionPanel::tributeCounterText() const {
     if (!tribute_)
         return {};
-    const auto* tribute = controller_.interaction()->activeMode<input_mode::TributeSelection>();
+    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view_.person().inputMode());
     return tribute ? QStringLiteral("%1 / %2").arg(tribute->picks.size()).arg(tribute->required) : QString();
 }
 
@@ -72,7 +71,7 @@ GameActionButton* ScenarioActionPanel::button(const QString& label) const {
 
 void ScenarioActionPanel::refresh() {
     const auto* tribute =
-        controller_.interaction() ? controller_.interaction()->activeMode<input_mode::TributeSelection>() : nullptr;
+        view_.hasMatch() ? std::get_if<input_mode::TributeSelection>(&view_.person().inputMode()) : nullptr;
     tribute_ = tribute && tribute->card;
     restart_->setVisible(!tribute_);
     back_->setVisible(!tribute_);
@@ -135,7 +134,7 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
     const double margin = 12;
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     const auto* tribute =
-        controller_.interaction() ? controller_.interaction()->activeMode<input_mode::TributeSelection>() : nullptr;
+        view_.hasMatch() ? std::get_if<input_mode::TributeSelection>(&view_.person().inputMode()) : nullptr;
     if (tribute_ && tribute && tribute->card) {
         const bool ready = static_cast<int>(tribute->picks.size()) >= tribute->required;
         const QRectF header(inner.left(), inner.top(), inner.width(), 56);

@@ -5,11 +5,13 @@
 
 #include <QWidget>
 
+#include "controller/game_screen_actions.h"
+#include "controller/match_view.h"
+
 namespace quorvane {
 
 class GameActionButton;
 class InlineActionLogWidget;
-class UnifiedGameController;
 
 // The scenario runner's side panel: the scenario's name, the cycle with its Sun or Moon chip, the action
 // log, Restart and Back to Scenarios; while a card waits for its tribute units, the tribute panel in its
@@ -18,8 +20,8 @@ class ScenarioActionPanel : public QWidget {
     Q_OBJECT
 
 public:
-    ScenarioActionPanel(UnifiedGameController& controller, std::string scenarioName, std::function<void()> onRestart,
-                        std::function<void()> onBack, QWidget* parent);
+    ScenarioActionPanel(MatchView view, GameScreenActions& actions, std::string scenarioName,
+                        std::function<void()> onRestart, std::function<void()> onBack, QWidget* parent);
 
     void refresh();
     bool showsTribute() const { return tribute_; }
@@ -38,7 +40,8 @@ private:
     void place();
     int cycle() const;
 
-    UnifiedGameController& controller_;
+    const MatchView view_;
+    GameScreenActions& actions_;
     std::string scenarioName_;
     bool tribute_ = false;
     InlineActionLogWidget* log_ = nullptr;

@@ -180,7 +180,8 @@ void ScenarioGameplayScreen::rebuild() {
                     controller,
                     [this, &controller](QWidget* parent) {
                         panel_ = new ScenarioActionPanel(
-                            controller, scenario_.name, [this] { later(&ScenarioGameplayScreen::restartScenario); },
+                            controller, controller.actions(), scenario_.name,
+                            [this] { later(&ScenarioGameplayScreen::restartScenario); },
                             [this] { later(&ScenarioGameplayScreen::close); }, parent);
                         return panel_;
                     },

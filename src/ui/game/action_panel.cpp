@@ -26,28 +26,28 @@ constexpr quint32 kTributeOutline = theme::colors::tributeTitle;
 
 }  // namespace
 
-ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()> onNewGame,
+ActionPanel::ActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onNewGame,
                          std::function<void()> onBack, QWidget* parent)
-    : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
-    endTurn_ = add(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton,
-                   [this] { controller_.actions().endTurn(); });
+    : QWidget(parent), view_(view), actions_(actions), status_(new GameStatusPanel(this)) {
+    endTurn_ = add(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton, [this] { actions_.endTurn(); });
     makeStateBlocks();
     if (AppModeConfig::showDebugSection())
-        debug_ = new DebugSectionWidget(controller_, this);
+        debug_ = new DebugSectionWidget(view_, this);
     newGame_ = add(QStringLiteral("New Game"), 0xe5d5, theme::colors::badgeFill, std::move(onNewGame));
     back_ = add(QStringLiteral("Back to Menu"), 0, theme::colors::actionBackButton, std::move(onBack));
     cancelTribute_ = add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::transparent,
-                         [this] { controller_.personInput().cancelTributeSelection(); });
+                         [this] { actions_.personInput().cancelTributeSelection(); });
     summon_ = add(QStringLiteral("Summon"), 0xe5ca, theme::colors::endTurnButton,
-                  [this] { controller_.personInput().confirmTributeSelection(); });
+                  [this] { actions_.personInput().confirmTributeSelection(); });
     refresh();
 }
 
 void ActionPanel::makeStateBlocks() {
-    if (vision_ || !controller_.interaction())
+    BoardInteraction* state = actions_.interaction();
+    if (vision_ || !state)
         return;
-    vision_ = new SpectatorVisionToggle(*controller_.interaction(), this);
-    log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
+    vision_ = new SpectatorVisionToggle(*state, this);
+    log_ = new InlineActionLogWidget(state->actionLog(), *state, this);
     log_->lower();
 }
 
@@ -68,7 +68,7 @@ GameActionButton* ActionPanel::button(const QString& label) const {
 }
 
 void ActionPanel::refresh() {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     if (!view.hasMatch())
         return;
     const bool myTurn = view.currentSeat() == view.personsSeat();
@@ -76,7 +76,7 @@ void ActionPanel::refresh() {
     tribute_ = tribute && tribute->card;
     const bool narrow = isNarrow();
     // A summoned unit waiting for its cell holds the turn: the button says so and waits.
-    const bool placing = controller_.placementHoldsTheTurn();
+    const bool placing = view.person().placementHoldsTheTurn();
     endTurn_->setText(placing  ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
                       : narrow ? QStringLiteral("END")
                                : QStringLiteral("END TURN"));
@@ -88,8 +88,7 @@ void ActionPanel::refresh() {
     if (debug_) {
         debug_->setVisible(!tribute_ && !isVeryShort());
         if (myTurn)
-            debug_->setActions([this] { controller_.actions().debugDrawCard(); },
-                               [this] { controller_.actions().debugAddFlow(); });
+            debug_->setActions([this] { actions_.debugDrawCard(); }, [this] { actions_.debugAddFlow(); });
         else
             debug_->setActions({}, {});
         debug_->refresh();
@@ -201,7 +200,7 @@ void ActionPanel::placeTributeButtons(double margin, double inner) {
 }
 
 bool ActionPanel::showsActingUnit() const {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     if (!view.hasMatch())
         return false;
     return view.phase() == GamePhase::battlePhase && view.person().currentBattleUnit() &&
@@ -209,7 +208,7 @@ bool ActionPanel::showsActingUnit() const {
 }
 
 void ActionPanel::paintEvent(QPaintEvent*) {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!view.hasMatch())

@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include "controller/game_screen_actions.h"
+#include "controller/match_view.h"
+
 class QPainter;
 
 namespace quorvane {
@@ -16,18 +19,17 @@ class GameActionButton;
 class GameStatusPanel;
 class InlineActionLogWidget;
 class SpectatorVisionToggle;
-class UnifiedGameController;
 
 // The action panel of a match against the computer: the match status, END TURN on the person's main
 // phase, the acting unit in the battle phase, the development box (debug app mode only; its draw and
 // Flow aids on the person's turn), New Game and Back to Menu; while units are chosen for a tribute, the tribute panel
-// (counter, chosen units, Cancel and Summon) in its place. Every button calls a controller or screen operation.
+// (counter, chosen units, Cancel and Summon) in its place. Every button calls a match action or a screen operation.
 class ActionPanel : public QWidget {
     Q_OBJECT
 
 public:
-    ActionPanel(UnifiedGameController& controller, std::function<void()> onNewGame, std::function<void()> onBack,
-                QWidget* parent);
+    ActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onNewGame,
+                std::function<void()> onBack, QWidget* parent);
 
     void refresh();
     bool showsTribute() const { return tribute_; }
@@ -48,14 +50,15 @@ protected:
 
 private:
     void place();
-    // The blocks that read the board-interaction state, once the controller has it.
+    // The blocks that read the board-interaction state, once the match has it.
     void makeStateBlocks();
     bool showsActingUnit() const;
     void placeTributeButtons(double margin, double inner);
     void paintTribute(QPainter& painter, const input_mode::TributeSelection& tribute);
     GameActionButton* add(const QString& label, char16_t icon, quint32 color, std::function<void()> press);
 
-    UnifiedGameController& controller_;
+    const MatchView view_;
+    GameScreenActions& actions_;
     bool tribute_ = false;
     GameActionButton* endTurn_;
     GameActionButton* newGame_;

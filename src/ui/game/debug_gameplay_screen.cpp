@@ -240,7 +240,7 @@ void DebugGameplayScreen::showGame() {
         controller,
         [this, &controller](QWidget* parent) {
             actionPanel_ = new ActionPanel(
-                controller, [this] { QTimer::singleShot(0, this, [this] { newGame(); }); },
+                controller, controller.actions(), [this] { QTimer::singleShot(0, this, [this] { newGame(); }); },
                 [this] { QTimer::singleShot(0, this, [this] { close(); }); }, parent);
             return actionPanel_;
         },

@@ -45,8 +45,8 @@ void drawCovering(QPainter& painter, const QRectF& box, const QImage& picture) {
 
 }  // namespace
 
-GameBoardWidget::GameBoardWidget(UnifiedGameController& controller, QWidget* parent)
-    : QWidget(parent), controller_(controller) {
+GameBoardWidget::GameBoardWidget(MatchView view, GameScreenActions& actions, QWidget* parent)
+    : QWidget(parent), view_(view), actions_(actions) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&fade_, &AnimationController::ticked, this, [this] {
@@ -65,20 +65,20 @@ void GameBoardWidget::showPresentation(const PresentationChannels& channels) {
     presentation_ = std::make_unique<BoardPresentationLayers>(channels, this);
     presentation_->setGeometry(rect());
     if (hasModel_)
-        presentation_->refresh(controller_, geometry_);
+        presentation_->refresh(view_, geometry_);
 }
 
 void GameBoardWidget::refresh() {
     // A widget resized while hidden gets its resize event only when shown.
     if (geometry_.size() != QSizeF(size()))
         geometry_ = BoardGeometry(QSizeF(size()));
-    BoardViewModel next = makeBoardViewModel(controller_, hideSetupBanner_);
+    BoardViewModel next = makeBoardViewModel(view_, hideSetupBanner_);
     BoardViewModel before = std::move(model_);
     const bool hadModel = hasModel_;
     model_ = std::move(next);
     hasModel_ = true;
     if (presentation_)
-        presentation_->refresh(controller_, geometry_);
+        presentation_->refresh(view_, geometry_);
     if (!hadModel) {
         update();
     } else {
@@ -87,7 +87,7 @@ void GameBoardWidget::refresh() {
     }
     if (model_.selectedUnitId != reportedUnitId_ ||
         (!model_.selectedUnitId.empty() && before.selectedCells != model_.selectedCells) ||
-        (!model_.selectedUnitId.empty() && controller_.focus().selectionAnchorRequest() != reportedAnchorRequest_))
+        (!model_.selectedUnitId.empty() && view_.person().selectionAnchorRequest() != reportedAnchorRequest_))
         QTimer::singleShot(0, this, [this] { reportSelection(); });
 }
 
@@ -179,13 +179,13 @@ void GameBoardWidget::resizeEvent(QResizeEvent*) {
     if (presentation_) {
         presentation_->setGeometry(rect());
         if (hasModel_)
-            presentation_->refresh(controller_, geometry_);
+            presentation_->refresh(view_, geometry_);
     }
     update();
 }
 
 void GameBoardWidget::rebuildTiles() {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     tiles_ = QPixmap(size());
     tiles_.fill(theme::argb(kBoardBackground));
     QPainter painter(&tiles_);
@@ -279,11 +279,11 @@ void GameBoardWidget::reportSelection() {
         return;
     }
     reportedUnitId_ = model_.selectedUnitId;
-    reportedAnchorRequest_ = controller_.focus().selectionAnchorRequest();
+    reportedAnchorRequest_ = view_.person().selectionAnchorRequest();
     for (const Position& cell : model_.selectedCells) {
         const QRectF box = geometry_.cellRect(cell);
         const QPointF topLeft = mapTo(window(), box.topLeft().toPoint());
-        controller_.personInput().onSelectedElementPositionChanged(QRectF(topLeft, box.size()));
+        actions_.personInput().onSelectedElementPositionChanged(QRectF(topLeft, box.size()));
     }
 }
 
@@ -292,12 +292,12 @@ void GameBoardWidget::mousePressEvent(QMouseEvent* event) {
     if (!cell)
         return;
     if (event->button() == Qt::RightButton) {
-        controller_.personInput().onCellSecondaryTap(*cell);
+        actions_.personInput().onCellSecondaryTap(*cell);
         return;
     }
     if (event->button() != Qt::LeftButton)
         return;
-    spawnDetached(controller_.personInput().onCellTap(*cell, shownUnitAt(controller_, *cell)), "GameBoard");
+    spawnDetached(actions_.personInput().onCellTap(*cell, shownUnitAt(view_, *cell)), "GameBoard");
 }
 
 void GameBoardWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -309,10 +309,11 @@ void GameBoardWidget::leaveEvent(QEvent*) {
 }
 
 void GameBoardWidget::hoverCell(std::optional<Position> cell) {
-    if (cell == hovered_ || !controller_.interaction())
+    BoardInteraction* state = actions_.interaction();
+    if (cell == hovered_ || !state)
         return;
     hovered_ = cell;
-    controller_.interaction()->setHoveredPosition(cell);
+    state->setHoveredPosition(cell);
 }
 
 }  // namespace quorvane

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "controller/game_screen_actions.h"
+#include "controller/match_view.h"
 #include "ui/game/board_geometry.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/vfx/board_presentation_layers.h"
@@ -16,21 +18,19 @@
 
 namespace quorvane {
 
-class UnifiedGameController;
-
 // The game board: one painted widget for the 15 by 15 cells, the units covering several cells and the
 // units being moved. It draws its view model (made by `refresh`, once per change) through its
 // `BoardGeometry`: the tiles come from a picture kept per size, each cell's fills, fog, tint and unit
 // sprite are painted only where the paint region asks. `refresh` repaints only the cells whose look changed.
 //
-// Input goes to the controller: a click calls `onCellTap` with what the cell shows, a secondary click
-// `onCellSecondaryTap`, the pointer's cell goes to the interaction state's hover, and the rectangles of the
-// selected unit's cells are reported (in window coordinates) after the frame in which they changed.
+// Input goes to the person's input through the screen's actions: a click calls `onCellTap` with what the cell shows, a
+// secondary click `onCellSecondaryTap`, the pointer's cell goes to the interaction state's hover, and the rectangles of
+// the selected unit's cells are reported (in window coordinates) after the frame in which they changed.
 class GameBoardWidget : public QWidget {
     Q_OBJECT
 
 public:
-    GameBoardWidget(UnifiedGameController& controller, QWidget* parent = nullptr);
+    GameBoardWidget(MatchView view, GameScreenActions& actions, QWidget* parent = nullptr);
     ~GameBoardWidget() override;
 
     // Stacks the layers of the match's unit overlays, effects, floating numbers and socket pop-ups over
@@ -40,7 +40,7 @@ public:
     const BoardPresentationLayers* presentation() const { return presentation_.get(); }
 
     void setHideSetupBanner(bool hide) { hideSetupBanner_ = hide; }
-    // Remakes the view model from the controller and repaints what differs.
+    // Remakes the view model from the match view and repaints what differs.
     void refresh();
 
     const BoardViewModel& model() const { return model_; }
@@ -74,7 +74,8 @@ private:
     QRectF unitBox(const BoardViewModel::PlacedUnit& unit) const;
     QRectF movingBox(const BoardViewModel::MovingUnit& unit) const;
 
-    UnifiedGameController& controller_;
+    const MatchView view_;
+    GameScreenActions& actions_;
     BoardViewModel model_;
     bool hasModel_ = false;
     BoardGeometry geometry_;
@@ -82,7 +83,7 @@ private:
     bool hideSetupBanner_ = false;
     std::optional<Position> hovered_;
     std::string reportedUnitId_;
-    // The controller's `selectionAnchorRequest` at the last report: a new one asks for a report again.
+    // The view's `selectionAnchorRequest` at the last report: a new one asks for a report again.
     std::uint64_t reportedAnchorRequest_ = 0;
     int paintCount_ = 0;
     int lastCells_ = 0;

@@ -48,8 +48,8 @@ void paintStoryGlow(QPainter& painter, const QRectF& box, double radius) {
 
 }  // namespace
 
-HandAreaWidget::HandAreaWidget(UnifiedGameController& controller, QWidget* parent)
-    : QWidget(parent), controller_(controller) {
+HandAreaWidget::HandAreaWidget(MatchView view, GameScreenActions& actions, QWidget* parent)
+    : QWidget(parent), view_(view), actions_(actions) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     left_ = new GameActionButton(QString(), kChevronLeft, theme::colors::handArrow, this);
@@ -106,7 +106,7 @@ int HandAreaWidget::maxScrollOffset() const {
 }
 
 void HandAreaWidget::refresh() {
-    HandViewModel next = makeHandViewModel(controller_);
+    HandViewModel next = makeHandViewModel(view_);
     if (next == model_)
         return;
     const bool sameShape = next.cards.size() == model_.cards.size() && next.myTurn == model_.myTurn;
@@ -312,7 +312,7 @@ void HandAreaWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void HandAreaWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     // The press before it selected the card already: the double click only opens its detail.
     if (event->button() != Qt::LeftButton)
         return;
@@ -331,8 +331,8 @@ CardDetailDialog* HandAreaWidget::detailDialog() const {
 }
 
 void HandAreaWidget::openCardDetail(int index) {
-    const MatchView view(controller_);
-    if (index < 0 || index >= static_cast<int>(model_.cards.size()) || controller_.isDisposed())
+    const MatchView& view = view_;
+    if (index < 0 || index >= static_cast<int>(model_.cards.size()) || view.isDisposed())
         return;
     const HandCardModel& shown = model_.cards[static_cast<std::size_t>(index)];
     const bool spectator = view.isSpectating();
@@ -341,15 +341,15 @@ void HandAreaWidget::openCardDetail(int index) {
     options.canAfford = shown.affordable;
     options.isAlreadyEquipped = shown.possessedEquipped;
     // Only the person's own card, in their own main phase; a spectator only looks.
-    options.showDiscardButton = !controller_.personInput().handDiscardRefusal(index);
+    options.showDiscardButton = !actions_.personInput().handDiscardRefusal(index);
     options.showPlayButton = !spectator && shown.card->isUnit() && model_.myTurn && !shown.possessedEquipped;
-    QPointer<UnifiedGameController> alive(&controller_);
+    const QPointer<const QObject> alive(view.guard());
+    GameScreenActions* actions = &actions_;
     const std::shared_ptr<const CardModel> card = shown.card;
     // The card is found again when a button is pressed: the hand may have moved meanwhile.
-    auto indexNow = [alive, card]() -> std::optional<int> {
+    auto indexNow = [alive, view, card]() -> std::optional<int> {
         if (!alive)
             return std::nullopt;
-        const MatchView view(*alive);
         if (view.isDisposed() || !view.hasMatch())
             return std::nullopt;
         const auto& hand = view.handOf(view.personsSeat());
@@ -358,31 +358,31 @@ void HandAreaWidget::openCardDetail(int index) {
             return std::nullopt;
         return static_cast<int>(found - hand.begin());
     };
-    options.onDiscard = [alive, indexNow] {
+    options.onDiscard = [actions, indexNow] {
         if (const std::optional<int> at = indexNow())
-            if (std::optional<std::string> refusal = alive->personInput().discardFromHand(*at))
+            if (std::optional<std::string> refusal = actions->personInput().discardFromHand(*at))
                 Log::line("HandArea", "Discard refused: " + *refusal);
     };
     if (options.showPlayButton)
-        options.onPlay = [self = QPointer<HandAreaWidget>(this), alive, indexNow] {
+        options.onPlay = [self = QPointer<HandAreaWidget>(this), actions, indexNow] {
             if (const std::optional<int> at = indexNow()) {
-                alive->interaction()->selectCard(*at);
+                actions->interaction()->selectCard(*at);
                 if (self)
                     QTimer::singleShot(0, self, [self, at] { self->reportCard(*at); });
             }
         };
     detail_ = CardDetailDialog::show(window(), std::move(options));
     // The screen hides the card's popup while its detail is open and shows it again after.
-    connect(detail_, &QObject::destroyed, this, [alive] {
-        if (alive && !alive->isDisposed())
-            alive->notify();
+    connect(detail_, &QObject::destroyed, this, [alive, view, actions] {
+        if (alive && !view.isDisposed())
+            actions->requestRefresh();
     });
-    controller_.notify();
+    actions_.requestRefresh();
 }
 
 void HandAreaWidget::tapCard(int index) {
-    const MatchView view(controller_);
-    BoardInteraction& input = *controller_.interaction();
+    const MatchView& view = view_;
+    BoardInteraction& input = *actions_.interaction();
     if (view.person().isWaitingForPlacement()) {
         Log::line("HandArea", "Blocked card tap - pending unit placement");
         return;
@@ -390,7 +390,7 @@ void HandAreaWidget::tapCard(int index) {
     if (const auto* discard = input.activeMode<input_mode::DiscardCostSelection>()) {
         input.togglePick(index);
         if (static_cast<int>(discard->picks.size()) >= discard->required)
-            controller_.personInput().confirmDiscardCostAndCast();
+            actions_.personInput().confirmDiscardCostAndCast();
         return;
     }
     if (!hintDismissed_) {
@@ -416,7 +416,7 @@ void HandAreaWidget::reportCard(int index) {
     const QRectF box = cardRect(index).adjusted(0, 0, kCardGap, 0);
     if (box.isEmpty())
         return;
-    controller_.personInput().onSelectedElementPositionChanged(
+    actions_.personInput().onSelectedElementPositionChanged(
         QRectF(mapTo(window(), box.topLeft().toPoint()), box.size()));
 }
 
@@ -425,14 +425,14 @@ void HandAreaWidget::mouseMoveEvent(QMouseEvent* event) {
     if (index == hovered_)
         return;
     hovered_ = index;
-    controller_.interaction()->setHoveredCardIndex(index);
+    actions_.interaction()->setHoveredCardIndex(index);
 }
 
 void HandAreaWidget::leaveEvent(QEvent*) {
     if (!hovered_)
         return;
     hovered_.reset();
-    controller_.interaction()->setHoveredCardIndex(std::nullopt);
+    actions_.interaction()->setHoveredCardIndex(std::nullopt);
 }
 
 }  // namespace quorvane

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "controller/game_screen_actions.h"
+#include "controller/match_view.h"
 #include "ui/game/card_detail/selected_glow.h"
 #include "ui/game/card_face_cache.h"
 #include "ui/game/hand_view_model.h"
@@ -15,13 +17,12 @@ namespace quorvane {
 
 class CardDetailDialog;
 class GameActionButton;
-class UnifiedGameController;
 
 // The hand strip under the board: the viewed player's cards as faces (dimmed when unaffordable,
 // outlined when selected or chosen for a discard cost), dimmed as a whole off that player's turn, with
 // arrows that scroll a row wider than the strip. A click selects a card (or toggles it while a discard
 // cost is paid) and reports where the selected card sits after the frame; hover goes to the interaction
-// state; a double click opens the card's detail (its Discard and Play go through the controller). The
+// state; a double click opens the card's detail (its Discard and Play go through the person's input). The
 // selected card pulses with a glow. In a story match playable cards glow green and a pointer bounces over
 // the first one the player can afford; a possessed item that is not equipped carries a small mark. It
 // paints only the cards that changed.
@@ -29,7 +30,7 @@ class HandAreaWidget : public QWidget {
     Q_OBJECT
 
 public:
-    explicit HandAreaWidget(UnifiedGameController& controller, QWidget* parent = nullptr);
+    HandAreaWidget(MatchView view, GameScreenActions& actions, QWidget* parent = nullptr);
 
     void refresh();
     const HandViewModel& model() const { return model_; }
@@ -79,7 +80,8 @@ private:
     void paintCues(QPainter& painter, const QRegion& region);
     void updateHint();
 
-    UnifiedGameController& controller_;
+    const MatchView view_;
+    GameScreenActions& actions_;
     HandViewModel model_;
     std::optional<int> hovered_;
     int offset_ = 0;

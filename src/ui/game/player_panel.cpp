@@ -24,9 +24,10 @@ std::set<int> slotsOf(const std::vector<SocketReference>& references, Player own
 
 }  // namespace
 
-PlayerPanel::PlayerPanel(UnifiedGameController& controller, QWidget* overlayParent, QWidget* parent)
+PlayerPanel::PlayerPanel(MatchView view, GameScreenActions& actions, QWidget* overlayParent, QWidget* parent)
     : QWidget(parent),
-      controller_(controller),
+      view_(view),
+      actions_(actions),
       overlayParent_(overlayParent),
       card1_(new PlayerInfoCard(this)),
       card2_(new PlayerInfoCard(this)),
@@ -72,13 +73,12 @@ void PlayerPanel::placeBlocks() {
 }
 
 std::shared_ptr<const AIPersonality> PlayerPanel::personalityOf(Player seat) {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     const std::size_t index = seat == Player::player1 ? 0 : 1;
-    AIController* computer = controller_.session().computerPlayerOf(seat);
-    if (!computer)
+    const AIPersonality* source = view.computerPersonality(seat);
+    if (!source)
         return view.config().personalityOf(seatNumber(seat));
     // A copy of the computer's personality, made again only when the computer has another one.
-    const AIPersonality* source = &computer->personality();
     if (personalitySource_[index] != source || !personalityCopy_[index]) {
         personalitySource_[index] = source;
         personalityCopy_[index] = std::make_shared<const AIPersonality>(*source);
@@ -95,7 +95,7 @@ void PlayerPanel::openScrapPile(const PlayerState& player) {
 }
 
 void PlayerPanel::refresh() {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     if (view.isDisposed() || !view.hasMatch())
         return;
     // Who looks: in a spectated match the seat of the vision mode (nobody under show-all).
@@ -119,7 +119,7 @@ void PlayerPanel::refresh() {
         cardInputs.isOpponent = isOpponent;
         cardInputs.isPlayer2 = isPlayer2;
         cardInputs.onScrapTap = [this, seat] {
-            const MatchView now(controller_);
+            const MatchView& now = view_;
             if (!now.isDisposed() && now.hasMatch())
                 openScrapPile(now.seatAsSeen(seat));
         };
@@ -138,21 +138,21 @@ void PlayerPanel::refresh() {
         zone.phase = view.phase();
         zone.isCurrentTurn = currentTurn;
         if (!isOpponent) {
-            zone.onEmptySlotTap = [this](int slot) { controller_.personInput().onSocketSlotTap(slot); };
-            zone.onToggleEnabled = [this](int slot) { controller_.personInput().onToggleSocketEnabled(slot); };
+            zone.onEmptySlotTap = [this](int slot) { actions_.personInput().onSocketSlotTap(slot); };
+            zone.onToggleEnabled = [this](int slot) { actions_.personInput().onToggleSocketEnabled(slot); };
             zone.onSelectForCast = [this](int slot, QRectF bounds) {
-                controller_.personInput().onSelectedElementPositionChanged(bounds);
-                controller_.personInput().onSelectSocketForCast(slot);
+                actions_.personInput().onSelectedElementPositionChanged(bounds);
+                actions_.personInput().onSelectSocketForCast(slot);
             };
         }
         zone.onCardTap = [this](std::shared_ptr<const CardModel> card, std::string owner) {
-            controller_.personInput().onSocketCardTap(card, owner);
+            actions_.personInput().onSocketCardTap(card, owner);
         };
         zone.isSocketTargeting = singleTargeting;
         if (singleTargeting) {
             zone.validSocketTargets = slotsOf(single->candidates, seat);
             zone.onTargetTap = [this, seat](int slot) {
-                controller_.personInput().confirmLumenarSocketTarget(seat, slot);
+                actions_.personInput().confirmLumenarSocketTarget(seat, slot);
             };
         }
         zone.isDualSocketTargeting = dualTargeting;
@@ -160,7 +160,7 @@ void PlayerPanel::refresh() {
             zone.validDualSocketTargets = slotsOf(dual->candidates, seat);
             zone.selectedDualSocketTargets = slotsOf(dual->picks, seat);
             zone.onDualTargetTap = [this, seat](int slot) {
-                controller_.personInput().handleDualLumenarSocketSelection(seat, slot);
+                actions_.personInput().handleDualLumenarSocketSelection(seat, slot);
             };
         }
         (isPlayer2 ? sockets2_ : sockets1_)->setPlayer(player, std::move(zone));

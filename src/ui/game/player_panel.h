@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "controller/game_screen_actions.h"
+#include "controller/match_view.h"
 #include "model/game_enums.h"
 
 namespace quorvane {
@@ -15,19 +17,18 @@ class FlowDisplay;
 class PlayerInfoCard;
 class ScrapPileDialog;
 class SocketZonesWidget;
-class UnifiedGameController;
 struct PlayerState;
 
 // The column beside the board: player 2's card, Flow and sockets above, player 1's sockets, Flow and card
 // below, whoever the viewer is. Sockets show from 200 px of height on, Flow strips from 250 px; each
 // block reads its side's state on
-// every refresh and hands taps to the controller's socket and targeting operations. The scrap pile
+// every refresh and hands taps to the person's socket and targeting operations. The scrap pile
 // dialog opens over `overlayParent`.
 class PlayerPanel : public QWidget {
     Q_OBJECT
 
 public:
-    PlayerPanel(UnifiedGameController& controller, QWidget* overlayParent, QWidget* parent = nullptr);
+    PlayerPanel(MatchView view, GameScreenActions& actions, QWidget* overlayParent, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -46,7 +47,8 @@ private:
     // configuration names for the seat, or none.
     std::shared_ptr<const AIPersonality> personalityOf(Player seat);
 
-    UnifiedGameController& controller_;
+    const MatchView view_;
+    GameScreenActions& actions_;
     QWidget* overlayParent_;
     PlayerInfoCard* card1_;
     PlayerInfoCard* card2_;

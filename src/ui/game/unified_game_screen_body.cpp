@@ -36,14 +36,19 @@ constexpr quint32 kPanelFill = theme::colors::gamePanelFill;
 
 UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, ActionPanelBuilder actionPanelBuilder,
                                              Options options, QWidget* parent)
-    : QWidget(parent), controller_(controller), options_(std::move(options)), alive_(&controller) {
+    : QWidget(parent),
+      controller_(controller),
+      view_(controller),
+      actions_(controller.actions()),
+      options_(std::move(options)),
+      alive_(view_.guard()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    board_ = new GameBoardWidget(controller_, this);
+    board_ = new GameBoardWidget(view_, actions_, this);
     board_->setHideSetupBanner(options_.hideSetupBanner);
     showPresentationChannels();
-    hand_ = new HandAreaWidget(controller_, this);
-    infoPanel_ = new InfoPanelWidget(controller_, this);
-    playerPanel_ = new PlayerPanel(controller_, this, this);
+    hand_ = new HandAreaWidget(view_, actions_, this);
+    infoPanel_ = new InfoPanelWidget(view_, actions_, this);
+    playerPanel_ = new PlayerPanel(view_, actions_, this, this);
     if (actionPanelBuilder)
         actionPanel_ = actionPanelBuilder(this);
     highlight_ = new TutorialHighlightLayer(this);
@@ -52,8 +57,8 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
     popup_ = new SelectionPopup(this);
     popup_->hide();
     settingsButton_ = new UISettingsButton([this] { openLayoutEditor(); }, this);
-    overlays_ = new GameScreenOverlays(controller_, *this, *board_);
-    connect(&controller_, &UnifiedGameController::changed, this, &UnifiedGameScreenBody::scheduleRefresh);
+    overlays_ = new GameScreenOverlays(view_, actions_, *this, *board_);
+    view_.onChanged(this, [this] { scheduleRefresh(); });
     connect(&UISettings::instance(), &UISettings::changed, this, [this] {
         placeChildren();
         update();
@@ -63,16 +68,15 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
 }
 
 UnifiedGameScreenBody::~UnifiedGameScreenBody() {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     // The overlays go first, while the body is whole: each reports its end to a controller still there.
     delete overlays_;
     // A taken discard request that never reached its dialog: the screen is closing, the player went back.
-    if (discardWaiting_ && alive_ && !controller_.isDisposed())
-        controller_.actions().answerDiscard(false);
+    if (discardWaiting_ && alive_ && !view_.isDisposed())
+        actions_.answerDiscard(false);
     // A poker hand taken and not answered: no picks.
-    if ((pokerScheduled_ || pokerDialog_) && alive_ && !controller_.isDisposed() &&
-        view.overlays().pendingPokerGambit())
-        controller_.actions().answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, view.personsSeat()});
+    if ((pokerScheduled_ || pokerDialog_) && alive_ && !view_.isDisposed() && view.overlays().pendingPokerGambit())
+        actions_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, view.personsSeat()});
 }
 
 void UnifiedGameScreenBody::setTutorialHighlightPanel(const std::optional<QString>& panel) {
@@ -120,7 +124,7 @@ void UnifiedGameScreenBody::closeLayoutEditor() {
 }
 
 void UnifiedGameScreenBody::refreshLayoutSettingsButton() {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     const bool match = view.hasMatch();
     const GamePhase phase = match ? view.phase() : GamePhase::setup;
     settingsButton_->setVisible(!layoutEditor_ && !showingIntro_ && !view.overlays().announcingPhase() &&
@@ -158,8 +162,8 @@ double UnifiedGameScreenBody::glow() const {
 }
 
 void UnifiedGameScreenBody::refreshNow() {
-    const MatchView view(controller_);
-    if (controller_.isDisposed())
+    const MatchView& view = view_;
+    if (view_.isDisposed())
         return;
     if (view.overlays().showingLumenarShift()) {
         glow_.stop();
@@ -192,7 +196,7 @@ void UnifiedGameScreenBody::refreshNow() {
     if (layoutEditor_)
         layoutEditor_->raise();
     // A discard answered elsewhere (or whose match moved on) closes its dialog.
-    if (discardDialog_ && !controller_.personInput().discardRequestSeat())
+    if (discardDialog_ && !actions_.personInput().discardRequestSeat())
         delete discardDialog_.data();
     // A poker hand answered elsewhere (a reveal that closed by itself) closes its dialog.
     if (pokerDialog_ && !view.overlays().pendingPokerGambit())
@@ -215,8 +219,8 @@ void UnifiedGameScreenBody::refreshNow() {
 }
 
 void UnifiedGameScreenBody::takeRequests() {
-    const MatchView view(controller_);
-    if (controller_.personInput().takeDiscardRequest()) {
+    const MatchView& view = view_;
+    if (actions_.personInput().takeDiscardRequest()) {
         discardWaiting_ = true;
         QTimer::singleShot(0, this, [this] { openDiscardDialog(); });
     }
@@ -227,13 +231,13 @@ void UnifiedGameScreenBody::takeRequests() {
 }
 
 void UnifiedGameScreenBody::openPokerDialog() {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     pokerScheduled_ = false;
-    if (!alive_ || controller_.isDisposed() || !view.overlays().pendingPokerGambit() || pokerDialog_)
+    if (!alive_ || view_.isDisposed() || !view.overlays().pendingPokerGambit() || pokerDialog_)
         return;
     const Player person = view.personsSeat();
     if (!isVisible()) {
-        controller_.actions().answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, person});
+        actions_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, person});
         return;
     }
     // The person sees their own seat's hand as theirs.
@@ -242,14 +246,14 @@ void UnifiedGameScreenBody::openPokerDialog() {
     pokerDialog_ = new PokerGambitDialog(
         std::move(hands),
         [this](std::shared_ptr<const CardModel> card) {
-            if (alive_ && !controller_.isDisposed())
-                controller_.personInput().onSocketCardTap(card, card->name);
+            if (alive_ && !view_.isDisposed())
+                actions_.personInput().onSocketCardTap(card, card->name);
         },
         [this, person](std::optional<std::vector<int>> picks) {
-            if (!alive_ || controller_.isDisposed() || !MatchView(controller_).overlays().pendingPokerGambit())
+            if (!alive_ || view_.isDisposed() || !view_.overlays().pendingPokerGambit())
                 return;
             const bool skipped = !picks.has_value();
-            controller_.actions().answerPokerGambit(PokerGambitDialogResult{std::move(picks), skipped, person});
+            actions_.answerPokerGambit(PokerGambitDialogResult{std::move(picks), skipped, person});
         },
         this);
     pokerDialog_->setGeometry(rect());
@@ -259,10 +263,10 @@ void UnifiedGameScreenBody::openPokerDialog() {
 
 void UnifiedGameScreenBody::openDiscardDialog() {
     discardWaiting_ = false;
-    if (!alive_ || controller_.isDisposed())
+    if (!alive_ || view_.isDisposed())
         return;
     if (!isVisible()) {
-        controller_.actions().answerDiscard(false);
+        actions_.answerDiscard(false);
         return;
     }
     discardDialog_ = new HandLimitDiscardDialog(controller_, this);
@@ -272,7 +276,7 @@ void UnifiedGameScreenBody::openDiscardDialog() {
 }
 
 void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     const auto card = view.hasMatch() ? view.person().selectedCard() : nullptr;
     if (!card)
         return;
@@ -284,7 +288,7 @@ void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
 }
 
 void UnifiedGameScreenBody::refreshPopup() {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     const bool selected =
         view.person().selectedUnit() || view.person().selectedCard() || view.person().selection().selectedSocketIndex;
     // While a hand card's detail is open its popup waits behind it, hidden, and comes back when it closes.
@@ -294,10 +298,7 @@ void UnifiedGameScreenBody::refreshPopup() {
     SelectionPopupModel model;
     if (show) {
         SelectionPopupActions actions;
-        actions.onClose = [this] {
-            controller_.focus().setSelectedElementRect({});
-            controller_.notify();
-        };
+        actions.onClose = [this] { actions_.closeSelectionPopup(); };
         actions.chooseSocketSlot = [this](std::function<void(int)> onSlot) { chooseSocketSlot(std::move(onSlot)); };
         model = makeSelectionPopupModel(controller_, actions);
     }

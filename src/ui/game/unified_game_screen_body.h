@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "controller/game_screen_actions.h"
+#include "controller/match_view.h"
 #include "ui/game/game_screen_layout.h"
 #include "ui/shell/animation_controller.h"
 
@@ -32,8 +34,9 @@ class UnifiedGameController;
 // The body every match screen shows: the five panels (info, board, player panel, hand strip and the
 // screen's own action panel) in frames of the cycle's colour, and the layers above them. It listens to
 // the controller for its whole life and recomputes once per event-loop turn however many changes
-// arrive (`refreshed()` then tells the children built by the screen); it changes the match only through
-// controller operations.
+// arrive (`refreshed()` then tells the children built by the screen). Its panels read the match view and
+// act through the screen's actions; the controller itself only wires the presentation channels and the
+// children that still take it.
 //
 // The requests the turn loop awaits are answered here: the hand-limit discard through its dialog (false
 // when the body is gone before the dialog could open or while it is open), a poker hand through its
@@ -109,6 +112,8 @@ private:
     void showPresentationChannels();
 
     UnifiedGameController& controller_;
+    const MatchView view_;
+    GameScreenActions& actions_;
     Options options_;
     GameScreenLayout layout_;
     GameBoardWidget* board_ = nullptr;
@@ -129,7 +134,7 @@ private:
     bool pokerScheduled_ = false;
     // A discard request taken and not yet in a dialog: answered false if the body goes first.
     bool discardWaiting_ = false;
-    QPointer<UnifiedGameController> alive_;
+    QPointer<const QObject> alive_;
     bool refreshQueued_ = false;
     bool showingIntro_ = false;
     // The panels of the game area start below this band, so that the aiming strip hides no board cell.

@@ -474,7 +474,7 @@ void MultiplayerGameScreen::showMatch() {
     body_ = new UnifiedGameScreenBody(
         controller,
         [this, &controller, leaveLater](QWidget* parent) {
-            actionPanel_ = new NetworkActionPanel(controller, leaveLater, parent);
+            actionPanel_ = new NetworkActionPanel(controller, controller.actions(), leaveLater, parent);
             return actionPanel_;
         },
         UnifiedGameScreenBody::Options{nullptr, leaveLater, false, std::nullopt}, this);

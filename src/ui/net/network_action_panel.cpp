@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include "controller/match_view.h"
-#include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 #include "ui/game/log/inline_action_log_widget.h"
 #include "ui/game/selection_popup.h"
@@ -22,11 +21,11 @@ constexpr quint32 kHeldGrey = theme::colors::heldButton;
 
 }  // namespace
 
-NetworkActionPanel::NetworkActionPanel(UnifiedGameController& controller, std::function<void()> onLeave,
+NetworkActionPanel::NetworkActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onLeave,
                                        QWidget* parent)
-    : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
+    : QWidget(parent), view_(view), actions_(actions), status_(new GameStatusPanel(this)) {
     endTurn_ = new GameActionButton(QStringLiteral("END TURN"), 0xe044, kEndTurnGreen, this);
-    connect(endTurn_, &QAbstractButton::clicked, this, [this] { controller_.actions().endTurn(); });
+    connect(endTurn_, &QAbstractButton::clicked, this, [this] { actions_.endTurn(); });
     leave_ =
         new GameActionButton(QStringLiteral("Disconnect"), theme::icons::logout, theme::colors::leaveMatchButton, this);
     connect(leave_, &QAbstractButton::clicked, this, [onLeave = std::move(onLeave)] {
@@ -41,7 +40,7 @@ double NetworkActionPanel::scale() const {
 }
 
 QString NetworkActionPanel::opponentName() const {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     if (!view.hasMatch())
         return {};
     const Player opponent = view.personsSeat() == Player::player1 ? Player::player2 : Player::player1;
@@ -49,24 +48,26 @@ QString NetworkActionPanel::opponentName() const {
 }
 
 void NetworkActionPanel::refresh() {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     if (!view.hasMatch()) {
         endTurn_->hide();
         return;
     }
     if (!log_) {
-        log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
+        BoardInteraction& state = *actions_.interaction();
+        log_ = new InlineActionLogWidget(state.actionLog(), state, this);
         log_->lower();
         log_->show();
     }
-    const BoardInteraction& input = *controller_.interaction();
-    const bool myTurn = view.currentSeat() == input.humanPlayer();
+    const Player person = view.personsSeat();
+    const bool myTurn = view.currentSeat() == person;
     const bool main = view.phase() == GamePhase::mainPhase;
     const bool narrow = isNarrow();
 
     endTurn_->setVisible(myTurn && main);
-    const bool placingUnit = controller_.focus().pendingPlacementCard() != nullptr;
-    const bool placingAbility = input.activeMode<input_mode::AbilityPlacementTargeting>() != nullptr;
+    const bool placingUnit = view.person().paidUnitWaitsForCell();
+    const bool placingAbility =
+        std::holds_alternative<input_mode::AbilityPlacementTargeting>(view.person().inputMode());
     if (placingUnit || placingAbility) {
         endTurn_->setText(placingUnit ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
                                       : (narrow ? QStringLiteral("SELECT") : QStringLiteral("SELECT TILE")));
@@ -80,11 +81,11 @@ void NetworkActionPanel::refresh() {
     waiting_ = !myTurn && main ? (narrow ? QStringLiteral("WAITING...") : opponentName() + QStringLiteral("'s Turn"))
                                : QString();
     acting_.clear();
-    if (view.phase() == GamePhase::battlePhase && controller_.focus().currentBattleUnit() &&
-        controller_.focus().currentBattleUnit()->owner == input.humanPlayer())
-        acting_ = QString::fromStdString(controller_.focus().currentBattleUnit()->card->name);
+    if (view.phase() == GamePhase::battlePhase && view.person().currentBattleUnit() &&
+        view.person().currentBattleUnit()->owner == person)
+        acting_ = QString::fromStdString(view.person().currentBattleUnit()->card->name);
     leave_->setText(narrow ? QStringLiteral("Leave") : QStringLiteral("Disconnect"));
-    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::multiplayer, input.humanPlayer(), isShort()), scale());
+    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::multiplayer, person, isShort()), scale());
     place();
     update();
 }
@@ -136,7 +137,7 @@ void NetworkActionPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), theme::argb(theme::colors::actionPanelFill));
-    if (!MatchView(controller_).hasMatch())
+    if (!view_.hasMatch())
         return;
     const double s = scale();
     const double margin = clampSize(12 * s, 4, 12);

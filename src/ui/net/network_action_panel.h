@@ -5,22 +5,24 @@
 #include <QString>
 #include <QWidget>
 
+#include "controller/game_screen_actions.h"
+#include "controller/match_view.h"
+
 namespace quorvane {
 
 class GameActionButton;
 class GameStatusPanel;
 class InlineActionLogWidget;
-class UnifiedGameController;
 
 // The action panel of a network match: the match status, the opponent's badge, END TURN on the local
 // main phase (held while a unit card or an ability waits for its cell), the waiting box on the
 // opponent's main phase, the acting unit in the battle phase when it is the local seat's, the action log
-// and the leave button. It reads everything from the controller on each refresh.
+// and the leave button. It reads everything from the match view on each refresh.
 class NetworkActionPanel : public QWidget {
     Q_OBJECT
 
 public:
-    NetworkActionPanel(UnifiedGameController& controller, std::function<void()> onLeave, QWidget* parent);
+    NetworkActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onLeave, QWidget* parent);
 
     void refresh();
     GameActionButton* endTurnButton() const { return endTurn_; }
@@ -44,7 +46,8 @@ private:
     void place();
     double scale() const;
 
-    UnifiedGameController& controller_;
+    const MatchView view_;
+    GameScreenActions& actions_;
     GameStatusPanel* status_;
     GameActionButton* endTurn_;
     GameActionButton* leave_;

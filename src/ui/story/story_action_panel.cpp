@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include "controller/match_view.h"
-#include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 #include "ui/game/box_shadow.h"
 #include "ui/game/log/inline_action_log_widget.h"
@@ -22,9 +21,9 @@ constexpr quint32 kStoryGlowCyan = theme::colors::storyGlow;
 
 }  // namespace
 
-StoryActionPanel::StoryActionPanel(UnifiedGameController& controller, std::function<void()> onEndTurn,
+StoryActionPanel::StoryActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onEndTurn,
                                    std::function<void()> onExit, QWidget* parent)
-    : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
+    : QWidget(parent), view_(view), actions_(actions), status_(new GameStatusPanel(this)) {
     endTurn_ = new GameActionButton(QStringLiteral("END TURN"), 0xe044, kStoryEndTurnGreen, this);
     connect(endTurn_, &QAbstractButton::clicked, this, [onEndTurn = std::move(onEndTurn)] {
         if (onEndTurn)
@@ -58,13 +57,14 @@ void StoryActionPanel::setEndTurnHighlighted(bool highlighted) {
 }
 
 void StoryActionPanel::refresh() {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     if (!view.hasMatch()) {
         endTurn_->setEnabled(false);
         return;
     }
     if (!log_) {
-        log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
+        BoardInteraction& state = *actions_.interaction();
+        log_ = new InlineActionLogWidget(state.actionLog(), state, this);
         log_->lower();
         log_->show();
     }

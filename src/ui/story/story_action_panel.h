@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "controller/game_screen_actions.h"
+#include "controller/match_view.h"
 #include "ui/shell/animation_controller.h"
 #include "ui/story/story_info_panel.h"
 
@@ -12,7 +14,6 @@ namespace quorvane {
 class GameActionButton;
 class GameStatusPanel;
 class InlineActionLogWidget;
-class UnifiedGameController;
 
 // The action panel of a story battle: the match status, END TURN (enabled on player 1's turn; while the
 // story highlights it, it glows with an 800 ms pulse), the story's information lines, the action log and
@@ -23,8 +24,8 @@ class StoryActionPanel : public QWidget {
 public:
     static constexpr int kPulseMs = 800;
 
-    StoryActionPanel(UnifiedGameController& controller, std::function<void()> onEndTurn, std::function<void()> onExit,
-                     QWidget* parent);
+    StoryActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onEndTurn,
+                     std::function<void()> onExit, QWidget* parent);
 
     void refresh();
     void setEndTurnHighlighted(bool highlighted);
@@ -43,7 +44,8 @@ protected:
 private:
     void place();
 
-    UnifiedGameController& controller_;
+    const MatchView view_;
+    GameScreenActions& actions_;
     GameStatusPanel* status_;
     GameActionButton* endTurn_;
     GameActionButton* exit_;

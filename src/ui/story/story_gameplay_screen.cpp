@@ -358,7 +358,7 @@ void StoryGameplayScreen::rebuild() {
             controller,
             [this, &controller](QWidget* parent) {
                 actionPanel_ = new StoryActionPanel(
-                    controller,
+                    controller, controller.actions(),
                     [this] {
                         setEndTurnHighlight(false);
                         if (battle_ && battle_->controller())

@@ -220,7 +220,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             {
                 QWidget strip;
                 strip.resize(hand.size());
-                HandAreaWidget fresh(c, &strip);
+                HandAreaWidget fresh(c, c.actions(), &strip);
                 fresh.setGeometry(strip.rect());
                 strip.show();
                 fresh.refresh();
@@ -397,7 +397,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             advance(10);
             for (const int width : {200, 140})
                 for (const int height : {600, 350, 280}) {
-                    ActionPanel panel(c, {}, {}, nullptr);
+                    ActionPanel panel(c, c.actions(), {}, {}, nullptr);
                     panel.setAttribute(Qt::WA_StyledBackground);
                     panel.setStyleSheet(QStringLiteral("background: #212121;"));
                     panel.resize(width, height);
@@ -452,7 +452,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             QWidget host;
             host.setStyleSheet(QStringLiteral("background: #212121;"));
             host.resize(static_cast<int>(GameScreenLayout::inner(body.layout().playerPanel).width()), height);
-            PlayerPanel panel(c, &host, &host);
+            PlayerPanel panel(c, c.actions(), &host, &host);
             panel.setGeometry(host.rect());
             host.show();
             panel.refresh();

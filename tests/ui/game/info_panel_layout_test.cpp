@@ -79,7 +79,7 @@ protected:
         unit->shields.push_back(ShieldInstance::createTimedShield({.value = 4}, 2));
         match.see();
         match.input().selectUnit(unit);
-        panel = std::make_unique<InfoPanelWidget>(*match.harness);
+        panel = std::make_unique<InfoPanelWidget>(*match.harness, match.harness->actions());
         scroll = panel->findChild<QScrollArea*>();
     }
 

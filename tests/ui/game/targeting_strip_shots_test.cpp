@@ -35,7 +35,7 @@ protected:
             c,
             [&c](QWidget* parent) {
                 return new ActionPanel(
-                    c, [] {}, [] {}, parent);
+                    c, c.actions(), [] {}, [] {}, parent);
             },
             UnifiedGameScreenBody::Options{});
         body->resize(size);

@@ -12,7 +12,7 @@ class NetworkActionPanelTest : public UiTest {
 protected:
     NetworkActionPanelTest() : match(time.clock()) {
         panel = std::make_unique<NetworkActionPanel>(
-            *match.harness, [this] { ++leaves; }, nullptr);
+            *match.harness, match.harness->actions(), [this] { ++leaves; }, nullptr);
     }
 
     void show(int width, int height) {

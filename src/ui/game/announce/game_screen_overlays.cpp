@@ -35,7 +35,7 @@ private:
 };
 
 // An overlay answers only the wait it was made for: a later wait of the same kind has an overlay of its own.
-bool isCurrentWait(const UnifiedGameController::OverlayCompleter& current, const std::weak_ptr<Completer<void>>& wait) {
+bool isCurrentWait(const OverlayQueue::Completion& current, const std::weak_ptr<Completer<void>>& wait) {
     return current && current == wait.lock();
 }
 
@@ -48,13 +48,15 @@ void removeOverlay(QPointer<Overlay>& overlay) {
 
 }  // namespace
 
-GameScreenOverlays::GameScreenOverlays(UnifiedGameController& controller, QWidget& body, GameBoardWidget& board)
+GameScreenOverlays::GameScreenOverlays(MatchView view, GameScreenActions& actions, QWidget& body,
+                                       GameBoardWidget& board)
     : QObject(&body),
-      controller_(controller),
-      alive_(&controller),
+      view_(view),
+      actions_(actions),
+      alive_(view.guard()),
       body_(body),
       board_(board),
-      wasShowingIntro_(MatchView(controller).overlays().showingPreBattleIntro()) {
+      wasShowingIntro_(view.overlays().showingPreBattleIntro()) {
     veil_ = new ContentFadeVeil(fadeIn_, &body_);
     veil_->hide();
     connect(&fadeIn_, &AnimationController::ticked, this, [this] {
@@ -68,7 +70,7 @@ GameScreenOverlays::GameScreenOverlays(UnifiedGameController& controller, QWidge
 }
 
 GameScreenOverlays::~GameScreenOverlays() {
-    // The overlays go with the body; their reports check the controller themselves.
+    // The overlays go with the body; their reports check the match themselves.
     removeOverlay(intro_);
     removeOverlay(phase_);
     removeOverlay(activation_);
@@ -95,8 +97,16 @@ double GameScreenOverlays::contentOpacity() const {
     return fadeIn_.isRunning() ? easing::easeOut(fadeIn_.value()) : 1.0;
 }
 
+std::function<void()> GameScreenOverlays::reportEnd(OverlayQueue::Kind kind, void (GameScreenActions::*end)()) const {
+    return [alive = alive_, view = view_, actions = &actions_, kind, end,
+            wait = std::weak_ptr(view_.overlays().wait(kind))] {
+        if (alive && !view.isDisposed() && isCurrentWait(view.overlays().wait(kind), wait))
+            (actions->*end)();
+    };
+}
+
 void GameScreenOverlays::refresh() {
-    if (!alive_ || controller_.isDisposed())
+    if (!alive_ || view_.isDisposed())
         return;
     refreshIntro();
     refreshPhase();
@@ -106,7 +116,7 @@ void GameScreenOverlays::refresh() {
 }
 
 void GameScreenOverlays::refreshIntro() {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     const bool showing = view.overlays().showingPreBattleIntro() && view.hasMatch();
     if (wasShowingIntro_ && !view.overlays().showingPreBattleIntro()) {
         fadeIn_.stop();
@@ -117,7 +127,7 @@ void GameScreenOverlays::refreshIntro() {
         veil_->show();
     }
     wasShowingIntro_ = view.overlays().showingPreBattleIntro();
-    const void* key = controller_.overlays().completion(OverlayQueue::Kind::preBattleIntro).get();
+    const void* key = view.overlays().wait(OverlayQueue::Kind::preBattleIntro).get();
     if (!showing || key != introKey_)
         removeOverlay(intro_);
     if (!showing)
@@ -143,12 +153,7 @@ void GameScreenOverlays::refreshIntro() {
         return seat;
     };
     intro_ = new PreBattleOverlay(
-        seat(1), seat(2),
-        [alive = alive_, wait = std::weak_ptr(controller_.overlays().completion(OverlayQueue::Kind::preBattleIntro))] {
-            if (alive && !alive->isDisposed() &&
-                isCurrentWait(alive->overlays().completion(OverlayQueue::Kind::preBattleIntro), wait))
-                alive->actions().onPreBattleIntroComplete();
-        },
+        seat(1), seat(2), reportEnd(OverlayQueue::Kind::preBattleIntro, &GameScreenActions::onPreBattleIntroComplete),
         &body_);
     intro_->setGeometry(body_.rect());
     intro_->show();
@@ -156,8 +161,8 @@ void GameScreenOverlays::refreshIntro() {
 }
 
 void GameScreenOverlays::refreshPhase() {
-    const MatchView view(controller_);
-    const void* key = controller_.overlays().completion(OverlayQueue::Kind::phaseAnnouncement).get();
+    const MatchView& view = view_;
+    const void* key = view.overlays().wait(OverlayQueue::Kind::phaseAnnouncement).get();
     const bool showing = view.overlays().announcingPhase().has_value() && !view.overlays().showingPreBattleIntro();
     if (!showing || key != phaseKey_)
         removeOverlay(phase_);
@@ -177,20 +182,14 @@ void GameScreenOverlays::refreshPhase() {
     phase_ = new PhaseAnnouncementOverlay(
         PhaseAnnouncementLook::of(phase, name, current, isDay),
         PhaseAnnouncementOverlay::durationFor(AnimationConfig::instance().speedMultiplier()),
-        [alive = alive_,
-         wait = std::weak_ptr(controller_.overlays().completion(OverlayQueue::Kind::phaseAnnouncement))] {
-            if (alive && !alive->isDisposed() &&
-                isCurrentWait(alive->overlays().completion(OverlayQueue::Kind::phaseAnnouncement), wait))
-                alive->actions().onAnnouncementComplete();
-        },
-        &body_);
+        reportEnd(OverlayQueue::Kind::phaseAnnouncement, &GameScreenActions::onAnnouncementComplete), &body_);
     phase_->setGeometry(body_.rect());
     phase_->show();
     phase_->start();
 }
 
 void GameScreenOverlays::refreshActivation() {
-    const MatchView seen(controller_);
+    const MatchView& seen = view_;
     const CardActivation* shown = seen.overlays().shownActivation();
     std::optional<CardActivationDisplayInfo> info;
     if (shown && seen.hasMatch() && !seen.overlays().showingPreBattleIntro())
@@ -204,20 +203,20 @@ void GameScreenOverlays::refreshActivation() {
     if (!info || !info->card || activation_)
         return;
     const QString name = QString::fromStdString(seen.playerName(shown->player));
-    // How long the activation shows is the controller's business: the card's end reports nothing.
+    // How long the activation shows is the match's business: the card's end reports nothing.
     activation_ = new CardActivationAnnouncement(
         *info, name, static_cast<int>(AnimationConfig::instance().activationDisplayDuration().count()), [] {}, &body_);
     // Another seat's trap is set face down: its card is not shown.
     activation_->setConcealed(info->type == CardActivationType::trap &&
-                              !isPlayedHere(controller_.config(), seatNumber(shown->player)));
+                              !isPlayedHere(seen.config(), seatNumber(shown->player)));
     activation_->setGeometry(body_.rect());
     activation_->show();
     activation_->start();
 }
 
 void GameScreenOverlays::refreshDraw() {
-    const MatchView view(controller_);
-    const void* key = controller_.overlays().completion(OverlayQueue::Kind::drawNotification).get();
+    const MatchView& view = view_;
+    const void* key = view.overlays().wait(OverlayQueue::Kind::drawNotification).get();
     const bool showing =
         view.overlays().activeDrawNotification().has_value() && !view.overlays().showingPreBattleIntro();
     if (!showing || key != drawKey_)
@@ -232,12 +231,7 @@ void GameScreenOverlays::refreshDraw() {
     const double cellSize = board_.geometry().cellRect(Position(0, 0)).width();
     draw_ = new CardDrawNotificationOverlay(
         *view.overlays().activeDrawNotification(), player,
-        [alive = alive_,
-         wait = std::weak_ptr(controller_.overlays().completion(OverlayQueue::Kind::drawNotification))] {
-            if (alive && !alive->isDisposed() &&
-                isCurrentWait(alive->overlays().completion(OverlayQueue::Kind::drawNotification), wait))
-                alive->actions().onDrawNotificationComplete();
-        },
+        reportEnd(OverlayQueue::Kind::drawNotification, &GameScreenActions::onDrawNotificationComplete),
         [board](Position cell) { return board->geometry().cellRect(cell).topLeft(); }, cellSize, &board_);
     draw_->setGeometry(board_.rect());
     draw_->show();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <tuple>
 
 #include <QPointer>
 #include <QWidget>
 
+#include "controller/game_screen_actions.h"
+#include "controller/match_view.h"
 #include "ui/shell/animation_controller.h"
 
 namespace quorvane {
@@ -14,22 +17,21 @@ class CardDrawNotificationOverlay;
 class GameBoardWidget;
 class PhaseAnnouncementOverlay;
 class PreBattleOverlay;
-class UnifiedGameController;
 
-// The self-timed overlays of the game screen, made from what the controller announces: the pre-battle
+// The self-timed overlays of the game screen, made from what the match view announces: the pre-battle
 // intro over the whole body, the phase card and the card activation over the game area, the draw notice
-// over the board. Each controller wait gets its own overlay, which reports its end to the controller once;
-// an overlay the controller no longer shows is removed. The reports check that the controller is still
-// there and not disposed, so an overlay torn down with its screen never reaches a controller that went
-// first. After the intro the panels fade in from black over 1040 ms.
+// over the board. Each overlay wait of the match gets its own overlay, which reports its end through the
+// screen's actions once; an overlay the match no longer shows is removed. The reports check that the
+// match is still there (the view's guard) and not disposed, so an overlay torn down with its screen never
+// reaches a match that went first. After the intro the panels fade in from black over 1040 ms.
 class GameScreenOverlays : public QObject {
     Q_OBJECT
 
 public:
-    GameScreenOverlays(UnifiedGameController& controller, QWidget& body, GameBoardWidget& board);
+    GameScreenOverlays(MatchView view, GameScreenActions& actions, QWidget& body, GameBoardWidget& board);
     ~GameScreenOverlays() override;
 
-    // Adds, keeps or removes each overlay as the controller now tells; raises those that show.
+    // Adds, keeps or removes each overlay as the match view now tells; raises those that show.
     void refresh();
     // Lays the overlays over the body's and the board's areas.
     void place();
@@ -54,16 +56,20 @@ private:
     void refreshPhase();
     void refreshActivation();
     void refreshDraw();
+    // The report of an overlay's end: `end` is called when the match is still there and the overlay's wait
+    // is still the latest of its kind.
+    std::function<void()> reportEnd(OverlayQueue::Kind kind, void (GameScreenActions::*end)()) const;
 
-    UnifiedGameController& controller_;
-    QPointer<UnifiedGameController> alive_;
+    const MatchView view_;
+    GameScreenActions& actions_;
+    QPointer<const QObject> alive_;
     QWidget& body_;
     GameBoardWidget& board_;
     QPointer<PreBattleOverlay> intro_;
     QPointer<PhaseAnnouncementOverlay> phase_;
     QPointer<CardActivationAnnouncement> activation_;
     QPointer<CardDrawNotificationOverlay> draw_;
-    // Which controller wait each overlay belongs to.
+    // Which overlay wait of the match each overlay belongs to.
     const void* introKey_ = nullptr;
     const void* phaseKey_ = nullptr;
     std::tuple<const void*, int, int> activationKey_{nullptr, -1, -1};

@@ -26,8 +26,8 @@ constexpr char16_t kTouchIcon = 0xe913;  // touch_app
 
 }  // namespace
 
-InfoPanelWidget::InfoPanelWidget(UnifiedGameController& controller, QWidget* parent)
-    : QWidget(parent), controller_(controller) {
+InfoPanelWidget::InfoPanelWidget(MatchView view, GameScreenActions& actions, QWidget* parent)
+    : QWidget(parent), view_(view), actions_(actions) {
     setObjectName(QStringLiteral("infoPanel"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     shelf_ = new QWidget(this);
@@ -49,7 +49,7 @@ InfoPanelWidget::InfoPanelWidget(UnifiedGameController& controller, QWidget* par
 }
 
 void InfoPanelWidget::refresh() {
-    InfoPanelChoice next = InfoPanelChoice::of(controller_);
+    InfoPanelChoice next = InfoPanelChoice::of(view_);
     const InfoPanelScale scale = InfoPanelScale::forSize(QSizeF(size()));
     if (built_ && next.signature == choice_.signature && scale == scale_)
         return;
@@ -130,7 +130,7 @@ void InfoPanelWidget::fitColumnWidth() {
 }
 
 QWidget* InfoPanelWidget::buildContent() {
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     const auto& shown = choice_;
     switch (shown.kind) {
         case InfoPanelChoice::Kind::viewingCard:
@@ -142,9 +142,10 @@ QWidget* InfoPanelWidget::buildContent() {
         case InfoPanelChoice::Kind::handCard:
             return CardInfoPanel::hand(*shown.card, scale_);
         case InfoPanelChoice::Kind::tile:
-            return TileInfoPanel::build(controller_, *shown.cell, [this](const std::shared_ptr<UnitOnBoard>& unit) {
-                if (controller_.interaction() && !controller_.isDisposed())
-                    controller_.interaction()->selectUnit(unit, false);
+            return TileInfoPanel::build(view, *shown.cell, [this](const std::shared_ptr<UnitOnBoard>& unit) {
+                BoardInteraction* state = actions_.interaction();
+                if (state && !view_.isDisposed())
+                    state->selectUnit(unit, false);
             });
         case InfoPanelChoice::Kind::placeholder:
             break;

@@ -5,14 +5,14 @@
 
 #include <QWidget>
 
+#include "controller/game_screen_actions.h"
+#include "controller/match_view.h"
 #include "ui/game/info/info_panel_choice.h"
 #include "ui/game/info/info_panel_scale.h"
 
 class QScrollArea;
 
 namespace quorvane {
-
-class UnifiedGameController;
 
 // The info panel: the read-only column left of the board. On each `refresh` (and resize) it measures
 // its space into one scale, chooses what to show (`InfoPanelChoice`) and builds that panel's sections
@@ -24,7 +24,7 @@ class InfoPanelWidget : public QWidget {
     Q_OBJECT
 
 public:
-    explicit InfoPanelWidget(UnifiedGameController& controller, QWidget* parent = nullptr);
+    InfoPanelWidget(MatchView view, GameScreenActions& actions, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -57,7 +57,8 @@ private:
     void fitColumnWidth();
     QWidget* buildPlaceholder() const;
 
-    UnifiedGameController& controller_;
+    const MatchView view_;
+    GameScreenActions& actions_;
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
     // Holds the kept columns out of sight; most recently shown first.
