@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 
 #include "controller/board_in_sight.h"
 #include "controller/persons_interaction.h"
@@ -60,6 +62,9 @@ public:
     std::optional<Player> viewer() const;
     // The seat a person here plays (the interaction state's seat).
     Player personsSeat() const;
+    // The seat this client plays: the network seat, else the seat of the match's one person (seat 1 when
+    // both or neither are people).
+    Player localSeat() const;
     bool isSpectating() const;
     // The viewer may look into this seat's hand and face-down cards.
     bool mayLookInto(Player seat) const;
@@ -83,6 +88,8 @@ public:
     int turnNumber() const;
     const std::vector<std::string>& battleLogLines() const;
     const std::string& statusMessage() const;
+    // What the peer's seat is doing in a network match, shown while it acts: a title and a line.
+    const std::optional<std::pair<std::string, std::string>>& remoteActingStatus() const;
 
     // ---- The sections ----
 
@@ -93,6 +100,9 @@ public:
     ShownResult result() const;
 
     // ---- The change channel ----
+
+    // Empties once the controller behind the view is gone: what a widget outliving it checks.
+    QPointer<const QObject> lifetime() const;
 
     // Calls `onChange` (in `receiver`'s thread, until `receiver` goes) after every change of the controller.
     template <typename Slot>

@@ -49,4 +49,16 @@ const std::optional<QRectF>& PersonsInteraction::selectedElementRect() const {
     return controller_.focus().selectedElementRect();
 }
 
+PersonsInteraction::CardRef PersonsInteraction::paidCardAwaitingCell() const {
+    return showsHand() ? controller_.focus().pendingPlacementCard() : nullptr;
+}
+
+std::optional<PersonInput::PersonPrompt> PersonsInteraction::prompt() const {
+    return controller_.personInput().personPrompt();
+}
+
+std::optional<Player> PersonsInteraction::handLimitDiscardSeat() const {
+    return controller_.personInput().discardRequestSeat();
+}
+
 }  // namespace quorvane

@@ -48,7 +48,7 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
         actionPanel_ = actionPanelBuilder(this);
     highlight_ = new TutorialHighlightLayer(this);
     highlight_->setHighlight(options_.tutorialHighlightPanel);
-    prompts_ = new GameScreenPrompts(controller_, options_.hideSetupBanner, this);
+    prompts_ = new GameScreenPrompts(controller_, controller_.actions(), options_.hideSetupBanner, this);
     popup_ = new SelectionPopup(this);
     popup_->hide();
     settingsButton_ = new UISettingsButton([this] { openLayoutEditor(); }, this);
@@ -198,7 +198,7 @@ void UnifiedGameScreenBody::refreshNow() {
     if (pokerDialog_ && !view.overlays().pendingPokerGambit())
         delete pokerDialog_.data();
     if (view.result().winnerName() && !result_) {
-        result_ = new GameResultBanner(controller_, options_.onRestart, options_.onBack, this);
+        result_ = new GameResultBanner(controller_, controller_.actions(), options_.onRestart, options_.onBack, this);
         result_->show();
     }
     if (result_) {
@@ -265,7 +265,7 @@ void UnifiedGameScreenBody::openDiscardDialog() {
         controller_.actions().answerDiscard(false);
         return;
     }
-    discardDialog_ = new HandLimitDiscardDialog(controller_, this);
+    discardDialog_ = new HandLimitDiscardDialog(controller_, controller_.actions(), this);
     discardDialog_->setGeometry(rect());
     discardDialog_->show();
     discardDialog_->raise();
@@ -299,7 +299,7 @@ void UnifiedGameScreenBody::refreshPopup() {
             controller_.notify();
         };
         actions.chooseSocketSlot = [this](std::function<void(int)> onSlot) { chooseSocketSlot(std::move(onSlot)); };
-        model = makeSelectionPopupModel(controller_, actions);
+        model = makeSelectionPopupModel(controller_, controller_.actions(), actions);
     }
     if (model.kind == SelectionPopupModel::Kind::none) {
         popup_->hide();
