@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "controller/person_input_mode.h"
+#include "controller/person_selection.h"
 #include "model/card_model.h"
 #include "model/poker_hand.h"
 #include "model/position.h"
@@ -68,6 +71,23 @@ public:
     virtual void closeSelectionPopup() = 0;
     // The screen changed what it shows beside the match (a dialog opened or closed): its readers read again.
     virtual void requestRefresh() = 0;
+
+    // ---- The person's selection, the result banner and refusals ----
+
+    // Clears what the person has selected (the hand card stays; see `BoardInteraction::clearSelection`).
+    virtual void clearSelection() = 0;
+    virtual void setMenuOpen(UnitMenu menu, bool open) = 0;
+    // Shows or hides the selected unit's move and attack cells.
+    virtual void toggleMoves() = 0;
+    virtual void toggleAttacks() = 0;
+    // Picks the hand card at that index to pay an ability's discard cost.
+    virtual void selectAbilityDiscardCard(int handIndex) = 0;
+    // Ends the person's mode, as its cancel would, when it is of the kind of `kind`; else changes nothing.
+    virtual void cancelInputMode(const PersonInputMode& kind) = 0;
+    virtual void setResultBannerMinimized(bool minimized) = 0;
+    virtual void cancelAutoRestartCountdown() = 0;
+    // Tells the person why something was refused (the screen's error callback), when a screen listens.
+    virtual void showError(const std::string& text) = 0;
 
 protected:
     ~GameScreenActions() = default;

@@ -45,6 +45,10 @@ Player MatchView::personsSeat() const {
     return controller_.interaction()->humanPlayer();
 }
 
+Player MatchView::localSeat() const {
+    return controller_.localSeat();
+}
+
 bool MatchView::isSpectating() const {
     return controller_.interaction()->selection().isSpectatorMode;
 }
@@ -106,6 +110,10 @@ const std::vector<std::string>& MatchView::battleLogLines() const {
 
 const std::string& MatchView::statusMessage() const {
     return controller_.status().statusMessage();
+}
+
+const std::optional<std::pair<std::string, std::string>>& MatchView::remoteActingStatus() const {
+    return controller_.mirror().remoteActingStatus();
 }
 
 BoardInSight MatchView::board() const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMetaObject>
@@ -67,6 +68,9 @@ public:
     std::optional<Player> viewer() const;
     // The seat a person here plays (the interaction state's seat).
     Player personsSeat() const;
+    // The seat this client plays: the network seat, else the seat of the match's one person (seat 1 when
+    // both or neither are people).
+    Player localSeat() const;
     bool isSpectating() const;
     // The viewer may look into this seat's hand and face-down cards.
     bool mayLookInto(Player seat) const;
@@ -90,6 +94,8 @@ public:
     int turnNumber() const;
     const std::vector<std::string>& battleLogLines() const;
     const std::string& statusMessage() const;
+    // What the peer's seat is doing in a network match, shown while it acts: a title and a line.
+    const std::optional<std::pair<std::string, std::string>>& remoteActingStatus() const;
 
     // ---- The sections ----
 

@@ -61,4 +61,16 @@ std::uint64_t PersonsInteraction::selectionAnchorRequest() const {
     return controller_.focus().selectionAnchorRequest();
 }
 
+PersonsInteraction::CardRef PersonsInteraction::paidCardAwaitingCell() const {
+    return showsHand() ? controller_.focus().pendingPlacementCard() : nullptr;
+}
+
+std::optional<PersonInput::PersonPrompt> PersonsInteraction::prompt() const {
+    return controller_.personInput().personPrompt();
+}
+
+std::optional<Player> PersonsInteraction::handLimitDiscardSeat() const {
+    return controller_.personInput().discardRequestSeat();
+}
+
 }  // namespace quorvane

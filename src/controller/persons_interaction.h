@@ -6,6 +6,7 @@
 
 #include <QRectF>
 
+#include "controller/person_input.h"
 #include "controller/person_input_mode.h"
 #include "controller/person_selection.h"
 #include "model/card_model.h"
@@ -52,6 +53,14 @@ public:
     const std::optional<QRectF>& selectedElementRect() const;
     // Changes each time the selected unit's cells are asked for again (the board then reports them anew).
     std::uint64_t selectionAnchorRequest() const;
+    // The unit card paid for and waiting for its cell, null for a viewer who may not look into the
+    // person's hand.
+    CardRef paidCardAwaitingCell() const;
+    // The standby or response prompt waiting for a seat a person plays on this client (none for a
+    // spectator): its effects are that seat's own.
+    std::optional<PersonInput::PersonPrompt> prompt() const;
+    // The seat that must discard down to the hand limit, while it must.
+    std::optional<Player> handLimitDiscardSeat() const;
 
 private:
     // The viewer may look into the person's hand.

@@ -1,6 +1,8 @@
 #include "controller/unified_game_controller.h"
 
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 #include "content/app_mode_config.h"
 #include "content/map_loader.h"
@@ -176,6 +178,52 @@ void UnifiedGameController::answerPokerGambit(PokerGambitDialogResult result) {
 void UnifiedGameController::closeSelectionPopup() {
     focus_.setSelectedElementRect({});
     notify();
+}
+
+void UnifiedGameController::clearSelection() {
+    if (state_)
+        state_->clearSelection();
+}
+
+void UnifiedGameController::setMenuOpen(UnitMenu menu, bool open) {
+    if (state_)
+        state_->setMenuOpen(menu, open);
+}
+
+void UnifiedGameController::toggleMoves() {
+    if (state_)
+        state_->toggleMoves();
+}
+
+void UnifiedGameController::toggleAttacks() {
+    if (state_)
+        state_->toggleAttacks();
+}
+
+void UnifiedGameController::selectAbilityDiscardCard(int handIndex) {
+    if (state_)
+        state_->selectAbilityDiscardCard(handIndex);
+}
+
+void UnifiedGameController::cancelInputMode(const PersonInputMode& kind) {
+    if (!state_)
+        return;
+    std::visit([this](const auto& mode) { state_->cancel<std::decay_t<decltype(mode)>>(); }, kind);
+}
+
+void UnifiedGameController::setResultBannerMinimized(bool minimized) {
+    gameOver_.setResultBannerMinimized(minimized);
+    notify();
+}
+
+void UnifiedGameController::cancelAutoRestartCountdown() {
+    gameOver_.cancelAutoRestartCountdown();
+    notify();
+}
+
+void UnifiedGameController::showError(const std::string& text) {
+    if (hooks_.onError)
+        hooks_.onError(text);
 }
 
 }  // namespace quorvane

@@ -175,6 +175,15 @@ private:
     void onDrawNotificationComplete() override { overlays_.onDrawNotificationComplete(); }
     void closeSelectionPopup() override;
     void requestRefresh() override { notify(); }
+    void clearSelection() override;
+    void setMenuOpen(UnitMenu menu, bool open) override;
+    void toggleMoves() override;
+    void toggleAttacks() override;
+    void selectAbilityDiscardCard(int handIndex) override;
+    void cancelInputMode(const PersonInputMode& kind) override;
+    void setResultBannerMinimized(bool minimized) override;
+    void cancelAutoRestartCountdown() override;
+    void showError(const std::string& text) override;
 
     // ---- The bodies of the computer's and the peer's seats (match_seats.h), which the turn loop asks ----
     // (controller_ai_processing.cpp, controller_network_processing.cpp)

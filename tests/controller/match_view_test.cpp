@@ -201,6 +201,10 @@ TEST_F(MatchViewTest, NoReaderGivesOutACardOfTheOtherSeatsHand) {
                  person.inputMode());
              if (person.pendingPlacement())
                  cards.push_back(person.pendingPlacement()->card);
+             cards.push_back(person.paidCardAwaitingCell());
+             if (const auto prompt = person.prompt())
+                 for (const ActivatableEffect& effect : prompt->effects)
+                     cards.push_back(effect.sourceCard);
              return cards;
          }},
     };

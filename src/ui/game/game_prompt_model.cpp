@@ -1,7 +1,7 @@
 #include "ui/game/game_prompt_model.h"
 
+#include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
-#include "controller/unified_game_controller.h"
 #include "foundation/enum_names.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/targeting_strip_model.h"
@@ -38,14 +38,13 @@ PopupButton promptButton(const QString& label, char16_t icon, quint32 color, qui
 
 }  // namespace
 
-std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetupBanner, QSizeF body) {
+std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions& act, bool hideSetupBanner,
+                                        QSizeF body) {
     std::vector<GamePrompt> prompts;
     // The pre-battle intro shows alone.
-    const MatchView view(c);
     if (!view.hasMatch() || view.overlays().showingPreBattleIntro())
         return prompts;
-    BoardInteraction& input = *c.interaction();
-    const Player human = input.humanPlayer();
+    const Player human = view.personsSeat();
     const bool compactStrip = TargetingStripMetrics::of(body).compact;
     const auto add = [&](GamePrompt::Kind kind, GamePrompt::Shape shape, const PromptPalette& palette, char16_t icon,
                          QString title, QString subtitle) -> GamePrompt& {
@@ -62,7 +61,7 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
     using Kind = GamePrompt::Kind;
     using Shape = GamePrompt::Shape;
 
-    if (view.phase() == GamePhase::setup && !hideSetupBanner && !input.selection().isSpectatorMode) {
+    if (view.phase() == GamePhase::setup && !hideSetupBanner && !view.isSpectating()) {
         // Waiting while the other side places its pieces.
         const bool waiting = view.currentSeat() != human;
         if (waiting)
@@ -75,9 +74,9 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
             add(Kind::setup, Shape::centred, promptPalettes::amber, glyphs::castle, QStringLiteral("Place Your CASTLE"),
                 QStringLiteral("Click a tile in your back row"));
     }
-    if (view.phase() == GamePhase::mulligan && !input.selection().isSpectatorMode) {
-        const PlayerState& own = c.match().state().getPlayerState(c.localSeat());
-        const bool waiting = c.config().isNetworked() && own.mulliganUsed;
+    if (view.phase() == GamePhase::mulligan && !view.isSpectating()) {
+        const PlayerState own = view.seatAsSeen(view.localSeat());
+        const bool waiting = view.config().isNetworked() && own.mulliganUsed;
         GamePrompt& mulligan =
             add(Kind::mulligan, Shape::mulligan, waiting ? promptPalettes::blueGrey : promptPalettes::purple,
                 waiting ? glyphs::hourglass : glyphs::cardStack,
@@ -87,14 +86,14 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         if (!waiting) {
             mulligan.buttons.push_back(promptButton(QStringLiteral("KEEP HAND"), glyphs::checkCircle,
                                                     promptPalettes::green.shade600, promptPalettes::green.shade300,
-                                                    [&c] { c.actions().endMulliganPhase(); }));
+                                                    [&act] { act.endMulliganPhase(); }));
             if (!own.mulliganUsed) {
                 const bool affordable = own.flow > 0;
                 mulligan.buttons.push_back(promptButton(
                     QStringLiteral("MULLIGAN (1⚡)"), glyphs::refresh,
                     affordable ? promptPalettes::deepPurple.base : promptPalettes::grey.shade700,
                     affordable ? promptPalettes::deepPurple.shade300 : promptPalettes::grey.base,
-                    [&c] { c.actions().doMulligan(); }, affordable));
+                    [&act] { act.doMulligan(); }, affordable));
             }
         }
     }
@@ -117,40 +116,39 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         battle.row = unit->position.row;
         battle.column = unit->position.col;
     }
-    if (c.mirror().remoteActingStatus())
+    if (const auto& acting = view.remoteActingStatus())
         add(Kind::waiting, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
-            QString::fromStdString(c.mirror().remoteActingStatus()->second),
-            QString::fromStdString(c.mirror().remoteActingStatus()->first));
-    if (c.focus().pendingPlacementCard())
+            QString::fromStdString(acting->second), QString::fromStdString(acting->first));
+    if (const auto paid = view.person().paidCardAwaitingCell())
         add(Kind::pendingPlacement, Shape::centred, promptPalettes::green, glyphs::mapPin,
-            QStringLiteral("Place ") + QString::fromStdString(c.focus().pendingPlacementCard()->name),
+            QStringLiteral("Place ") + QString::fromStdString(paid->name),
             QStringLiteral("Click a tile in your deployment zone"));
     // The active aiming or choosing mode's strip, with what to click, its count and its cancel.
-    if (std::optional<GamePrompt> strip = makeTargetingStrip(c, compactStrip))
+    if (std::optional<GamePrompt> strip = makeTargetingStrip(view, act, compactStrip))
         prompts.push_back(std::move(*strip));
-    if (const auto prompt = c.personInput().personPrompt()) {
+    if (const auto prompt = view.person().prompt()) {
         if (prompt->kind == PersonInput::PersonPrompt::Kind::standby) {
             GamePrompt& standby =
                 add(Kind::standby, Shape::centred, promptPalettes::teal, glyphs::timer, QStringLiteral("Standby Phase"),
                     QStringLiteral("An optional effect may be used now"));
             standby.buttons.push_back(promptButton(QStringLiteral("CONTINUE"), 0, promptPalettes::teal.base,
                                                    promptPalettes::teal.shade300,
-                                                   [&c] { c.personInput().continueStandbyPhase(); }));
+                                                   [&act] { act.personInput().continueStandbyPhase(); }));
         } else {
             GamePrompt& response =
                 add(Kind::response, Shape::centred, promptPalettes::purple, glyphs::shield,
                     QStringLiteral("Response Window"), QStringLiteral("Pass, or answer with an effect"));
             response.buttons.push_back(promptButton(QStringLiteral("PASS"), 0, promptPalettes::grey.shade700,
                                                     promptPalettes::grey.base,
-                                                    [&c] { c.personInput().passResponseWindow(); }));
+                                                    [&act] { act.personInput().passResponseWindow(); }));
             for (std::size_t index = 0; index < prompt->effects.size(); ++index)
                 response.buttons.push_back(promptButton(
                     QString::fromStdString(prompt->effects[index].name).left(24), 0, promptPalettes::purple.shade700,
-                    promptPalettes::purple.shade300, [&c, index] { c.personInput().useResponseEffect(index); }));
+                    promptPalettes::purple.shade300, [&act, index] { act.personInput().useResponseEffect(index); }));
         }
     }
-    if (c.overlays().showingLumenarShift()) {
-        const bool sun = *c.overlays().showingLumenarShift();
+    if (const auto& shift = view.overlays().showingLumenarShift()) {
+        const bool sun = *shift;
         add(Kind::lumenarShift, Shape::shift, sun ? promptPalettes::amber : promptPalettes::indigo,
             sun ? glyphs::sun : glyphs::moon, sun ? QStringLiteral("SUN PHASE") : QStringLiteral("MOON PHASE"),
             QStringLiteral("Cycle %1 begins").arg((view.turnNumber() - 1) / 6 + 1));

@@ -11,7 +11,8 @@
 
 namespace quorvane {
 
-class UnifiedGameController;
+class GameScreenActions;
+class MatchView;
 
 // One banner or prompt of the game screen: its kind, the shape it is drawn in, its palette, icon, texts
 // and buttons.
@@ -53,10 +54,11 @@ struct GamePrompt {
     std::vector<PopupButton> buttons;
 };
 
-// Every banner and prompt that holds now, bottom to top, for the controller's viewer and a body of the
-// given size (which decides the compact texts). The prompts that the turn loop waits for (mulligan,
-// standby, response window) and the targeting banners carry the buttons that answer them through
-// controller operations.
-std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& controller, bool hideSetupBanner, QSizeF body);
+// Every banner and prompt that holds now, bottom to top, for the view's viewer and a body of the given
+// size (which decides the compact texts). The prompts that the turn loop waits for (mulligan, standby,
+// response window) and the targeting banners carry the buttons that answer them through `act`, which
+// must outlive the prompts.
+std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions& act, bool hideSetupBanner,
+                                        QSizeF body);
 
 }  // namespace quorvane

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/battle_log_text.h"
@@ -30,7 +31,7 @@ GameResultType gameResultType(const MatchView& view) {
 }
 
 MatchView GameResultBanner::view() const {
-    return controller_;
+    return view_;
 }
 
 std::string ratingChangeText(int change) {
@@ -46,9 +47,9 @@ QString GameResultBanner::ratingLine() const {
         .arg(QString::fromStdString(ratingChangeText(*seen.result().eloChange())));
 }
 
-GameResultBanner::GameResultBanner(UnifiedGameController& controller, std::function<void()> onRestart,
+GameResultBanner::GameResultBanner(MatchView matchView, GameScreenActions& actions, std::function<void()> onRestart,
                                    std::function<void()> onBack, QWidget* parent)
-    : QWidget(parent), controller_(controller) {
+    : QWidget(parent), view_(matchView), actions_(actions) {
     if (onRestart) {
         restart_ = new GameActionButton(QStringLiteral("RESTART"), 0xe5d5, theme::colors::resultRestartButton, this);
         connect(restart_, &QAbstractButton::clicked, this, [onRestart] { onRestart(); });
@@ -60,15 +61,10 @@ GameResultBanner::GameResultBanner(UnifiedGameController& controller, std::funct
     minimize_ = new GameActionButton(QString(), 0xe931, theme::colors::transparent, this);
     minimize_->setToolTip(QStringLiteral("Minimize to inspect game state"));
     minimize_->setAccessibleName(QStringLiteral("Minimize"));
-    connect(minimize_, &QAbstractButton::clicked, this, [this] {
-        controller_.gameOver().setResultBannerMinimized(!controller_.gameOver().resultBannerMinimized());
-        controller_.notify();
-    });
+    connect(minimize_, &QAbstractButton::clicked, this,
+            [this] { actions_.setResultBannerMinimized(!view_.result().resultBannerMinimized()); });
     cancel_ = new GameActionButton(QStringLiteral("CANCEL"), 0xe5c9, theme::colors::transparent, this);
-    connect(cancel_, &QAbstractButton::clicked, this, [this] {
-        controller_.gameOver().cancelAutoRestartCountdown();
-        controller_.notify();
-    });
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { actions_.cancelAutoRestartCountdown(); });
     if (view().config().isSpectator) {
         copyLogs_ =
             new GameActionButton(QStringLiteral("COPY BATTLE LOGS"), 0xe14d, theme::colors::resultCopyButton, this);
@@ -285,8 +281,7 @@ void GameResultBanner::resizeEvent(QResizeEvent*) {
 void GameResultBanner::mouseReleaseEvent(QMouseEvent* event) {
     // The pill brings the card back; clicks on the dimming layer go nowhere.
     if (minimized_ && event->button() == Qt::LeftButton) {
-        controller_.gameOver().setResultBannerMinimized(false);
-        controller_.notify();
+        actions_.setResultBannerMinimized(false);
     }
     event->accept();
 }

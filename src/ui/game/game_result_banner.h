@@ -10,7 +10,7 @@ namespace quorvane {
 
 class GameActionButton;
 class MessageBar;
-class UnifiedGameController;
+class GameScreenActions;
 
 enum class GameResultType { victory, defeat, scenarioComplete, draw };
 
@@ -31,8 +31,8 @@ class GameResultBanner : public QWidget {
     Q_OBJECT
 
 public:
-    GameResultBanner(UnifiedGameController& controller, std::function<void()> onRestart, std::function<void()> onBack,
-                     QWidget* parent);
+    GameResultBanner(MatchView matchView, GameScreenActions& actions, std::function<void()> onRestart,
+                     std::function<void()> onBack, QWidget* parent);
 
     void refresh();
     bool isMinimized() const { return minimized_; }
@@ -77,7 +77,8 @@ private:
     QString pillLabel() const;
     MatchView view() const;
 
-    UnifiedGameController& controller_;
+    MatchView view_;
+    GameScreenActions& actions_;
     bool minimized_ = false;
     GameActionButton* restart_ = nullptr;
     GameActionButton* back_ = nullptr;

@@ -8,13 +8,14 @@
 #include <QString>
 #include <QWidget>
 
+#include "controller/match_view.h"
 #include "ui/game/game_prompt_model.h"
 #include "ui/shell/animation_controller.h"
 
 namespace quorvane {
 
 class GameActionButton;
-class UnifiedGameController;
+class GameScreenActions;
 
 // The banners and prompts over the whole body, painted on a layer that lets the pointer through to the
 // board and panels beneath: only their buttons (children of the body, kept just above the layer) take
@@ -25,7 +26,7 @@ class GameScreenPrompts : public QWidget {
     Q_OBJECT
 
 public:
-    GameScreenPrompts(UnifiedGameController& controller, bool hideSetupBanner, QWidget* parent);
+    GameScreenPrompts(MatchView view, GameScreenActions& actions, bool hideSetupBanner, QWidget* parent);
     ~GameScreenPrompts() override;
 
     void refresh();
@@ -52,7 +53,8 @@ private:
     void rebuildButtons();
     double actionPanelWidth() const;
 
-    UnifiedGameController& controller_;
+    MatchView view_;
+    GameScreenActions& actions_;
     bool hideSetupBanner_;
     std::vector<GamePrompt> prompts_;
     std::vector<QRectF> boxes_;

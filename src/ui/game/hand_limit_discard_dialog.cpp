@@ -8,7 +8,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "controller/match_view.h"
+#include "controller/game_screen_actions.h"
+#include "controller/person_input.h"
 #include "model/game_state.h"
 #include "ui/game/discard_card_row.h"
 #include "ui/game/selection_popup.h"
@@ -42,9 +43,8 @@ std::vector<int> toggleDiscardPick(std::vector<int> picks, int index, int needed
     return picks;
 }
 
-HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller, QWidget* parent)
-    : QWidget(parent), controller_(controller), alive_(&controller) {
-    const MatchView view(controller_);
+HandLimitDiscardDialog::HandLimitDiscardDialog(MatchView view, GameScreenActions& actions, QWidget* parent)
+    : QWidget(parent), view_(view), actions_(actions), alive_(view.guard()) {
     back_ = new GameActionButton(QStringLiteral("Back to Game"), 0xe5c4, theme::colors::plainButton, this);
     confirm_ = new GameActionButton(QString(), 0xe872, theme::colors::handLimitDiscard, this);
     connect(back_, &QAbstractButton::clicked, this, &HandLimitDiscardDialog::backToGame);
@@ -67,8 +67,8 @@ HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 6, 0);
     column->setSpacing(6);
-    if (const std::optional<Player> seat = controller_.personInput().discardRequestSeat()) {
-        const auto& hand = view.handOf(*seat);
+    if (const std::optional<Player> seat = view_.person().handLimitDiscardSeat()) {
+        const auto& hand = view_.handOf(*seat);
         for (int index = 0; index < static_cast<int>(hand.size()); ++index) {
             auto* row = new DiscardCardRow(hand[static_cast<std::size_t>(index)], rows);
             connect(row, &QAbstractButton::clicked, this, [this, index] { toggle(index); });
@@ -82,16 +82,15 @@ HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller
 }
 
 HandLimitDiscardDialog::~HandLimitDiscardDialog() {
-    if (!answered_ && alive_ && !controller_.isDisposed() && controller_.personInput().discardRequestSeat())
-        controller_.actions().answerDiscard(false);
+    if (!answered_ && alive_ && !view_.isDisposed() && view_.person().handLimitDiscardSeat())
+        actions_.answerDiscard(false);
 }
 
 int HandLimitDiscardDialog::needed() const {
-    const MatchView view(controller_);
-    const std::optional<Player> seat = controller_.personInput().discardRequestSeat();
-    if (!seat || !view.hasMatch())
+    const std::optional<Player> seat = view_.person().handLimitDiscardSeat();
+    if (!seat || !view_.hasMatch())
         return 0;
-    const std::size_t held = view.handSize(*seat);
+    const std::size_t held = view_.handSize(*seat);
     return held > PlayerState::kHandLimit ? static_cast<int>(held - PlayerState::kHandLimit) : 0;
 }
 
@@ -132,9 +131,8 @@ void HandLimitDiscardDialog::refreshButtons() {
 void HandLimitDiscardDialog::confirm() {
     if (answered_)
         return;
-    if (const std::optional<std::string> refused = controller_.personInput().discardForHandLimit(picks_)) {
-        if (controller_.screenHooks().onError)
-            controller_.screenHooks().onError(*refused);
+    if (const std::optional<std::string> refused = actions_.personInput().discardForHandLimit(picks_)) {
+        actions_.showError(*refused);
         return;
     }
     close(true);
@@ -143,7 +141,7 @@ void HandLimitDiscardDialog::confirm() {
 void HandLimitDiscardDialog::backToGame() {
     if (answered_)
         return;
-    controller_.actions().answerDiscard(false);
+    actions_.answerDiscard(false);
     close(false);
 }
 

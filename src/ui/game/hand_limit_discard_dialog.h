@@ -7,12 +7,13 @@
 
 class QScrollArea;
 
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 
 namespace quorvane {
 
 class DiscardCardRow;
 class GameActionButton;
+class GameScreenActions;
 
 // The picks of the hand-limit discard: tapping a picked card drops it; with one card to discard a tap
 // moves the pick; otherwise a tap adds the card, dropping the oldest pick when `needed` are picked.
@@ -26,7 +27,7 @@ class HandLimitDiscardDialog : public QWidget {
     Q_OBJECT
 
 public:
-    HandLimitDiscardDialog(UnifiedGameController& controller, QWidget* parent);
+    HandLimitDiscardDialog(MatchView view, GameScreenActions& actions, QWidget* parent);
     ~HandLimitDiscardDialog() override;
 
     int needed() const;
@@ -51,8 +52,10 @@ private:
     QRectF listRect() const;
     void close(bool discarded);
 
-    UnifiedGameController& controller_;
-    QPointer<UnifiedGameController> alive_;
+    MatchView view_;
+    GameScreenActions& actions_;
+    // Empties when the controller behind the view and the actions goes.
+    QPointer<const QObject> alive_;
     std::vector<int> picks_;
     GameActionButton* confirm_;
     GameActionButton* back_;

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "content/damage_kind_display.h"
+#include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
-#include "controller/unified_game_controller.h"
 #include "match/item_system_executor.h"
 #include "model/game_state.h"
 #include "rules/activated_ability_system.h"
@@ -84,7 +84,7 @@ char16_t abilityCostGlyph(AbilityCostType type) {
     return icon::sparkle;
 }
 
-PopupPanel itemRow(UnifiedGameController& c, const PopupUnit& unit, std::int64_t slot, const EquippedItem& item,
+PopupPanel itemRow(GameScreenActions& act, const PopupUnit& unit, std::int64_t slot, const EquippedItem& item,
                    const SelectionPopupActions& actions) {
     const CardModel& card = *item.card;
     const bool possessed = card.itemConfig && card.itemConfig->possessed;
@@ -112,15 +112,15 @@ PopupPanel itemRow(UnifiedGameController& c, const PopupUnit& unit, std::int64_t
         return row;
     }
     PopupButton use = compactButton(QStringLiteral("USE"), icon::flash, theme::colors::popupConfirmButton,
-                                    thenClose([&c, unit, slot] { c.actions().onUseItem(unit, slot); }, actions));
+                                    thenClose([&act, unit, slot] { act.onUseItem(unit, slot); }, actions));
     use.name = QStringLiteral("item:%1").arg(slot);
     row.action = std::move(use);
     return row;
 }
 
-PopupPanel abilityRow(UnifiedGameController& c, const PopupUnit& unit, std::size_t index,
+PopupPanel abilityRow(const MatchView& view, GameScreenActions& act, const PopupUnit& unit, std::size_t index,
                       const ActivatedAbility& ability, const SelectionPopupActions& actions) {
-    const AbilityCheckResult check = MatchView(c).rules().activatedAbilityCheck(*unit, index);
+    const AbilityCheckResult check = view.rules().activatedAbilityCheck(*unit, index);
     PopupPanel row;
     row.icon = abilityCostGlyph(ability.costType());
     row.iconColor = check.canUse ? theme::colors::popupAbilityIcon : theme::colors::secondaryText;
@@ -133,10 +133,10 @@ PopupPanel abilityRow(UnifiedGameController& c, const PopupUnit& unit, std::size
         row.notes.push_back({.text = menuText(*check.reason), .color = theme::colors::popupRefusalText, .size = 10});
     std::function<void()> press;
     if (ability.costType() == AbilityCostType::discardCard)
-        press = [&c] { c.interaction()->setMenuOpen(UnitMenu::abilities, true); };
+        press = [&act] { act.setMenuOpen(UnitMenu::abilities, true); };
     else
-        press = thenClose([&c, unit, index] { c.actions().onUseUnitAbility(unit, static_cast<std::int64_t>(index)); },
-                          actions);
+        press =
+            thenClose([&act, unit, index] { act.onUseUnitAbility(unit, static_cast<std::int64_t>(index)); }, actions);
     PopupButton use = compactButton(QStringLiteral("USE"), icon::flash,
                                     check.canUse ? theme::colors::popupActivateButton : kGrey, press);
     use.enabled = check.canUse;
@@ -147,7 +147,7 @@ PopupPanel abilityRow(UnifiedGameController& c, const PopupUnit& unit, std::size
 }
 
 // The hand card to discard for the first ability that costs one.
-void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
+void discardCardMenu(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, const PopupUnit& unit,
                      const std::vector<ActivatedAbility>& abilities, const SelectionPopupActions& actions) {
     const auto first = std::find_if(abilities.begin(), abilities.end(), [](const ActivatedAbility& ability) {
         return ability.costType() == AbilityCostType::discardCard;
@@ -155,13 +155,12 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
     if (first == abilities.end())
         return;
     const auto abilityIndex = static_cast<std::int64_t>(first - abilities.begin());
-    BoardInteraction& input = *c.interaction();
-    const MatchView view(c);
+    const PersonsInteraction person = view.person();
     const std::vector<MatchView::CardRef>& hand = view.handOf(view.currentSeat());
     // The chosen card's index, or -1.
     const int held = static_cast<int>(hand.size());
-    const int chosen = input.selection().abilityDiscardCardIndex.value_or(-1) < held
-                           ? input.selection().abilityDiscardCardIndex.value_or(-1)
+    const int chosen = person.selection().abilityDiscardCardIndex.value_or(-1) < held
+                           ? person.selection().abilityDiscardCardIndex.value_or(-1)
                            : -1;
     model.kind = SelectionPopupModel::Kind::discardCard;
     model.title = QStringLiteral("Select Card to Discard");
@@ -178,7 +177,7 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
         row.border = picked ? theme::colors::popupPickedBorder : theme::colors::popupRowBorder;
         row.borderWidth = picked ? 2 : 1;
         row.marker = picked;
-        row.press = [&input, index] { input.selectAbilityDiscardCard(index); };
+        row.press = [&act, index] { act.selectAbilityDiscardCard(index); };
         model.blocks.emplace_back(std::move(row));
     }
     if (hand.empty())
@@ -187,18 +186,18 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
     std::shared_ptr<const CardModel> discard = chosen >= 0 ? hand[static_cast<std::size_t>(chosen)] : nullptr;
     PopupButton confirm = compactButton(QStringLiteral("CONFIRM"), icon::check, theme::colors::popupConfirmButton,
                                         thenClose(
-                                            [&c, unit, abilityIndex, discard] {
-                                                c.actions().onUseUnitAbility(unit, abilityIndex, discard);
-                                                c.interaction()->setMenuOpen(UnitMenu::abilities, false);
+                                            [&act, unit, abilityIndex, discard] {
+                                                act.onUseUnitAbility(unit, abilityIndex, discard);
+                                                act.setMenuOpen(UnitMenu::abilities, false);
                                             },
                                             actions));
     confirm.enabled = discard != nullptr;
     confirm.reason = QStringLiteral("Choose a card to discard");
     PopupButton cancel = compactButton(QStringLiteral("CANCEL"), icon::close, kGrey,
                                        thenClose(
-                                           [&input] {
-                                               input.setMenuOpen(UnitMenu::abilities, false);
-                                               input.clearSelection();
+                                           [&act] {
+                                               act.setMenuOpen(UnitMenu::abilities, false);
+                                               act.clearSelection();
                                            },
                                            actions));
     model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(confirm), std::move(cancel)});
@@ -229,19 +228,18 @@ PopupButton compactButton(const QString& label, char16_t glyph, quint32 color, s
     return button;
 }
 
-PopupButton closeButton(UnifiedGameController& c, const SelectionPopupActions& actions, PopupButton::Form form,
+PopupButton closeButton(GameScreenActions& act, const SelectionPopupActions& actions, PopupButton::Form form,
                         const QString& label) {
-    PopupButton close =
-        compactButton(label, icon::close, kGrey, thenClose([&c] { c.interaction()->clearSelection(); }, actions));
+    PopupButton close = compactButton(label, icon::close, kGrey, thenClose([&act] { act.clearSelection(); }, actions));
     close.form = form;
     return close;
 }
 
-void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
-                        const SelectionPopupActions& actions) {
+void mainPhaseUnitPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act,
+                        const PopupUnit& unit, const SelectionPopupActions& actions) {
     const std::vector<ActivatedAbility> abilities = ActivatedAbilitySystem::getActivatedAbilities(*unit);
-    if (c.interaction()->selection().isUnitAbilitiesMenuOpen && !abilities.empty()) {
-        discardCardMenu(model, c, unit, abilities, actions);
+    if (view.person().selection().isUnitAbilitiesMenuOpen && !abilities.empty()) {
+        discardCardMenu(model, view, act, unit, abilities, actions);
         return;
     }
     model.kind = SelectionPopupModel::Kind::mainPhaseUnit;
@@ -255,7 +253,7 @@ void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
                       .bold = true,
                       .icon = icon::box});
         for (const auto& [slot, item] : unit->equippedItems)
-            model.blocks.emplace_back(itemRow(c, unit, slot, item, actions));
+            model.blocks.emplace_back(itemRow(act, unit, slot, item, actions));
         if (items.empty())
             model.blocks.emplace_back(PopupText{
                 .text = QStringLiteral("No items equipped"), .color = theme::colors::secondaryText, .italic = true});
@@ -266,20 +264,18 @@ void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
                                             .bold = true,
                                             .icon = icon::sparkle});
         for (std::size_t index = 0; index < abilities.size(); ++index)
-            model.blocks.emplace_back(abilityRow(c, unit, index, abilities[index], actions));
+            model.blocks.emplace_back(abilityRow(view, act, unit, index, abilities[index], actions));
     }
-    model.blocks.emplace_back(std::vector<PopupRowItem>{closeButton(c, actions, PopupButton::Form::compact)});
+    model.blocks.emplace_back(std::vector<PopupRowItem>{closeButton(act, actions, PopupButton::Form::compact)});
 }
 
-void itemsMenu(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
+void itemsMenu(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, const PopupUnit& unit,
                const SelectionPopupActions& actions) {
     model.kind = SelectionPopupModel::Kind::items;
     model.frame = SelectionPopupModel::Frame::compactItems;
     model.title = QStringLiteral("Use Item");
     model.accent = theme::colors::popupItemsAccent;
-    const MatchView view(c);
     const int flow = view.seatAsSeen(view.currentSeat()).flow;
-    BoardInteraction& input = *c.interaction();
     for (const auto& [slot, item] : unit->equippedItems) {
         if (!usableInBattle(item))
             continue;
@@ -294,23 +290,23 @@ void itemsMenu(SelectionPopupModel& model, UnifiedGameController& c, const Popup
         use.reason = QStringLiteral("Not enough Flow");
         use.name = QStringLiteral("item:%1").arg(slot);
         use.press = thenClose(
-            [&c, &input, unit, slot = slot] {
-                c.actions().onUseItem(unit, slot);
-                input.setMenuOpen(UnitMenu::items, false);
+            [&act, unit, slot = slot] {
+                act.onUseItem(unit, slot);
+                act.setMenuOpen(UnitMenu::items, false);
             },
             actions);
         model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(use)});
     }
     model.blocks.emplace_back(std::vector<PopupRowItem>{compactButton(QStringLiteral("CANCEL"), icon::close, kGrey,
                                                                       thenClose(
-                                                                          [&input] {
-                                                                              input.setMenuOpen(UnitMenu::items, false);
-                                                                              input.clearSelection();
+                                                                          [&act] {
+                                                                              act.setMenuOpen(UnitMenu::items, false);
+                                                                              act.clearSelection();
                                                                           },
                                                                           actions))});
 }
 
-void attackKindsMenu(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
+void attackKindsMenu(SelectionPopupModel& model, GameScreenActions& act, const PopupUnit& unit,
                      const std::vector<PopupUnit>& targets) {
     model.kind = SelectionPopupModel::Kind::attackKinds;
     model.frame = SelectionPopupModel::Frame::compactAttack;
@@ -335,25 +331,23 @@ void attackKindsMenu(SelectionPopupModel& model, UnifiedGameController& c, const
         button.color = getManifestColor(kind);
         button.attack = unit->getEffectiveManifestAtk(kind);
         button.range = range;
-        button.press = [&c, kind] { c.personInput().onAttackTypeSelected(kind); };
+        button.press = [&act, kind] { act.personInput().onAttackTypeSelected(kind); };
         kinds.emplace_back(std::move(button));
         reaching.push_back(kind);
     }
     if (reaching.size() == 1)
-        model.afterFrame = [&c, kind = reaching.front()] { c.personInput().onAttackTypeSelected(kind); };
+        model.afterFrame = [&act, kind = reaching.front()] { act.personInput().onAttackTypeSelected(kind); };
     if (kinds.size() == 2) {
         model.blocks.emplace_back(std::move(kinds));
     } else {
         for (PopupRowItem& kind : kinds)
             model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(kind)});
     }
-    model.blocks.emplace_back(
-        std::vector<PopupRowItem>{compactButton(QStringLiteral("CANCEL"), icon::close, kGrey,
-                                                [&c] { c.interaction()->setMenuOpen(UnitMenu::attackType, false); })});
+    model.blocks.emplace_back(std::vector<PopupRowItem>{compactButton(
+        QStringLiteral("CANCEL"), icon::close, kGrey, [&act] { act.setMenuOpen(UnitMenu::attackType, false); })});
 }
 
-void flowChooser(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit) {
-    const MatchView view(c);
+void flowChooser(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, const PopupUnit& unit) {
     const std::optional<BattleAbility> ability = view.rules().battleAbilityOf(unit);
     if (!ability || !ability->isVariableCost())
         return;
@@ -376,15 +370,15 @@ void flowChooser(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         choice.enabled = flow >= amount;
         choice.color = choice.enabled ? theme::colors::popupItemAccent : theme::colors::plainButton;
         choice.reason = QStringLiteral("Not enough Flow");
-        choice.press = [&c, amount] { c.personInput().onAbilityCostSelected(static_cast<int>(amount)); };
+        choice.press = [&act, amount] { act.personInput().onAbilityCostSelected(static_cast<int>(amount)); };
         model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(choice)});
     }
     model.blocks.emplace_back(std::vector<PopupRowItem>{compactButton(
-        QStringLiteral("CANCEL"), icon::close, kGrey, [&c] { c.personInput().onAbilityCostCancelled(); })});
+        QStringLiteral("CANCEL"), icon::close, kGrey, [&act] { act.personInput().onAbilityCostCancelled(); })});
 }
 
-void berserkedUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
-                        const SelectionPopupActions& actions) {
+void berserkedUnitPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act,
+                        const PopupUnit& unit, const SelectionPopupActions& actions) {
     model.kind = SelectionPopupModel::Kind::berserk;
     model.title = menuText(unit->card->name);
     model.accent = theme::colors::popupBerserkAccent;
@@ -394,8 +388,8 @@ void berserkedUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
                    .color = theme::colors::popupBerserkText,
                    .fill = theme::colors::popupBerserkFill,
                    .border = theme::colors::popupBerserkBorder});
-    const bool acting = MatchView(c).phase() == GamePhase::battlePhase && c.focus().currentBattleUnit() &&
-                        c.focus().currentBattleUnit()->instanceId == unit->instanceId;
+    const bool acting = view.phase() == GamePhase::battlePhase && view.person().currentBattleUnit() &&
+                        view.person().currentBattleUnit()->instanceId == unit->instanceId;
     model.blocks.emplace_back(PopupText{
         .text = acting ? QStringLiteral("Acting autonomously...") : QStringLiteral("This unit acts on its own"),
         .color = theme::colors::softText,
@@ -405,7 +399,7 @@ void berserkedUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
                                                     .arg(unit->maxHp())
                                                     .arg(unit->effectiveSpeedWithItems()),
                                         .color = theme::colors::popupNoteText});
-    model.blocks.emplace_back(std::vector<PopupRowItem>{closeButton(c, actions, PopupButton::Form::compact)});
+    model.blocks.emplace_back(std::vector<PopupRowItem>{closeButton(act, actions, PopupButton::Form::compact)});
 }
 
 }  // namespace popup_menus

@@ -55,21 +55,21 @@ std::function<void()> thenClose(std::function<void()> action, const SelectionPop
 // A plain button of the sub-menus.
 PopupButton compactButton(const QString& label, char16_t glyph, quint32 color, std::function<void()> press);
 // "CLOSE" or "CANCEL" that clears the selection and closes the popup, in a form.
-PopupButton closeButton(UnifiedGameController& c, const SelectionPopupActions& actions, PopupButton::Form form,
+PopupButton closeButton(GameScreenActions& act, const SelectionPopupActions& actions, PopupButton::Form form,
                         const QString& label = QStringLiteral("CLOSE"));
 
 // The unit carries an item it may use in the battle phase now (the battle popup's ITEMS).
 bool hasItemForBattle(const UnitOnBoard& unit);
 
-void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
-                        const SelectionPopupActions& actions);
-void itemsMenu(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
+void mainPhaseUnitPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act,
+                        const PopupUnit& unit, const SelectionPopupActions& actions);
+void itemsMenu(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, const PopupUnit& unit,
                const SelectionPopupActions& actions);
-void attackKindsMenu(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
+void attackKindsMenu(SelectionPopupModel& model, GameScreenActions& act, const PopupUnit& unit,
                      const std::vector<PopupUnit>& targets);
-void flowChooser(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit);
-void berserkedUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
-                        const SelectionPopupActions& actions);
+void flowChooser(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, const PopupUnit& unit);
+void berserkedUnitPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act,
+                        const PopupUnit& unit, const SelectionPopupActions& actions);
 
 }  // namespace popup_menus
 }  // namespace quorvane

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "content/damage_kind_display.h"
+#include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
-#include "controller/unified_game_controller.h"
 #include "foundation/task_guard.h"
 #include "rules/activated_ability_system.h"
 #include "rules/combat_system.h"
@@ -54,9 +54,8 @@ PopupBadge flowCostBadge(int cost) {
                       .fill = theme::colors::costBadge};
 }
 
-void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
+void enemyPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, const PopupUnit& unit,
                 const SelectionPopupActions& actions) {
-    const MatchView view(c);
     model.kind = SelectionPopupModel::Kind::enemy;
     model.title = popupText(unit->card->name);
     model.accent = theme::colors::popupEnemyAccent;
@@ -85,17 +84,17 @@ void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popu
                                         .color = seen ? theme::colors::popupMutedText : theme::colors::popupUnknownText,
                                         .italic = !seen});
     model.blocks.emplace_back(
-        std::vector<PopupRowItem>{popup_menus::closeButton(c, actions, PopupButton::Form::iconOnly)});
+        std::vector<PopupRowItem>{popup_menus::closeButton(act, actions, PopupButton::Form::iconOnly)});
 }
 
 // An own unit that offers nothing now: what it is, why, and a way out.
-void ownUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit, const QString& why,
+void ownUnitPopup(SelectionPopupModel& model, GameScreenActions& act, const PopupUnit& unit, const QString& why,
                   const SelectionPopupActions& actions) {
     model.kind = SelectionPopupModel::Kind::ownUnit;
     model.title = popupText(unit->card->name);
     model.blocks.emplace_back(PopupText{.text = why});
     model.blocks.emplace_back(
-        std::vector<PopupRowItem>{popup_menus::closeButton(c, actions, PopupButton::Form::compact)});
+        std::vector<PopupRowItem>{popup_menus::closeButton(act, actions, PopupButton::Form::compact)});
 }
 
 // The ABILITY button's cost chip, by the ability's cost type.
@@ -128,26 +127,25 @@ std::optional<PopupBadge> abilityCostChip(const BattleAbility& ability, bool usa
     return chip;
 }
 
-void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
+void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, const PopupUnit& unit,
                  const SelectionPopupActions& actions) {
-    const MatchView view(c);
-    BoardInteraction& input = *c.interaction();
+    const PersonsInteraction person = view.person();
     const bool canMove = unit->canMove() && unit->category != UnitCategory::building;
     const std::vector<PopupUnit> targets = view.rules().attackTargetsOf(unit);
     const bool spentOnItem = unit->isTapped;
     const bool canAttack = !unit->hasAttacked && !spentOnItem && unit->canDeclareAttacks() && !targets.empty();
     const bool severalKinds = hasMultipleAttackOptions(*unit);
 
-    if (input.activeMode<input_mode::AbilityCostChoice>()) {
-        popup_menus::flowChooser(model, c, unit);
+    if (std::get_if<input_mode::AbilityCostChoice>(&person.inputMode())) {
+        popup_menus::flowChooser(model, view, act, unit);
         return;
     }
-    if (input.selection().isAttackTypeMenuOpen && severalKinds) {
-        popup_menus::attackKindsMenu(model, c, unit, targets);
+    if (person.selection().isAttackTypeMenuOpen && severalKinds) {
+        popup_menus::attackKindsMenu(model, act, unit, targets);
         return;
     }
-    if (input.selection().isItemsMenuOpen && popup_menus::hasItemForBattle(*unit)) {
-        popup_menus::itemsMenu(model, c, unit, actions);
+    if (person.selection().isItemsMenuOpen && popup_menus::hasItemForBattle(*unit)) {
+        popup_menus::itemsMenu(model, view, act, unit, actions);
         return;
     }
 
@@ -158,19 +156,19 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     move.label = QStringLiteral("MOVE");
     move.icon = popupIcon::walk;
     move.enabled = canMove;
-    move.active = input.selection().showMoves;
-    move.color = input.selection().showMoves ? theme::colors::popupMoveOn : theme::colors::popupMoveOff;
+    move.active = person.selection().showMoves;
+    move.color = person.selection().showMoves ? theme::colors::popupMoveOn : theme::colors::popupMoveOff;
     move.reason = QStringLiteral("Already moved");
-    move.press = thenClose([&input] { input.toggleMoves(); }, actions);
+    move.press = thenClose([&act] { act.toggleMoves(); }, actions);
 
     PopupButton attack;
     attack.icon = popupIcon::crosshair;
-    attack.active = input.selection().showAttacks;
-    attack.color = input.selection().showAttacks ? theme::colors::popupAttackOn : theme::colors::popupAttackOff;
+    attack.active = person.selection().showAttacks;
+    attack.color = person.selection().showAttacks ? theme::colors::popupAttackOn : theme::colors::popupAttackOff;
     attack.enabled = canAttack;
     if (severalKinds) {
         attack.label = QStringLiteral("ATTACK...");
-        attack.press = [&input] { input.setMenuOpen(UnitMenu::attackType, true); };
+        attack.press = [&act] { act.setMenuOpen(UnitMenu::attackType, true); };
     } else {
         attack.label = QStringLiteral("ATTACK");
         if (canAttack) {
@@ -180,7 +178,7 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
             attack.reason = unit->hasAttacked || spentOnItem ? QStringLiteral("Already attacked")
                                                              : QStringLiteral("No enemies in range");
         }
-        attack.press = thenClose([&input] { input.toggleAttacks(); }, actions);
+        attack.press = thenClose([&act] { act.toggleAttacks(); }, actions);
     }
     model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(move), std::move(attack)});
 
@@ -194,7 +192,7 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         ability.color = check.canUse ? theme::colors::popupSpellCast : kGrey;
         ability.reason = check.reason ? popupText(*check.reason) : QStringLiteral("Cannot use ability");
         ability.chip = abilityCostChip(*battleAbility, check.canUse);
-        ability.press = [&c, unit] { spawnDetached(c.personInput().onUseBattleAbility(unit), "SelectionPopup"); };
+        ability.press = [&act, unit] { spawnDetached(act.personInput().onUseBattleAbility(unit), "SelectionPopup"); };
         second.emplace_back(std::move(ability));
     }
     if (popup_menus::hasItemForBattle(*unit)) {
@@ -202,23 +200,23 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         items.label = QStringLiteral("ITEMS");
         items.icon = popupIcon::box;
         items.color = theme::colors::popupItemAccent;
-        items.press = [&input] { input.setMenuOpen(UnitMenu::items, true); };
+        items.press = [&act] { act.setMenuOpen(UnitMenu::items, true); };
         second.emplace_back(std::move(items));
     }
     PopupButton wait;
     wait.label = QStringLiteral("WAIT");
     wait.icon = popupIcon::hourglass;
     wait.color = theme::colors::popupWaitButton;
-    wait.press = thenClose([&c] { c.personInput().onWaitBattleAction(); }, actions);
+    wait.press = thenClose([&act] { act.personInput().onWaitBattleAction(); }, actions);
     second.emplace_back(std::move(wait));
     model.blocks.emplace_back(std::move(second));
 }
 
-void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
-    const MatchView view(c);
+void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act,
+               const SelectionPopupActions& actions) {
     if (view.phase() != GamePhase::mainPhase)
         return;
-    const auto card = c.interaction()->selectedCard();
+    const auto card = view.person().selectedCard();
     const PlayerState current = view.seatAsSeen(view.currentSeat());
     const bool equipped = view.rules().isEquipped(*card);
     const bool castable = (card->isUnit() || card->type == "spell" || card->isItem()) && !equipped;
@@ -253,19 +251,19 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
                       : !targets   ? QStringLiteral("No visible targets")
                       : !placement ? QStringLiteral("No valid placement positions")
                                    : QStringLiteral("Not enough Flow");
-        cast.press = thenClose([&c] { c.personInput().onCastCard(); }, actions);
+        cast.press = thenClose([&act] { act.personInput().onCastCard(); }, actions);
         row.emplace_back(std::move(cast));
     } else if (card->isTrap()) {
         // Set face down on a cell picked next; the Flow is paid once the cell is clicked.
         const int trapCost = view.rules().costOf(*card);
-        const bool cells = !c.personInput().getValidTrapCells(*card).empty();
+        const bool cells = !act.personInput().getValidTrapCells(*card).empty();
         const bool canSet = cells && current.flow >= trapCost;
         row.emplace_back(flowCostBadge(trapCost));
         PopupButton set =
             largeButton(QStringLiteral("SET TRAP"), popupIcon::warning, canSet ? theme::colors::popupSpellCast : kGrey);
         set.enabled = canSet;
         set.reason = !cells ? QStringLiteral("No valid trap positions") : QStringLiteral("Not enough Flow");
-        set.press = thenClose([&c] { c.personInput().onCastCard(); }, actions);
+        set.press = thenClose([&act] { act.personInput().onCastCard(); }, actions);
         row.emplace_back(std::move(set));
     } else if (equipped) {
         PopupButton cast = largeButton(QStringLiteral("CAST"), popupIcon::shield, kGrey);
@@ -273,13 +271,13 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
         cast.reason = QStringLiteral("Already equipped to a unit");
         row.emplace_back(std::move(cast));
     }
-    const auto socketPress = [&c, actions](bool faceUp) {
-        return [&c, actions, faceUp] {
+    const auto socketPress = [&act, actions](bool faceUp) {
+        return [&act, actions, faceUp] {
             if (!actions.chooseSocketSlot)
                 return;
-            actions.chooseSocketSlot([&c, actions, faceUp](int slot) {
-                c.personInput().onSocketCard(faceUp ? slot + 100 : slot);
-                c.interaction()->clearSelection();
+            actions.chooseSocketSlot([&act, actions, faceUp](int slot) {
+                act.personInput().onSocketCard(faceUp ? slot + 100 : slot);
+                act.clearSelection();
                 if (actions.onClose)
                     actions.onClose();
             });
@@ -299,13 +297,13 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
     socket.reason = QStringLiteral("No empty socket slots");
     socket.press = socketPress(false);
     row.emplace_back(std::move(socket));
-    row.emplace_back(popup_menus::closeButton(c, actions, PopupButton::Form::largeIconOnly));
+    row.emplace_back(popup_menus::closeButton(act, actions, PopupButton::Form::largeIconOnly));
     model.blocks.emplace_back(std::move(row));
 }
 
-void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
-    const MatchView view(c);
-    const int slot = *c.interaction()->selection().selectedSocketIndex;
+void socketedPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act,
+                   const SelectionPopupActions& actions) {
+    const int slot = *view.person().selection().selectedSocketIndex;
     const PlayerState owner = view.seatAsSeen(view.personsSeat());
     if (slot < 0 || slot >= static_cast<int>(owner.sockets.size()) || !owner.sockets[static_cast<std::size_t>(slot)])
         return;
@@ -330,12 +328,13 @@ void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const S
     PopupButton cast = largeButton(QStringLiteral("CAST"), kind.glyph, affordable ? kind.color : kGrey);
     cast.enabled = affordable;
     cast.reason = QStringLiteral("Not enough Flow (need %1)").arg(cost);
-    cast.press = thenClose([&c, slot] { c.personInput().onCastFromSocket(slot); }, actions);
-    model.blocks.emplace_back(std::vector<PopupRowItem>{
-        flowCostBadge(cost), std::move(cast), popup_menus::closeButton(c, actions, PopupButton::Form::largeIconOnly)});
+    cast.press = thenClose([&act, slot] { act.personInput().onCastFromSocket(slot); }, actions);
+    model.blocks.emplace_back(
+        std::vector<PopupRowItem>{flowCostBadge(cost), std::move(cast),
+                                  popup_menus::closeButton(act, actions, PopupButton::Form::largeIconOnly)});
 }
 
-void wallPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
+void wallPopup(SelectionPopupModel& model, GameScreenActions& act, const PopupUnit& unit,
                const SelectionPopupActions& actions) {
     model.kind = SelectionPopupModel::Kind::wall;
     model.title = QStringLiteral("Wall");
@@ -343,7 +342,7 @@ void wallPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popup
     demolish.label = QStringLiteral("DEMOLISH");
     demolish.icon = popupIcon::brokenImage;
     demolish.color = theme::colors::popupAttackOff;
-    demolish.press = thenClose([&c, unit] { c.actions().onDemolishWall(unit); }, actions);
+    demolish.press = thenClose([&act, unit] { act.onDemolishWall(unit); }, actions);
     model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(demolish)});
 }
 
@@ -395,56 +394,56 @@ quint32 karmaAccent(const std::string& karma) {
     return theme::colors::secondaryText;
 }
 
-SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const SelectionPopupActions& actions) {
+SelectionPopupModel makeSelectionPopupModel(const MatchView& view, GameScreenActions& act,
+                                            const SelectionPopupActions& actions) {
     SelectionPopupModel model;
-    const MatchView view(c);
     if (!view.hasMatch())
         return model;
-    BoardInteraction& input = *c.interaction();
-    if (input.selection().isSpectatorMode)
+    const PersonsInteraction person = view.person();
+    if (person.selection().isSpectatorMode)
         return model;
-    if (const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>(); aim && aim->unit)
+    if (const auto* aim = std::get_if<input_mode::BattleAbilityTargeting>(&person.inputMode()); aim && aim->unit)
         return model;
-    const bool humansTurn = view.currentSeat() == input.humanPlayer();
-    if (const PopupUnit unit = input.selectedUnit()) {
-        if (input.selection().selectedIsEnemy) {
-            enemyPopup(model, c, unit, actions);
+    const bool humansTurn = view.currentSeat() == view.personsSeat();
+    if (const PopupUnit unit = person.selectedUnit()) {
+        if (person.selection().selectedIsEnemy) {
+            enemyPopup(model, view, act, unit, actions);
             return model;
         }
         const bool main = view.phase() == GamePhase::mainPhase;
         if (!humansTurn && view.phase() != GamePhase::battlePhase) {
             if (main)
-                ownUnitPopup(model, c, unit, QStringLiteral("Waiting for your turn"), actions);
+                ownUnitPopup(model, act, unit, QStringLiteral("Waiting for your turn"), actions);
             return model;
         }
         if (unit->isBerserked()) {
-            popup_menus::berserkedUnitPopup(model, c, unit, actions);
+            popup_menus::berserkedUnitPopup(model, view, act, unit, actions);
             return model;
         }
         if (main && unit->card->id == "token_wall") {
-            wallPopup(model, c, unit, actions);
+            wallPopup(model, act, unit, actions);
             return model;
         }
         if (main && (unit->hasItemSlots() || ActivatedAbilitySystem::hasActivatedAbilities(*unit))) {
-            popup_menus::mainPhaseUnitPopup(model, c, unit, actions);
+            popup_menus::mainPhaseUnitPopup(model, view, act, unit, actions);
             return model;
         }
         if (main)
-            ownUnitPopup(model, c, unit, QStringLiteral("No actions in the main phase"), actions);
+            ownUnitPopup(model, act, unit, QStringLiteral("No actions in the main phase"), actions);
         if (view.phase() != GamePhase::battlePhase)
             return model;
-        if (!c.focus().currentBattleUnit() || c.focus().currentBattleUnit()->instanceId != unit->instanceId)
+        if (!view.person().currentBattleUnit() || view.person().currentBattleUnit()->instanceId != unit->instanceId)
             return model;
-        battlePopup(model, c, unit, actions);
+        battlePopup(model, view, act, unit, actions);
         return model;
     }
-    if (input.selectedCard()) {
+    if (person.selectedCard()) {
         if (humansTurn)
-            cardPopup(model, c, actions);
+            cardPopup(model, view, act, actions);
         return model;
     }
-    if (input.selection().selectedSocketIndex && humansTurn)
-        socketedPopup(model, c, actions);
+    if (person.selection().selectedSocketIndex && humansTurn)
+        socketedPopup(model, view, act, actions);
     return model;
 }
 

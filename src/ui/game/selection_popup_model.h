@@ -13,7 +13,8 @@
 namespace quorvane {
 
 struct CardModel;
-class UnifiedGameController;
+class GameScreenActions;
+class MatchView;
 
 // A small label on a tinted, rounded box: a cost chip, the "Battle" chip, the status chip of a berserked
 // unit, the "N Flow" pill, the socket badge, the "ALREADY EQUIPPED" banner.
@@ -143,7 +144,9 @@ struct SelectionPopupActions {
     std::function<void(std::function<void(int slot)>)> chooseSocketSlot{};
 };
 
-SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& controller, const SelectionPopupActions& actions);
+// Reads the match through the view; its buttons act through `act`, which must outlive the model.
+SelectionPopupModel makeSelectionPopupModel(const MatchView& view, GameScreenActions& act,
+                                            const SelectionPopupActions& actions);
 
 // The karma accent of a card titled popup: amber for "white", deep purple for "black", grey otherwise.
 quint32 karmaAccent(const std::string& karma);

@@ -1,7 +1,7 @@
 #include "ui/game/targeting_strip_model.h"
 
+#include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
-#include "controller/unified_game_controller.h"
 #include "ui/theme_game.h"
 
 namespace quorvane {
@@ -28,10 +28,10 @@ QString chosenOf(std::size_t picks, int required) {
 
 }  // namespace
 
-std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool compact) {
-    if (!c.interaction())
+std::optional<GamePrompt> makeTargetingStrip(const MatchView& view, GameScreenActions& act, bool compact) {
+    if (!view.hasMatch())
         return std::nullopt;
-    BoardInteraction& input = *c.interaction();
+    const PersonInputMode& mode = view.person().inputMode();
     GamePrompt strip;
     strip.shape = GamePrompt::Shape::strip;
     strip.palette = promptPalettes::purple;
@@ -42,50 +42,50 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
         strip.title = compact ? shown : QString::fromUtf8(what) + shown;
     };
     using Kind = GamePrompt::Kind;
-    if (const auto* aim = input.activeMode<input_mode::UnitTargeting>()) {
+    if (const auto* aim = std::get_if<input_mode::UnitTargeting>(&mode)) {
         strip.kind = Kind::spellTargeting;
         strip.icon = stripGlyphs::crosshair;
         label("TARGETING: ", aim->card->name);
         strip.subtitle = aim->card->isItem() ? QStringLiteral("Click one of your highlighted units to equip it")
                                              : QStringLiteral("Click a highlighted unit");
         strip.count = aim->candidates.size();
-        cancel = [&input] { input.cancel<input_mode::UnitTargeting>(); };
-    } else if (const auto* cells = input.activeMode<input_mode::CellTargeting>()) {
+        cancel = [&act] { act.cancelInputMode(input_mode::UnitTargeting{}); };
+    } else if (const auto* cells = std::get_if<input_mode::CellTargeting>(&mode)) {
         strip.kind = Kind::cellTargeting;
         strip.icon = stripGlyphs::crosshair;
         label("TARGETING: ", cells->card->name);
         strip.subtitle = QStringLiteral("Click a highlighted tile");
         strip.count = cells->candidates.size();
-        cancel = [&input] { input.cancel<input_mode::CellTargeting>(); };
-    } else if (const auto* trap = input.activeMode<input_mode::TrapPlacement>()) {
+        cancel = [&act] { act.cancelInputMode(input_mode::CellTargeting{}); };
+    } else if (const auto* trap = std::get_if<input_mode::TrapPlacement>(&mode)) {
         strip.kind = Kind::cellTargeting;
         strip.icon = stripGlyphs::crosshair;
         label("SET TRAP: ", trap->card->name);
         strip.subtitle = QStringLiteral("Click a highlighted tile to set the trap face down");
         strip.count = trap->candidates.size();
-        cancel = [&input] { input.cancel<input_mode::TrapPlacement>(); };
-    } else if (const auto* swap = input.activeMode<input_mode::SwapTargeting>()) {
+        cancel = [&act] { act.cancelInputMode(input_mode::TrapPlacement{}); };
+    } else if (const auto* swap = std::get_if<input_mode::SwapTargeting>(&mode)) {
         strip.kind = Kind::swapTargeting;
         strip.icon = stripGlyphs::swap;
         label("SWAP: ", swap->card->name);
         strip.subtitle = QStringLiteral("Click two highlighted units to swap") + chosenOf(swap->picks.size(), 2);
         strip.count = swap->candidates.size();
-        cancel = [&input] { input.cancel<input_mode::SwapTargeting>(); };
-    } else if (const auto* socket = input.activeMode<input_mode::SocketTargeting>()) {
+        cancel = [&act] { act.cancelInputMode(input_mode::SwapTargeting{}); };
+    } else if (const auto* socket = std::get_if<input_mode::SocketTargeting>(&mode)) {
         strip.kind = Kind::socketTargeting;
         strip.icon = stripGlyphs::crosshair;
         label("TARGETING: ", socket->card->name);
         strip.subtitle = QStringLiteral("Click a highlighted socket slot");
         strip.count = socket->candidates.size();
-        cancel = [&input] { input.cancel<input_mode::SocketTargeting>(); };
-    } else if (const auto* dual = input.activeMode<input_mode::DualSocketTargeting>()) {
+        cancel = [&act] { act.cancelInputMode(input_mode::SocketTargeting{}); };
+    } else if (const auto* dual = std::get_if<input_mode::DualSocketTargeting>(&mode)) {
         strip.kind = Kind::socketTargeting;
         strip.icon = stripGlyphs::crosshair;
         label("TARGETING: ", dual->card->name);
         strip.subtitle = QStringLiteral("Click two highlighted socket slots") + chosenOf(dual->picks.size(), 2);
         strip.count = dual->candidates.size();
-        cancel = [&input] { input.cancel<input_mode::DualSocketTargeting>(); };
-    } else if (const auto* tribute = input.activeMode<input_mode::TributeSelection>()) {
+        cancel = [&act] { act.cancelInputMode(input_mode::DualSocketTargeting{}); };
+    } else if (const auto* tribute = std::get_if<input_mode::TributeSelection>(&mode)) {
         strip.kind = Kind::tributeSelection;
         strip.icon = stripGlyphs::removeCircle;
         label("TRIBUTE: ", tribute->card->name);
@@ -93,24 +93,23 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
                          QStringLiteral(" to sacrifice, then Summon") +
                          chosenOf(tribute->picks.size(), tribute->required);
         strip.count = tribute->candidates.size();
-        cancel = [&c] { c.personInput().cancelTributeSelection(); };
-    } else if (const auto* discard = input.activeMode<input_mode::DiscardCostSelection>()) {
+        cancel = [&act] { act.personInput().cancelTributeSelection(); };
+    } else if (const auto* discard = std::get_if<input_mode::DiscardCostSelection>(&mode)) {
         strip.kind = Kind::discardCost;
         strip.icon = stripGlyphs::layers;
         label("DISCARD COST: ", discard->card->name);
         strip.subtitle = QStringLiteral("Click ") + ofCount(discard->required, "card", "cards") +
                          QStringLiteral(" in your hand to discard") +
                          chosenOf(discard->picks.size(), discard->required);
-        const MatchView view(c);
-        strip.count = view.hasMatch() ? std::max<std::size_t>(view.handSize(input.humanPlayer()), 1) - 1 : 0;
-        cancel = [&input] { input.cancel<input_mode::DiscardCostSelection>(); };
-    } else if (const auto* choice = input.activeMode<input_mode::AbilityCostChoice>()) {
+        strip.count = std::max<std::size_t>(view.handSize(view.personsSeat()), 1) - 1;
+        cancel = [&act] { act.cancelInputMode(input_mode::DiscardCostSelection{}); };
+    } else if (const auto* choice = std::get_if<input_mode::AbilityCostChoice>(&mode)) {
         strip.kind = Kind::abilityCost;
         strip.icon = stripGlyphs::bolt;
         label("BATTLE ABILITY: ", choice->unit->card->name);
         strip.subtitle = QStringLiteral("Choose how much Flow to pay");
-        cancel = [&c] { c.personInput().onAbilityCostCancelled(); };
-    } else if (const auto* ability = input.activeMode<input_mode::BattleAbilityTargeting>()) {
+        cancel = [&act] { act.personInput().onAbilityCostCancelled(); };
+    } else if (const auto* ability = std::get_if<input_mode::BattleAbilityTargeting>(&mode)) {
         // An ability whose amount was chosen and that needs no aim is carried out at once: nothing to click.
         if (ability->targets.empty() && ability->cells.empty())
             return std::nullopt;
@@ -120,14 +119,14 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
         strip.subtitle = ability->unitTargeting ? QStringLiteral("Click a highlighted unit")
                                                 : QStringLiteral("Click a highlighted tile");
         strip.count = ability->unitTargeting ? ability->targets.size() : ability->cells.size();
-        cancel = [&input] { input.cancel<input_mode::BattleAbilityTargeting>(); };
-    } else if (const auto* placement = input.activeMode<input_mode::AbilityPlacementTargeting>()) {
+        cancel = [&act] { act.cancelInputMode(input_mode::BattleAbilityTargeting{}); };
+    } else if (const auto* placement = std::get_if<input_mode::AbilityPlacementTargeting>(&mode)) {
         strip.kind = Kind::abilityPlacement;
         strip.icon = stripGlyphs::mapPin;
         label("ABILITY: ", placement->unit->card->name);
         strip.subtitle = QStringLiteral("Click a highlighted tile to place");
         strip.count = placement->cells.size();
-        cancel = [&input] { input.cancel<input_mode::AbilityPlacementTargeting>(); };
+        cancel = [&act] { act.cancelInputMode(input_mode::AbilityPlacementTargeting{}); };
     } else {
         return std::nullopt;
     }

@@ -53,7 +53,7 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
         actionPanel_ = actionPanelBuilder(this);
     highlight_ = new TutorialHighlightLayer(this);
     highlight_->setHighlight(options_.tutorialHighlightPanel);
-    prompts_ = new GameScreenPrompts(controller_, options_.hideSetupBanner, this);
+    prompts_ = new GameScreenPrompts(controller_, controller_.actions(), options_.hideSetupBanner, this);
     popup_ = new SelectionPopup(this);
     popup_->hide();
     settingsButton_ = new UISettingsButton([this] { openLayoutEditor(); }, this);
@@ -202,7 +202,7 @@ void UnifiedGameScreenBody::refreshNow() {
     if (pokerDialog_ && !view.overlays().pendingPokerGambit())
         delete pokerDialog_.data();
     if (view.result().winnerName() && !result_) {
-        result_ = new GameResultBanner(controller_, options_.onRestart, options_.onBack, this);
+        result_ = new GameResultBanner(controller_, controller_.actions(), options_.onRestart, options_.onBack, this);
         result_->show();
     }
     if (result_) {
@@ -269,7 +269,7 @@ void UnifiedGameScreenBody::openDiscardDialog() {
         actions_.answerDiscard(false);
         return;
     }
-    discardDialog_ = new HandLimitDiscardDialog(controller_, this);
+    discardDialog_ = new HandLimitDiscardDialog(controller_, controller_.actions(), this);
     discardDialog_->setGeometry(rect());
     discardDialog_->show();
     discardDialog_->raise();
@@ -300,7 +300,7 @@ void UnifiedGameScreenBody::refreshPopup() {
         SelectionPopupActions actions;
         actions.onClose = [this] { actions_.closeSelectionPopup(); };
         actions.chooseSocketSlot = [this](std::function<void(int)> onSlot) { chooseSocketSlot(std::move(onSlot)); };
-        model = makeSelectionPopupModel(controller_, actions);
+        model = makeSelectionPopupModel(controller_, controller_.actions(), actions);
     }
     if (model.kind == SelectionPopupModel::Kind::none) {
         popup_->hide();

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(ResultBannerCopyTest, CopiesTheLogWithItsHeaderAndEndMarker) {
     harness->status().battleLogLines() = {"[10:00:00.001] a", "[10:00:00.002] b", "[10:00:00.003] c"};
-    GameResultBanner banner(*harness, {}, {}, &parent);
+    GameResultBanner banner(*harness, harness->actions(), {}, {}, &parent);
     copy(banner);
     const QString text = QGuiApplication::clipboard()->text();
     const QStringList lines = text.split(u'\n');
@@ -59,7 +59,7 @@ TEST_F(ResultBannerCopyTest, CopiesTheLogWithItsHeaderAndEndMarker) {
 
 TEST_F(ResultBannerCopyTest, AnEmptyLogLeavesTheClipboardAlone) {
     QGuiApplication::clipboard()->setText("kept");
-    GameResultBanner banner(*harness, {}, {}, &parent);
+    GameResultBanner banner(*harness, harness->actions(), {}, {}, &parent);
     copy(banner);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
     EXPECT_EQ(banner.messageBar()->shownText(), "No battle logs to copy.");
@@ -75,7 +75,7 @@ TEST_F(ResultBannerCopyTest, WithoutAWinnerOrReasonThoseLinesAreLeftOut) {
 TEST_F(ResultBannerCopyTest, APersonsMatchOffersNoCopy) {
     ControllerHarness person(time.clock(), GameModeConfig::debugGameplay(nullptr));
     person.initialize();
-    GameResultBanner banner(*person, {}, {}, &parent);
+    GameResultBanner banner(*person, person->actions(), {}, {}, &parent);
     EXPECT_EQ(banner.copyLogsButton(), nullptr);
 }
 

@@ -24,7 +24,7 @@ protected:
 
     SelectionPopupModel popup() {
         match.see();
-        return makeSelectionPopupModel(*match.harness, SelectionPopupActions{});
+        return makeSelectionPopupModel(*match.harness, match.harness->actions(), SelectionPopupActions{});
     }
     static std::shared_ptr<const CardModel> spell(const std::string& target, int cost) {
         return makeUnitCard({}, [&](CardModel& card) {
@@ -80,7 +80,8 @@ TEST_F(SelectionPopupTest, AHandCardsCastButtonNamesTheFirstReasonItCannotBePlay
         fresh.state().player1.flow = c.flow;
         fresh.hold({c.card});
         fresh.see();
-        const SelectionPopupModel model = makeSelectionPopupModel(*fresh.harness, SelectionPopupActions{});
+        const SelectionPopupModel model =
+            makeSelectionPopupModel(*fresh.harness, fresh.harness->actions(), SelectionPopupActions{});
         EXPECT_EQ(model.kind, SelectionPopupModel::Kind::card) << c.what;
         const QString expected = c.reason.contains(QStringLiteral("%1"))
                                      ? c.reason.arg(fresh.state().getPlayerUnits(Player::player1).size())
