@@ -58,13 +58,13 @@ InWindowDialog::InWindowDialog(QWidget* page, const QString& title, const QStrin
     content_->setSpacing(14);
     title_ = new QLabel(title, box_);
     title_->setTextFormat(Qt::PlainText);
-    title_->setFont(theme::plainFont(20, true));
+    title_->setFont(theme::plainFont(theme::type::pageTitle, true));
     title_->setWordWrap(true);
     content_->addWidget(title_);
     text_ = new QLabel(text, box_);
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
-    text_->setFont(theme::plainFont(14));
+    text_->setFont(theme::plainFont(theme::type::control));
     text_->setVisible(!text.isEmpty());
     content_->addWidget(text_);
     buttons_ = new QHBoxLayout();

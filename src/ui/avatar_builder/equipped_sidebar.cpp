@@ -47,11 +47,11 @@ void AvatarSlotTile::paintEvent(QPaintEvent*) {
     const double textLeft = box.left() + 38;
     const double textWidth = box.width() - 38 - (worn ? 22 : 4);
     painter.setPen(theme::argb(theme::colors::lightText));
-    painter.setFont(theme::plainFont(12, selected_));
+    painter.setFont(theme::plainFont(theme::type::small, selected_));
     if (worn) {
         painter.drawText(QRectF(textLeft, box.top() + 4, textWidth, 18), Qt::AlignVCenter, avatarSlotLabel(slot_));
         painter.setPen(theme::argb(theme::colors::secondaryText));
-        painter.setFont(theme::plainFont(10));
+        painter.setFont(theme::plainFont(theme::type::tag));
         painter.drawText(QRectF(textLeft, box.top() + 22, textWidth, 16), Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(itemName_, Qt::ElideRight, static_cast<int>(textWidth)));
         painter.setFont(theme::iconFont(theme::type::control));

@@ -53,7 +53,7 @@ void AvatarItemCard::paintEvent(QPaintEvent*) {
         painter.drawText(pictureBox, Qt::AlignCenter, theme::icon(avatarSlotIcon(item_.slot)));
     }
     painter.setPen(equipped_ ? teal : theme::argb(theme::colors::lightText));
-    painter.setFont(theme::plainFont(11));
+    painter.setFont(theme::plainFont(theme::type::caption));
     const QRectF nameBox(box.left() + 4, box.bottom() - 36, box.width() - 8, 34);
     // At most two lines, the second cut with an ellipsis.
     const QFontMetrics metrics = painter.fontMetrics();

@@ -50,7 +50,7 @@ public:
         const QColor suitColor = theme::argb(cardSuitColor(suit.value_or("")));
         QRect r = option.rect.adjusted(8, 0, -8, 0);
         painter->setPen(suitColor);
-        painter->setFont(theme::plainFont(16, true));
+        painter->setFont(theme::plainFont(theme::type::lead, true));
         painter->drawText(QRect(r.left(), r.top(), 18, r.height()), Qt::AlignVCenter, suitSymbolText(suit));
         QString title;
         QString trailing;
@@ -71,16 +71,16 @@ public:
                                 .arg(card->stats->speed ? QString::number(*card->stats->speed) : QStringLiteral("-"))
                           : QStringLiteral("♥%1  👁%2").arg(card->stats->hp).arg(castleVisionRange(*card));
         }
-        painter->setFont(theme::plainFont(12));
+        painter->setFont(theme::plainFont(theme::type::small));
         const int figuresWidth = painter->fontMetrics().horizontalAdvance(figures) + 8;
         const int textLeft = r.left() + 22;
         const int textRight = chip.left() - 6;
-        painter->setFont(theme::plainFont(13, true));
+        painter->setFont(theme::plainFont(theme::type::detail, true));
         QFontMetrics bold = painter->fontMetrics();
         const QString shownTitle = bold.elidedText(title, Qt::ElideRight, std::max(20, (textRight - textLeft) * 2 / 3));
         painter->drawText(QRect(textLeft, r.top(), textRight - textLeft, r.height()), Qt::AlignVCenter, shownTitle);
         const int trailingLeft = textLeft + bold.horizontalAdvance(shownTitle) + 6;
-        painter->setFont(theme::plainFont(12));
+        painter->setFont(theme::plainFont(theme::type::small));
         painter->setPen(theme::argb(theme::colors::secondaryText));
         painter->drawText(
             QRect(trailingLeft, r.top(), std::max(0, textRight - trailingLeft), r.height()), Qt::AlignVCenter,
@@ -89,10 +89,10 @@ public:
         painter->setBrush(theme::argb(theme::colors::pickerChip));
         painter->drawRoundedRect(chip, 8, 8);
         painter->setPen(theme::argb(theme::colors::lightText));
-        painter->setFont(theme::plainFont(11));
+        painter->setFont(theme::plainFont(theme::type::caption));
         painter->drawText(chip, Qt::AlignCenter, QStringLiteral("👁 View"));
         painter->setPen(theme::argb(theme::colors::softText));
-        painter->setFont(theme::plainFont(12));
+        painter->setFont(theme::plainFont(theme::type::small));
         painter->drawText(QRect(r.right() - figuresWidth, r.top(), figuresWidth, r.height()),
                           Qt::AlignVCenter | Qt::AlignRight, figures);
         painter->restore();

@@ -52,12 +52,12 @@ void CardTile::paintEvent(QPaintEvent*) {
         const QRectF strip(box.left(), box.bottom() - 26, box.width(), 26);
         painter.fillRect(strip, theme::argb(theme::colors::tileNameStrip));
         painter.setPen(Qt::white);
-        painter.setFont(theme::plainFont(11, true));
+        painter.setFont(theme::plainFont(theme::type::caption, true));
         painter.drawText(strip, Qt::AlignCenter, hoverText());
     }
     const QString badge = badgeText();
     if (!badge.isEmpty()) {
-        painter.setFont(theme::plainFont(11, true));
+        painter.setFont(theme::plainFont(theme::type::caption, true));
         const double width = painter.fontMetrics().horizontalAdvance(badge) + 12;
         const QRectF pill(box.right() - width - 4, box.top() + 4, width, 20);
         painter.setPen(Qt::NoPen);

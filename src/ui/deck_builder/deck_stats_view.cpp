@@ -79,11 +79,11 @@ void DeckStatsView::paintEvent(QPaintEvent*) {
     painter.setPen(theme::argb(theme::colors::lightText));
     painter.setFont(theme::iconFont(theme::type::lead));
     painter.drawText(QRectF(left, y, 20, 20), Qt::AlignCenter, theme::icon(0xe26b));
-    painter.setFont(theme::plainFont(13, true));
+    painter.setFont(theme::plainFont(theme::type::detail, true));
     painter.drawText(QRectF(left + 24, y, width - 24, 20), Qt::AlignVCenter, QStringLiteral("Deck Statistics"));
     y += 28;
 
-    painter.setFont(theme::plainFont(11));
+    painter.setFont(theme::plainFont(theme::type::caption));
     painter.setPen(theme::argb(theme::colors::softText));
     painter.drawText(QRectF(left, y, width, 16), Qt::AlignVCenter, QStringLiteral("Cost Curve"));
     y += 18;
@@ -99,7 +99,7 @@ void DeckStatsView::paintEvent(QPaintEvent*) {
             painter.fillPath(path, theme::argb(costBucketColor(static_cast<int>(i))));
         }
         painter.setPen(theme::argb(theme::colors::secondaryText));
-        painter.setFont(theme::plainFont(10));
+        painter.setFont(theme::plainFont(theme::type::tag));
         if (figures_.costs[i] > 0)
             painter.drawText(QRectF(x, bar.top() - 15, columnWidth, 14), Qt::AlignCenter,
                              QString::number(figures_.costs[i]));
@@ -111,7 +111,7 @@ void DeckStatsView::paintEvent(QPaintEvent*) {
     y += 96;
 
     painter.setPen(theme::argb(theme::colors::softText));
-    painter.setFont(theme::plainFont(11));
+    painter.setFont(theme::plainFont(theme::type::caption));
     painter.drawText(QRectF(left, y, width, 16), Qt::AlignVCenter, QStringLiteral("Karma Balance"));
     y += 20;
     const int karmaSum = figures_.karma[0] + figures_.karma[1] + figures_.karma[2];
@@ -148,10 +148,10 @@ void DeckStatsView::paintEvent(QPaintEvent*) {
     for (std::size_t i = 0; i < 4; ++i) {
         const double sx = left + i * suitWidth;
         painter.setPen(theme::argb(cardSuitColor(kSuitKeys[i])));
-        painter.setFont(theme::plainFont(20, true));
+        painter.setFont(theme::plainFont(theme::type::pageTitle, true));
         painter.drawText(QRectF(sx, y, suitWidth, 26), Qt::AlignCenter, suitSymbolText(std::string(kSuitKeys[i])));
         painter.setPen(theme::argb(theme::colors::secondaryText));
-        painter.setFont(theme::plainFont(11));
+        painter.setFont(theme::plainFont(theme::type::caption));
         painter.drawText(QRectF(sx, y + 26, suitWidth, 16), Qt::AlignCenter, QString::number(figures_.suits[i]));
     }
 }

@@ -106,7 +106,7 @@ void DevPage::paintEvent(QPaintEvent*) {
     const double centreY = height() / 2.0 - 40 - 12 * static_cast<double>(lines_.size());
     const QRectF iconBox(width() / 2.0 - 40, centreY - 80, 80, 80);
     if (!emoji_.isEmpty()) {
-        painter.setFont(theme::plainFont(56));
+        painter.setFont(theme::plainFont(theme::type::statusIcon));
         painter.drawText(iconBox, Qt::AlignCenter, emoji_);
     } else if (icon_) {
         // The error sign in red, any other icon in lavender.

@@ -358,7 +358,7 @@ void GameplayScreen::paintEvent(QPaintEvent*) {
     const QRect title(0, 0, width(), kBoardTitleHeight);
     painter.fillRect(title, theme::argb(theme::colors::devPlayTitleBar));
     painter.setPen(Qt::white);
-    painter.setFont(theme::plainFont(20, true));
+    painter.setFont(theme::plainFont(theme::type::pageTitle, true));
     painter.drawText(title.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, titleText());
     if (view() == View::loading) {
         painter.setPen(QPen(theme::argb(theme::colors::devPlaySpinner), 4, Qt::SolidLine, Qt::RoundCap));
@@ -367,13 +367,13 @@ void GameplayScreen::paintEvent(QPaintEvent*) {
     }
     if (view() == View::error) {
         painter.setPen(theme::argb(theme::colors::errorText));
-        painter.setFont(theme::plainFont(16));
+        painter.setFont(theme::plainFont(theme::type::lead));
         painter.drawText(QRect(24, height() / 2 - 40, width() - 48, 60), Qt::AlignCenter | Qt::TextWordWrap,
                          QString::fromStdString(*error_));
         return;
     }
     // The Flow badge.
-    painter.setFont(theme::plainFont(16, true));
+    painter.setFont(theme::plainFont(theme::type::lead, true));
     const QString flow = flowText();
     const int badgeWidth = painter.fontMetrics().horizontalAdvance(flow) + 24;
     const QRectF badge(width() - badgeWidth - 16, 12, badgeWidth, 32);
@@ -392,7 +392,7 @@ void GameplayScreen::paintEvent(QPaintEvent*) {
     painter.setPen(theme::argb(theme::colors::fadedIcon));
     painter.drawLine(bar.topLeft(), bar.topRight());
     painter.setPen(Qt::white);
-    painter.setFont(theme::plainFont(16, true));
+    painter.setFont(theme::plainFont(theme::type::lead, true));
     painter.drawText(bar.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, phaseLabel());
 }
 
@@ -402,12 +402,12 @@ void GameplayScreen::paintInfoBar(QPainter& painter, bool player1) const {
                                   : theme::argb(theme::colors::devPlaySideTwo).darker(150));
     const PlayerState& player = player1 ? game_->state().player1 : game_->state().player2;
     painter.setPen(Qt::white);
-    painter.setFont(theme::plainFont(16, true));
+    painter.setFont(theme::plainFont(theme::type::lead, true));
     const int nameWidth = painter.fontMetrics().horizontalAdvance(QString::fromStdString(player.name));
     painter.drawText(bar.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(player.name));
     int x = bar.left() + 32 + nameWidth;
     const auto chip = [&](QColor colour, char16_t icon, const QString& text) {
-        painter.setFont(theme::plainFont(13, true));
+        painter.setFont(theme::plainFont(theme::type::detail, true));
         const int w = painter.fontMetrics().horizontalAdvance(text) + 40;
         const QRectF box(x, bar.top() + 8, w, bar.height() - 16);
         painter.setPen(Qt::NoPen);
@@ -416,7 +416,7 @@ void GameplayScreen::paintInfoBar(QPainter& painter, bool player1) const {
         painter.setPen(Qt::white);
         painter.setFont(theme::iconFont(theme::type::lead));
         painter.drawText(box.adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, theme::icon(icon));
-        painter.setFont(theme::plainFont(13, true));
+        painter.setFont(theme::plainFont(theme::type::detail, true));
         painter.drawText(box.adjusted(26, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         x += w + 8;
     };
@@ -453,12 +453,12 @@ void GameplayScreen::paintBoard(QPainter& painter) const {
             continue;
         const bool mine = unit->owner == Player::player1;
         const QRect third(box.left(), box.top() + box.height() / 6, box.width(), box.height() / 4);
-        painter.setFont(theme::plainFont(8, true));
+        painter.setFont(theme::plainFont(theme::type::fine, true));
         painter.setPen(mine ? theme::argb(theme::colors::devPlayOwnFigures)
                             : theme::argb(theme::colors::devPlayTheirFigures));
         painter.drawText(third, Qt::AlignCenter, QStringLiteral("%1/%2").arg(unit->atk).arg(unit->def));
         painter.setPen(Qt::white);
-        painter.setFont(theme::plainFont(8));
+        painter.setFont(theme::plainFont(theme::type::fine));
         painter.drawText(third.translated(0, third.height()), Qt::AlignCenter,
                          QStringLiteral("❤%1").arg(unit->currentHp));
         painter.setFont(theme::iconFont(theme::type::lead));
@@ -475,7 +475,7 @@ void GameplayScreen::paintHand(QPainter& painter) const {
     painter.fillRect(strip, theme::argb(theme::colors::devPlayHandStrip));
     if (current.hand.empty()) {
         painter.setPen(theme::argb(theme::colors::secondaryText));
-        painter.setFont(theme::plainFont(14));
+        painter.setFont(theme::plainFont(theme::type::control));
         painter.drawText(QRect(strip.left(), strip.top(), strip.width(), 100), Qt::AlignCenter,
                          QStringLiteral("No cards in hand"));
         return;
@@ -493,18 +493,18 @@ void GameplayScreen::paintHand(QPainter& painter) const {
         painter.setBrush(karma);
         painter.drawEllipse(circle);
         painter.setPen(Qt::white);
-        painter.setFont(theme::plainFont(11, true));
+        painter.setFont(theme::plainFont(theme::type::caption, true));
         painter.drawText(circle, Qt::AlignCenter, QString::number(card->cost));
         // Dark text on the selected card's amber fill, white on the grey one.
         painter.setPen(card == selectedCard_ ? theme::argb(theme::colors::devPlayChosenText)
                                              : theme::argb(theme::colors::white));
-        painter.setFont(theme::plainFont(10));
+        painter.setFont(theme::plainFont(theme::type::tag));
         const QRectF nameBox(box.left() + 4, circle.bottom() + 4, box.width() - 8, 28);
         const QString name = painter.fontMetrics().elidedText(QString::fromStdString(card->name), Qt::ElideRight,
                                                               static_cast<int>(2 * nameBox.width() - 8));
         painter.drawText(nameBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, name);
         if (card->stats) {
-            painter.setFont(theme::plainFont(9));
+            painter.setFont(theme::plainFont(theme::type::note));
             painter.drawText(QRectF(box.left(), nameBox.bottom() + 2, box.width(), 16), Qt::AlignCenter,
                              QStringLiteral("%1/%2/%3")
                                  .arg(card->stats->atk.value_or(0))

@@ -107,12 +107,12 @@ void ScenarioEntryCard::paintEvent(QPaintEvent*) {
     const double left = tile.right() + 14;
     const double textWidth = card.right() - 48 - left;
     painter.setPen(Qt::white);
-    painter.setFont(theme::plainFont(15, true));
+    painter.setFont(theme::plainFont(theme::type::body, true));
     painter.drawText(
         QRectF(left, card.top() + 8, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
         painter.fontMetrics().elidedText(QString::fromStdString(scenario_.name), Qt::ElideRight, int(textWidth)));
     painter.setPen(theme::argb(theme::colors::scenarioDescription));
-    painter.setFont(theme::plainFont(12));
+    painter.setFont(theme::plainFont(theme::type::small));
     // At most two lines, the second cut with an ellipsis.
     const QFontMetrics metrics = painter.fontMetrics();
     QString rest = QString::fromStdString(scenario_.description).simplified();
@@ -129,7 +129,7 @@ void ScenarioEntryCard::paintEvent(QPaintEvent*) {
     }
     double x = left;
     const double tagTop = card.bottom() - 26;
-    painter.setFont(theme::plainFont(10, true));
+    painter.setFont(theme::plainFont(theme::type::tag, true));
     for (ScenarioTag tag : getScenarioTags(scenario_)) {
         const ScenarioLook tagLook = scenarioTagLook(tag);
         const QString label = QString::fromUtf8(scenarioTagLabel(tag));
@@ -143,7 +143,7 @@ void ScenarioEntryCard::paintEvent(QPaintEvent*) {
         painter.setPen(theme::argb(tagLook.color));
         painter.setFont(theme::iconFont(theme::type::caption));
         painter.drawText(QRectF(box.left() + 4, box.top(), 14, 18), Qt::AlignCenter, theme::icon(tagLook.icon));
-        painter.setFont(theme::plainFont(10, true));
+        painter.setFont(theme::plainFont(theme::type::tag, true));
         painter.drawText(box.adjusted(20, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, label);
         x += w + 6;
     }

@@ -294,7 +294,7 @@ void ActionPanel::paintTribute(QPainter& painter, const input_mode::TributeSelec
     painter.setBrush(enough ? theme::withAlpha(theme::argb(theme::colors::tributeReadyFill), 0.5)
                             : theme::argb(theme::colors::plainButton));
     painter.drawRoundedRect(counter, 8, 8);
-    painter.setPen(enough ? theme::argb(theme::colors::tributeReadyNumber) : QColor(Qt::white));
+    painter.setPen(enough ? theme::argb(theme::colors::tributeReadyNumber) : theme::argb(theme::colors::white));
     painter.setFont(theme::plainFont(clampSize(36 * s, 18, 36), true));
     painter.drawText(counter.adjusted(0, 2, 0, -20), Qt::AlignCenter,
                      QStringLiteral("%1 / %2").arg(chosen).arg(required));
@@ -317,7 +317,7 @@ void ActionPanel::paintTribute(QPainter& painter, const input_mode::TributeSelec
     painter.setBrush(theme::argb(theme::colors::tributeCardFill));
     painter.drawRoundedRect(instruction, 6, 6);
     painter.setPen(theme::argb(theme::colors::actingHint));
-    painter.setFont(theme::iconFont(16));
+    painter.setFont(theme::iconFont(theme::type::lead));
     painter.drawText(QRectF(inner.left() + 8, wordsBox.top(), 16, 16), Qt::AlignCenter, theme::icon(0xe88e));
     painter.setFont(words);
     painter.drawText(QRectF(wordsBox.topLeft(), QSizeF(wordsBox.width(), wordsUsed.height())),
@@ -350,7 +350,7 @@ void ActionPanel::paintTribute(QPainter& painter, const input_mode::TributeSelec
             painter.setBrush(theme::withAlpha(theme::argb(theme::colors::tributeFill), 0.35));
             painter.drawRoundedRect(row, 4, 4);
             painter.setPen(theme::argb(theme::colors::tributeRefusalText));
-            painter.setFont(theme::iconFont(14));
+            painter.setFont(theme::iconFont(theme::type::control));
             painter.drawText(QRectF(row.left() + 4, row.top(), 16, row.height()), Qt::AlignCenter, theme::icon(0xe5cd));
             painter.setFont(theme::plainFont(theme::type::caption));
             const QRectF label = row.adjusted(24, 0, -4, 0);

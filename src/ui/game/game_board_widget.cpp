@@ -248,7 +248,7 @@ void GameBoardWidget::paintCell(QPainter& painter, const BoardCellModel& cell) {
         painter.fillRect(box, theme::argb(theme::colors::boardHighlight));
     const double fog = fogOf(cell.position);
     if (fog > kVisibleLevel)
-        painter.fillRect(box, QColor(0, 0, 0, static_cast<int>(std::lround(fog * 255))));
+        painter.fillRect(box, theme::argb(theme::colors::black, static_cast<int>(std::lround(fog * 255))));
     const double night = nightOf(cell.position);
     if ((cell.visible || cell.memoryShade) && night > kVisibleLevel)
         painter.fillRect(box, theme::withAlpha(theme::argb(kNightTint), night));

@@ -307,7 +307,7 @@ void GameResultBanner::paintMinimized(QPainter& painter, const MatchView& seen) 
     painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     double x = pill.left() + 14;
     painter.setPen(Qt::white);
-    painter.setFont(theme::iconFont(20));
+    painter.setFont(theme::iconFont(theme::iconSize::button));
     painter.drawText(QRectF(x, pill.top(), 20, pill.height()), Qt::AlignCenter,
                      theme::icon(resultIcon(gameResultType(seen))));
     x += 28;
@@ -317,7 +317,7 @@ void GameResultBanner::paintMinimized(QPainter& painter, const MatchView& seen) 
     painter.drawText(QRectF(x, pill.top(), labelWidth + 2, pill.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
     x += labelWidth + 6;
     painter.setPen(theme::argb(theme::colors::resultTitleText));
-    painter.setFont(theme::iconFont(20));
+    painter.setFont(theme::iconFont(theme::iconSize::button));
     painter.drawText(QRectF(x, pill.top(), 20, pill.height()), Qt::AlignCenter, theme::icon(kResultChevronDown));
 }
 
@@ -340,7 +340,7 @@ void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
         return box.adjusted(card.left() - box.left() + inset, 0, card.right() - box.right() - inset, 0);
     };
     painter.setPen(Qt::white);
-    painter.setFont(theme::iconFont(64));
+    painter.setFont(theme::iconFont(theme::iconSize::placeholder));
     painter.drawText(line(layout.icon), Qt::AlignCenter, theme::icon(resultIcon(type)));
     QFont title = theme::plainFont(theme::type::display, true);
     title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
@@ -380,7 +380,7 @@ void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
         painter.drawRoundedRect(box, 12, 12);
         double x = box.left() + 16;
         painter.setPen(trend);
-        painter.setFont(theme::iconFont(22));
+        painter.setFont(theme::iconFont(theme::iconSize::control));
         painter.drawText(QRectF(x, box.top(), 22, box.height()), Qt::AlignCenter,
                          theme::icon(up ? kResultTrendUp : kResultTrendDown));
         x += 30;
@@ -403,7 +403,7 @@ void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
         const double rowWidth = 16 + 6 + QFontMetricsF(bold).horizontalAdvance(text);
         double x = section.center().x() - rowWidth / 2;
         painter.setPen(Qt::white);
-        painter.setFont(theme::iconFont(16));
+        painter.setFont(theme::iconFont(theme::type::lead));
         painter.drawText(QRectF(x, section.top() + 8, 16, 24), Qt::AlignCenter, theme::icon(kResultReplay));
         painter.setFont(bold);
         painter.drawText(QRectF(x + 22, section.top() + 8, rowWidth, 24), Qt::AlignLeft | Qt::AlignVCenter, text);

@@ -40,7 +40,7 @@ void paintStoryGlow(QPainter& painter, const QRectF& box, double radius) {
     paintBoxShadow(painter, box, radius,
                    {theme::withAlpha(theme::argb(kStoryGlowGreen), glow.opacity), glow.spread, glow.blur, {}});
     paintBoxShadow(painter, box, radius,
-                   {QColor(255, 255, 255, static_cast<int>(std::lround(glow.whiteOpacity * 255))),
+                   {theme::argb(theme::colors::white, static_cast<int>(std::lround(glow.whiteOpacity * 255))),
                     glow.whiteSpread,
                     glow.whiteBlur,
                     {}});
@@ -246,7 +246,7 @@ void HandAreaWidget::paintCues(QPainter& painter, const QRegion& region) {
         painter.setPen(QPen(theme::argb(kPossessedBorder), 1));
         painter.setBrush(theme::argb(kPossessedFill));
         painter.drawEllipse(mark.adjusted(0.5, 0.5, -0.5, -0.5));
-        painter.setFont(theme::iconFont(10));
+        painter.setFont(theme::iconFont(theme::type::tag));
         painter.setPen(theme::argb(kPossessedIcon));
         painter.drawText(mark, Qt::AlignCenter, theme::icon(kAutoAwesome));
     }
@@ -261,7 +261,7 @@ void HandAreaWidget::paintCues(QPainter& painter, const QRegion& region) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::withAlpha(green, 0.85));
     painter.drawEllipse(hint);
-    painter.setFont(theme::iconFont(14 * cardScale()));
+    painter.setFont(theme::iconFont(theme::type::control * cardScale()));
     painter.setPen(theme::argb(theme::colors::handCountShadow));
     painter.drawText(hint, Qt::AlignCenter, theme::icon(kTouchApp));
     painter.setOpacity(previous);

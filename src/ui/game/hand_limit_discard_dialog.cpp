@@ -173,7 +173,7 @@ void HandLimitDiscardDialog::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(frame, 12, 12);
     const int n = needed();
     painter.setPen(theme::argb(theme::colors::handLimitTitle));
-    painter.setFont(theme::iconFont(34));
+    painter.setFont(theme::iconFont(theme::iconSize::dialog));
     painter.drawText(QRectF(frame.left() + 14, frame.top() + 12, 40, 48), Qt::AlignCenter, theme::icon(kWarningGlyph));
     const double textLeft = frame.left() + 62;
     const double textWidth = frame.right() - 16 - textLeft;

@@ -117,8 +117,8 @@ std::optional<PopupBadge> abilityCostChip(const BattleAbility& ability, bool usa
     }
     if (usable) {
         chip.color = color;
-        chip.fill = (color & 0x00FFFFFF) | 0x4D000000;
-        chip.border = (color & 0x00FFFFFF) | 0x99000000;
+        chip.fill = theme::argbWithAlpha(color, 0x4D);
+        chip.border = theme::argbWithAlpha(color, 0x99);
     } else {
         chip.color = theme::colors::popupOffChipText;
         chip.fill = theme::colors::popupOffChipFill;

@@ -249,14 +249,14 @@ void LanJoinScreen::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(theme::argb(theme::colors::lanSpinner), 4, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(QRectF(centre.x() - 20, centre.y() - 50, 40, 40), 90 * 16, 270 * 16);
         painter.setPen(theme::argb(theme::colors::lightSlateText));
-        painter.setFont(theme::plainFont(16));
+        painter.setFont(theme::plainFont(theme::type::lead));
         painter.drawText(QRectF(0, centre.y() + 4, width(), 30), Qt::AlignHCenter | Qt::AlignTop,
                          QStringLiteral("Connecting..."));
         return;
     }
     const int w = std::min(640, width() - 32);
     const int x = (width() - w) / 2;
-    painter.setFont(theme::displayFont(16, 700));
+    painter.setFont(theme::displayFont(theme::type::lead, 700));
     painter.setPen(Qt::white);
     painter.drawText(QRect(x, PageTitleBar::kHeight + 16, w, 32), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Games on Network"));

@@ -96,7 +96,7 @@ void LobbyCard::paintEvent(QPaintEvent*) {
     painter.setBrush(theme::argb(theme::colors::initialFill));
     painter.drawEllipse(circle);
     painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(24, 700));
+    painter.setFont(theme::displayFont(theme::type::displayHeading, 700));
     painter.drawText(circle, Qt::AlignCenter, initial_);
 }
 

@@ -236,7 +236,7 @@ void LoginScreen::paintEvent(QPaintEvent*) {
     painter.setFont(theme::iconFont(theme::type::statusIcon));
     painter.setPen(theme::argb(theme::colors::loginIcon));
     painter.drawText(QRectF(column.left(), column.top(), column.width(), 64), Qt::AlignCenter, theme::icon(0xe853));
-    painter.setFont(theme::displayFont(24, 700));
+    painter.setFont(theme::displayFont(theme::type::displayHeading, 700));
     painter.setPen(Qt::white);
     painter.drawText(QRectF(column.left(), column.top() + 70, column.width(), 36), Qt::AlignCenter, heading());
     if (busy_) {

@@ -99,10 +99,10 @@ void CharacterLayer::paintCharacterCard(QPainter& painter, const QRectF& card,
     painter.setFont(theme::iconFont(theme::iconSize::figure * scale));
     painter.drawText(QRectF(card.left(), centre.y() - 110 * scale, card.width(), 110 * scale), Qt::AlignCenter,
                      QString(QChar(look.icon)));
-    painter.setFont(theme::plainFont(18 * scale, true));
+    painter.setFont(theme::plainFont(theme::type::section * scale, true));
     painter.drawText(QRectF(card.left() + 8, centre.y() + 8 * scale, card.width() - 16, 28 * scale),
                      Qt::AlignCenter | Qt::TextSingleLine, stageNameOf(character.characterId));
-    QFont italic = theme::plainFont(12 * scale);
+    QFont italic = theme::plainFont(theme::type::small * scale);
     italic.setItalic(true);
     painter.setFont(italic);
     painter.setPen(theme::withAlpha(color, 0.7));

@@ -91,11 +91,11 @@ void ChoiceButton::paintEvent(QPaintEvent*) {
     painter.setBrush(look.badge);
     painter.drawEllipse(badge);
     painter.setPen(look.badgeText);
-    painter.setFont(theme::plainFont(15, true));
+    painter.setFont(theme::plainFont(theme::type::body, true));
     painter.drawText(badge, Qt::AlignCenter, badgeText());
 
     painter.setPen(look.text);
-    painter.setFont(theme::plainFont(16, amount >= 0.5));
+    painter.setFont(theme::plainFont(theme::type::lead, amount >= 0.5));
     const QRectF textRect(badge.right() + 14, box.top(), box.width() - badge.width() - 80, box.height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      QFontMetricsF(painter.font()).elidedText(text(), Qt::ElideRight, textRect.width()));
@@ -143,7 +143,7 @@ void ChoicePanel::setChoices(const StoryBeat& beat, const StoryFlagSet& flags) {
 double ChoicePanel::promptHeight() const {
     if (prompt_.isEmpty())
         return 0;
-    const QFontMetricsF metrics(theme::plainFont(18));
+    const QFontMetricsF metrics(theme::plainFont(theme::type::section));
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(100, width() - 48), 10000),
                                                Qt::AlignCenter | Qt::TextWordWrap, prompt_);
     return bounds.height() * 1.5 + 28;
@@ -178,7 +178,7 @@ void ChoicePanel::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(kAmber, 2));
     painter.drawRoundedRect(box, 12, 12);
     painter.setPen(Qt::white);
-    painter.setFont(theme::plainFont(18));
+    painter.setFont(theme::plainFont(theme::type::section));
     painter.drawText(box.adjusted(24, 14, -24, -14), Qt::AlignCenter | Qt::TextWordWrap, prompt_);
 }
 

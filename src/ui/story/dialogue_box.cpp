@@ -173,7 +173,7 @@ void DialogueBox::paintEvent(QPaintEvent*) {
     painter.drawPath(shape);
 
     if (!tab.isEmpty()) {
-        const QFont tabFont = theme::plainFont(16, true);
+        const QFont tabFont = theme::plainFont(theme::type::lead, true);
         const double tabWidth = QFontMetricsF(tabFont).horizontalAdvance(tab) + 32;
         const QRectF tabRect(box.left(), 0, tabWidth, kTabHeight);
         QPainterPath tabShape;
@@ -188,7 +188,7 @@ void DialogueBox::paintEvent(QPaintEvent*) {
     }
 
     QTextDocument document;
-    QFont textFont = theme::plainFont(18);
+    QFont textFont = theme::plainFont(theme::type::section);
     textFont.setItalic(isNarrator());
     document.setDefaultFont(textFont);
     document.setPlainText(shownText_);

@@ -49,10 +49,10 @@ void CharacterPortrait::paintEvent(QPaintEvent*) {
     painter.setFont(theme::iconFont(theme::iconSize::hero));
     painter.drawText(QRectF(card.left(), card.top() + 30, card.width(), 100), Qt::AlignCenter,
                      QString(QChar(look.icon)));
-    painter.setFont(theme::plainFont(16, true));
+    painter.setFont(theme::plainFont(theme::type::lead, true));
     painter.drawText(QRectF(card.left() + 6, card.top() + 150, card.width() - 12, 26),
                      Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(formatCharacterWords(characterId_)));
-    QFont italic = theme::plainFont(12);
+    QFont italic = theme::plainFont(theme::type::small);
     italic.setItalic(true);
     painter.setFont(italic);
     painter.setPen(theme::withAlpha(look.color, 0.7));

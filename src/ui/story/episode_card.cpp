@@ -150,11 +150,11 @@ void EpisodeCard::paintEvent(QPaintEvent*) {
     const QString completed = completedText();
     double top = box.top() + 10;
     painter.setPen(locked ? theme::argb(theme::colors::episodeLocked) : theme::argb(theme::colors::white));
-    painter.setFont(theme::plainFont(17, true));
+    painter.setFont(theme::plainFont(theme::type::cardTitle, true));
     painter.drawText(QRectF(left, top, textWidth, 24), Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(textWidth)));
     top += 26;
-    painter.setFont(theme::plainFont(13));
+    painter.setFont(theme::plainFont(theme::type::detail));
     painter.setPen(locked ? theme::argb(theme::colors::episodeLockedDetail) : theme::argb(theme::colors::storyDetail));
     // At most two lines; the second ends with an ellipsis when the text goes on.
     const QFontMetrics metrics = painter.fontMetrics();
@@ -172,7 +172,7 @@ void EpisodeCard::paintEvent(QPaintEvent*) {
     }
     if (!completed.isEmpty()) {
         painter.setPen(theme::argb(theme::colors::episodePlayCount));
-        painter.setFont(theme::plainFont(12, true));
+        painter.setFont(theme::plainFont(theme::type::small, true));
         painter.drawText(QRectF(left, box.bottom() - 22, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, completed);
     }
 }

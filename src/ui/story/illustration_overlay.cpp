@@ -42,7 +42,7 @@ bool endsWithSvg(const std::string& path) {
 }
 
 QFont captionFont() {
-    QFont font = theme::plainFont(14);
+    QFont font = theme::plainFont(theme::type::control);
     font.setItalic(true);
     return font;
 }
@@ -186,7 +186,7 @@ void IllustrationOverlay::paintEvent(QPaintEvent*) {
         painter.setFont(theme::iconFont(theme::iconSize::emptyPage));
         painter.drawText(QRectF(frame.left(), frame.top() + 20, frame.width(), 60), Qt::AlignCenter,
                          QString(QChar(kBrokenImageIcon)));
-        painter.setFont(theme::plainFont(13));
+        painter.setFont(theme::plainFont(theme::type::detail));
         painter.drawText(frame.adjusted(12, 84, -12, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                          missingImageText());
     }

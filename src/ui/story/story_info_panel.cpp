@@ -32,7 +32,7 @@ QStringList StoryInfoPanel::texts() const {
 }
 
 QSize StoryInfoPanel::sizeHint() const {
-    const QFontMetrics metrics(theme::plainFont(11, true));
+    const QFontMetrics metrics(theme::plainFont(theme::type::caption, true));
     int width = 0;
     for (const Line& line : lines_)
         width = std::max(width, metrics.horizontalAdvance(line.text));
@@ -47,7 +47,7 @@ void StoryInfoPanel::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()), 6, 6);
     double top = kInfoPadding;
     for (const Line& line : lines_) {
-        painter.setFont(theme::plainFont(11, line.alert));
+        painter.setFont(theme::plainFont(theme::type::caption, line.alert));
         painter.setPen(line.alert ? theme::argb(theme::colors::storyInfoAlert) : theme::argb(theme::colors::lightText));
         const QRectF box(kInfoPadding, top, width() - 2 * kInfoPadding, kInfoLineHeight);
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,

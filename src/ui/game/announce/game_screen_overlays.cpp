@@ -12,6 +12,7 @@
 #include "ui/game/announce/pre_battle_overlay.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/shell/easing.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 namespace {
@@ -27,7 +28,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(255 * (1 - easing::easeOut(fade_.value())))));
+        painter.fillRect(
+            rect(), theme::argb(theme::colors::black, static_cast<int>(255 * (1 - easing::easeOut(fade_.value())))));
     }
 
 private:

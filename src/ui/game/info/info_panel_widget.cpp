@@ -17,11 +17,12 @@
 #include "ui/game/info/own_unit_panel.h"
 #include "ui/game/info/tile_info_panel.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kInfoPanelFill = 0xFF212121;
+constexpr quint32 kInfoPanelFill = theme::colors::infoPanelFill;
 constexpr char16_t kTouchIcon = 0xe913;  // touch_app
 
 }  // namespace
@@ -165,15 +166,15 @@ QWidget* InfoPanelWidget::buildPlaceholder() const {
     icon->setFont(theme::iconFont(scale_.icon(48)));
     icon->setAlignment(Qt::AlignCenter);
     QPalette faint = icon->palette();
-    faint.setColor(QPalette::WindowText, theme::argb(0x3DFFFFFF));
+    faint.setColor(QPalette::WindowText, theme::argb(theme::colors::infoFaintText));
     icon->setPalette(faint);
     layout->addWidget(icon);
     layout->addWidget(sections.gap(12));
-    QLabel* first = sections.text(QStringLiteral("Select a unit or card"), 12, 0x61FFFFFF);
+    QLabel* first = sections.text(QStringLiteral("Select a unit or card"), 12, theme::colors::infoHintText);
     first->setAlignment(Qt::AlignCenter);
     layout->addWidget(first);
     layout->addWidget(sections.gap(4));
-    QLabel* second = sections.text(QStringLiteral("Right-click tile for info"), 10, 0x3DFFFFFF);
+    QLabel* second = sections.text(QStringLiteral("Right-click tile for info"), 10, theme::colors::infoFaintText);
     second->setAlignment(Qt::AlignCenter);
     layout->addWidget(second);
     layout->addStretch(1);
