@@ -593,6 +593,7 @@ inline constexpr double display = 28;         // a large figure or a result's ti
 inline constexpr double cardTitle = 17;       // the title of a choice card
 inline constexpr double timer = 44;           // a running clock that fills a page's middle
 inline constexpr double displayHeading = 24;  // a heading or a player's initial in the display font
+inline constexpr double counter = 36;         // a large count that fills a panel's box
 // Sizes the settings pages give in points rather than pixels.
 inline constexpr double settingsTitlePoints = 18;     // a settings page's heading and a row's title
 inline constexpr double settingsHeadingPoints = 16;   // a layout section's heading

@@ -25,9 +25,9 @@ TEST(ThemeTest, AnotherAlphaKeepsTheColourAndReplacesOnlyTheAlpha) {
 }
 
 TEST(ThemeTest, AStyleSheetFontSizeIsWrittenInWholePixelsOrPoints) {
-    EXPECT_EQ(theme::fontSize(theme::type::control), QStringLiteral("font-size: 14px;"));
-    EXPECT_EQ(theme::fontSize(theme::type::timer), QStringLiteral("font-size: 44px;"));
-    EXPECT_EQ(theme::fontSizePoints(theme::type::settingsTitlePoints), QStringLiteral("font-size: 18pt;"));
+    EXPECT_EQ(theme::fontSize(theme::type::control).toStdString(), "font-size: 14px;");
+    EXPECT_EQ(theme::fontSize(theme::type::timer).toStdString(), "font-size: 44px;");
+    EXPECT_EQ(theme::fontSizePoints(theme::type::settingsTitlePoints).toStdString(), "font-size: 18pt;");
 }
 
 }  // namespace

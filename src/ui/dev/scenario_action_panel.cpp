@@ -142,7 +142,7 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
         painter.setBrush(theme::withAlpha(theme::argb(theme::colors::tributeFill), 0.6));
         painter.drawRoundedRect(header, 8, 8);
         painter.setPen(theme::argb(theme::colors::tributeTitle));
-        painter.setFont(theme::displayFont(14, 700));
+        painter.setFont(theme::displayFont(theme::type::control, 700));
         painter.drawText(header.adjusted(0, 4, 0, -28), Qt::AlignCenter, QStringLiteral("TRIBUTE SUMMON"));
         painter.setPen(Qt::white);
         painter.drawText(header.adjusted(4, 28, -4, -4), Qt::AlignCenter,
@@ -154,10 +154,10 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
                                : theme::argb(theme::colors::tributeWaitingFill));
         painter.drawRoundedRect(counter, 8, 8);
         painter.setPen(ready ? theme::argb(theme::colors::tributeReadyNumber) : theme::argb(theme::colors::white));
-        painter.setFont(theme::displayFont(36, 700));
+        painter.setFont(theme::displayFont(theme::type::counter, 700));
         painter.drawText(counter.adjusted(0, 4, 0, -26), Qt::AlignCenter, tributeCounterText());
         painter.setPen(theme::argb(theme::colors::tributeNote));
-        painter.setFont(theme::plainFont(11));
+        painter.setFont(theme::plainFont(theme::type::caption));
         painter.drawText(counter.adjusted(0, 60, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                          QStringLiteral("units selected"));
         painter.drawText(QRectF(inner.left(), counter.bottom() + 12, inner.width(), 40),
@@ -166,17 +166,17 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
         return;
     }
     painter.setPen(theme::argb(theme::colors::scenarioNameText));
-    painter.setFont(theme::plainFont(11));
+    painter.setFont(theme::plainFont(theme::type::caption));
     painter.drawText(
         QRectF(inner.left(), inner.top(), inner.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
         painter.fontMetrics().elidedText(QString::fromStdString(scenarioName_), Qt::ElideRight, int(inner.width())));
     painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(18, 700));
+    painter.setFont(theme::displayFont(theme::type::section, 700));
     painter.drawText(QRectF(inner.left(), inner.top() + 18, inner.width(), 26), Qt::AlignLeft | Qt::AlignVCenter,
                      turnText());
     const bool sun = isSunCycle(cycle());
     const quint32 chipColor = sun ? theme::colors::sunChip : theme::colors::moonChip;
-    painter.setFont(theme::plainFont(12, true));
+    painter.setFont(theme::plainFont(theme::type::small, true));
     const QString chip = cycleChipText();
     const QRectF chipBox(inner.left(), inner.top() + 48, painter.fontMetrics().horizontalAdvance(chip) + 20, 24);
     painter.setPen(theme::argb(chipColor));

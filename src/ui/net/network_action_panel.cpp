@@ -183,13 +183,13 @@ void NetworkActionPanel::paintEvent(QPaintEvent*) {
         painter.setBrush(theme::argb(theme::colors::actingFill));
         painter.drawRoundedRect(actingBox_, 6, 6);
         painter.setPen(Qt::white);
-        painter.setFont(theme::displayFont(12, 700));
+        painter.setFont(theme::displayFont(theme::type::small, 700));
         const QRectF nameRect = isShort() ? actingBox_.adjusted(6, 2, -6, -2) : actingBox_.adjusted(6, 4, -6, -22);
         painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(acting_, Qt::ElideRight, int(nameRect.width())));
         if (!isShort()) {
             painter.setPen(theme::argb(theme::colors::actingHint));
-            painter.setFont(theme::plainFont(9));
+            painter.setFont(theme::plainFont(theme::type::note));
             painter.drawText(actingBox_.adjusted(6, 24, -6, -2), Qt::AlignLeft | Qt::AlignVCenter,
                              QStringLiteral("Select action from popup"));
         }
