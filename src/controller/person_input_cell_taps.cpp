@@ -6,6 +6,7 @@
 #include "controller/game_mode_config.h"
 #include "controller/game_screen_actions.h"
 #include "controller/game_screen_hooks.h"
+#include "controller/match_seat.h"
 #include "controller/match_status.h"
 #include "controller/network_mirror.h"
 #include "controller/person_input.h"

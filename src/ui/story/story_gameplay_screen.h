@@ -10,6 +10,7 @@
 
 #include "foundation/clock.h"
 #include "ui/coalesced_call.h"
+#include "ui/in_window_dialog.h"
 #include "ui/dev/dev_match_sources.h"
 #include "ui/shell/fullscreen_aware.h"
 #include "ui/story/illustration_overlay.h"
@@ -23,7 +24,6 @@ class BackgroundLayer;
 class CharacterLayer;
 class DevPage;
 class DialogueOverlay;
-class InWindowDialog;
 class MessageBar;
 class StoryActionPanel;
 class StoryBattle;

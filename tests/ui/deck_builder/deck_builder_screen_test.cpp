@@ -16,6 +16,7 @@
 #include "ui/deck_builder/load_deck_dialog.h"
 #include "ui/deck_builder/relic_picker.h"
 #include "ui/deck_builder/save_deck_dialog.h"
+#include "ui/game/selection_popup.h"
 #include "ui/page_frame_check.h"
 
 namespace quorvane {

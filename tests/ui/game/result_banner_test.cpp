@@ -6,6 +6,7 @@
 #include "ui/game/game_board_widget.h"
 #include "ui/game/game_result_banner.h"
 #include "ui/game/hand_area_widget.h"
+#include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/ui_test_fixture.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/controller_fixture.h"
+#include "controller/match_view.h"
 #include "rules/activated_ability_system.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
