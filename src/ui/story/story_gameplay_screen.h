@@ -10,8 +10,8 @@
 
 #include "foundation/clock.h"
 #include "ui/coalesced_call.h"
-#include "ui/in_window_dialog.h"
 #include "ui/dev/dev_match_sources.h"
+#include "ui/in_window_dialog.h"
 #include "ui/shell/fullscreen_aware.h"
 #include "ui/story/illustration_overlay.h"
 #include "ui/story/story_screen_sources.h"
