@@ -31,11 +31,8 @@ namespace quorvane {
 
 namespace {
 
-constexpr quint32 kBarGreen = theme::colors::successBar;
-constexpr quint32 kBarRed = theme::colors::failureBar;
 // Long enough to read where the saved data lies.
 constexpr int kDeckStoreNoticeMs = 10'000;
-constexpr quint32 kBarOrange = theme::colors::warningBar;
 
 struct TitleAction {
     const char* label;
@@ -160,7 +157,7 @@ void DeckBuilderScreen::build() {
     main_->installEventFilter(this);
     browser_ = new CardBrowserPanel(*controller_, main_);
     connect(browser_, &CardBrowserPanel::addRefused, this, [this](const QString& name) {
-        showBar(QStringLiteral("Maximum copies of %1 reached").arg(name), kBarOrange, 1000);
+        showBar(QStringLiteral("Maximum copies of %1 reached").arg(name), theme::colors::warningBar, 1000);
     });
     deckPanel_ = new DeckPanel(*controller_, main_);
     divider_ = new QWidget(main_);
@@ -321,8 +318,8 @@ void DeckBuilderScreen::saveAskingFirst(std::function<void()> afterSaved) {
                        "\"%2\"?")
             .arg(name, freeName),
         {{QStringLiteral("Cancel"), QStringLiteral("cancel")},
-         {QStringLiteral("Use New Name"), QStringLiteral("rename"), kBarGreen},
-         {QStringLiteral("Replace"), QStringLiteral("replace"), kBarRed}},
+         {QStringLiteral("Use New Name"), QStringLiteral("rename"), theme::colors::successBar},
+         {QStringLiteral("Replace"), QStringLiteral("replace"), theme::colors::failureBar}},
         [self, freeName, afterSaved = std::move(afterSaved)](const QString& answer) {
             if (!self)
                 return;
@@ -341,15 +338,16 @@ void DeckBuilderScreen::saveAndReport(const std::function<void()>& afterSaved) {
         showSaveFailure();
         return;
     }
-    showBar(QStringLiteral("Deck %1 saved").arg(quotedName(controller_->draft()->deckName)), kBarGreen);
+    showBar(QStringLiteral("Deck %1 saved").arg(quotedName(controller_->draft()->deckName)), theme::colors::successBar);
     afterSaved();
 }
 
 void DeckBuilderScreen::showSaveFailure() {
     if (const std::optional<std::string> notice = controller_->storeNotice())
-        showBar(QStringLiteral("Failed to save deck. ") + QString::fromStdString(*notice), kBarRed, kDeckStoreNoticeMs);
+        showBar(QStringLiteral("Failed to save deck. ") + QString::fromStdString(*notice), theme::colors::failureBar,
+                kDeckStoreNoticeMs);
     else
-        showBar(QStringLiteral("Failed to save deck"), kBarRed);
+        showBar(QStringLiteral("Failed to save deck"), theme::colors::failureBar);
 }
 
 void DeckBuilderScreen::showSaveDialog() {
@@ -362,7 +360,7 @@ void DeckBuilderScreen::showSaveDialog() {
             return;
         self->controller_->setDeckName(name.toStdString());
         if (self->controller_->saveDeck())
-            self->showBar(QStringLiteral("Deck \"%1\" saved successfully").arg(name), kBarGreen);
+            self->showBar(QStringLiteral("Deck \"%1\" saved successfully").arg(name), theme::colors::successBar);
         else
             self->showSaveFailure();
     });
@@ -373,9 +371,9 @@ void DeckBuilderScreen::showLoadDialog() {
     if (decks.empty()) {
         // Saved decks that could not be read are not "none": the player is told where they are.
         if (const std::optional<std::string> notice = controller_->storeNotice())
-            showBar(QString::fromStdString(*notice), kBarRed, kDeckStoreNoticeMs);
+            showBar(QString::fromStdString(*notice), theme::colors::failureBar, kDeckStoreNoticeMs);
         else
-            showBar(QStringLiteral("No saved decks found"), kBarOrange);
+            showBar(QStringLiteral("No saved decks found"), theme::colors::warningBar);
         return;
     }
     QPointer<DeckBuilderScreen> self = this;
@@ -386,9 +384,9 @@ void DeckBuilderScreen::showLoadDialog() {
         if (!self || name.isEmpty())
             return;
         if (self->controller_->loadDeck(name.toStdString()))
-            self->showBar(QStringLiteral("Deck \"%1\" loaded").arg(name), kBarGreen);
+            self->showBar(QStringLiteral("Deck \"%1\" loaded").arg(name), theme::colors::successBar);
         else
-            self->showBar(QStringLiteral("Failed to load deck"), kBarRed);
+            self->showBar(QStringLiteral("Failed to load deck"), theme::colors::failureBar);
     });
 }
 
@@ -418,8 +416,8 @@ void DeckBuilderScreen::confirmReplace(bool random) {
         const QString save = random ? QStringLiteral("Save & Randomize") : QStringLiteral("Save & Create New");
         InWindowDialog::open(this, title, text,
                              {{QStringLiteral("Cancel"), QStringLiteral("cancel")},
-                              {discard, QStringLiteral("discard"), kBarOrange},
-                              {save, QStringLiteral("save"), kBarGreen}},
+                              {discard, QStringLiteral("discard"), theme::colors::warningBar},
+                              {save, QStringLiteral("save"), theme::colors::successBar}},
                              [self, random](const QString& answer) {
                                  if (!self)
                                      return;
@@ -444,7 +442,7 @@ void DeckBuilderScreen::confirmReplace(bool random) {
     InWindowDialog::open(this, title, text,
                          {{QStringLiteral("Cancel"), QStringLiteral("no")},
                           {random ? QStringLiteral("Build Random") : QStringLiteral("Create New"),
-                           QStringLiteral("yes"), random ? kBarOrange : kBarGreen}},
+                           QStringLiteral("yes"), random ? theme::colors::warningBar : theme::colors::successBar}},
                          [self, random](const QString& answer) {
                              if (self && answer == QStringLiteral("yes"))
                                  self->replaceDeck(random);
@@ -458,7 +456,8 @@ void DeckBuilderScreen::replaceDeck(bool random) {
     }
     controller_->buildRandomDeck();
     const DeckDraft* draft = controller_->draft();
-    showBar(QStringLiteral("Random deck built with %1 cards").arg(draft ? draft->totalCards() : 0), kBarOrange);
+    showBar(QStringLiteral("Random deck built with %1 cards").arg(draft ? draft->totalCards() : 0),
+            theme::colors::warningBar);
 }
 
 void DeckBuilderScreen::confirmExit() {
@@ -467,14 +466,14 @@ void DeckBuilderScreen::confirmExit() {
         return;
     }
     QPointer<DeckBuilderScreen> self = this;
-    InWindowDialog::open(
-        this, QStringLiteral("Leave Deck Builder?"),
-        QStringLiteral("You have unsaved changes. Are you sure you want to leave?"),
-        {{QStringLiteral("Cancel"), QStringLiteral("no")}, {QStringLiteral("Leave"), QStringLiteral("yes"), kBarRed}},
-        [self](const QString& answer) {
-            if (self && answer == QStringLiteral("yes"))
-                self->leave();
-        });
+    InWindowDialog::open(this, QStringLiteral("Leave Deck Builder?"),
+                         QStringLiteral("You have unsaved changes. Are you sure you want to leave?"),
+                         {{QStringLiteral("Cancel"), QStringLiteral("no")},
+                          {QStringLiteral("Leave"), QStringLiteral("yes"), theme::colors::failureBar}},
+                         [self](const QString& answer) {
+                             if (self && answer == QStringLiteral("yes"))
+                                 self->leave();
+                         });
 }
 
 void DeckBuilderScreen::leave() {

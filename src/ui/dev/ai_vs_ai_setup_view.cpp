@@ -16,10 +16,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kPlayer1Blue = theme::colors::sideOneAccent;
-constexpr quint32 kPlayer2Red = theme::colors::sideTwoAccent;
-constexpr quint32 kAmber = theme::colors::randomChoiceAccent;
-
 QString setupCss(quint32 argb) {
     return QStringLiteral("#%1").arg(argb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
 }
@@ -56,8 +52,8 @@ struct SetupVisionChoice {
 };
 constexpr std::array<SetupVisionChoice, 3> kSetupVisionChoices{{
     {SpectatorVisionMode::showAll, "Show All", theme::colors::fullViewAccent, 0xe8f4},
-    {SpectatorVisionMode::player1Vision, "P1 Vision", kPlayer1Blue, 0xe7fd},
-    {SpectatorVisionMode::player2Vision, "P2 Vision", kPlayer2Red, 0xe7fd},
+    {SpectatorVisionMode::player1Vision, "P1 Vision", theme::colors::sideOneAccent, 0xe7fd},
+    {SpectatorVisionMode::player2Vision, "P2 Vision", theme::colors::sideTwoAccent, 0xe7fd},
 }};
 
 }  // namespace
@@ -76,13 +72,13 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
                                  QStringLiteral("color: white; ") + theme::fontSize(theme::type::heading) +
                                      QStringLiteral(" font-weight: bold; qproperty-alignment: AlignCenter;"),
                                  columnBox));
-    column->addWidget(sideCard(1, QStringLiteral("Player 1 (Blue)"), kPlayer1Blue));
+    column->addWidget(sideCard(1, QStringLiteral("Player 1 (Blue)"), theme::colors::sideOneAccent));
     column->addWidget(setupLabel(QStringLiteral("VS"),
                                  theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" ") +
                                      theme::fontSize(theme::type::pageTitle) +
                                      QStringLiteral(" font-weight: bold; qproperty-alignment: AlignCenter;"),
                                  columnBox));
-    column->addWidget(sideCard(2, QStringLiteral("Player 2 (Red)"), kPlayer2Red));
+    column->addWidget(sideCard(2, QStringLiteral("Player 2 (Red)"), theme::colors::sideTwoAccent));
 
     QWidget* speedPanel = setupPanel(columnBox);
     auto* speedColumn = new QVBoxLayout(speedPanel);
@@ -127,7 +123,7 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
         autoRestartPanel_));
     restartRow->addLayout(restartTexts, 1);
     autoRestart_ = new QCheckBox(autoRestartPanel_);
-    autoRestart_->setStyleSheet(switchStyle(kAmber));
+    autoRestart_->setStyleSheet(switchStyle(theme::colors::randomChoiceAccent));
     autoRestart_->setAccessibleName(QStringLiteral("Auto-Restart"));
     restartRow->addWidget(autoRestart_);
     column->addWidget(autoRestartPanel_);
@@ -204,7 +200,7 @@ QWidget* AIvsAISetupView::sideCard(int seat, const QString& title, quint32 color
     shuffle->setFont(theme::iconFont(theme::type::section));
     head->addWidget(shuffle);
     auto* random = new QCheckBox(QStringLiteral("Random"), card);
-    random->setStyleSheet(switchStyle(kAmber));
+    random->setStyleSheet(switchStyle(theme::colors::randomChoiceAccent));
     head->addWidget(random);
     column->addLayout(head);
     auto* list = new QComboBox(card);

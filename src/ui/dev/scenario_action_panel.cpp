@@ -11,12 +11,7 @@
 #include "ui/theme.h"
 
 namespace quorvane {
-namespace {
-
-constexpr quint32 kSummonReady = theme::colors::summonReady;
-constexpr quint32 kSummonWaiting = theme::colors::summonWaiting;
-
-}  // namespace
+namespace {}  // namespace
 
 ScenarioActionPanel::ScenarioActionPanel(MatchView view, GameScreenActions& actions, std::string scenarioName,
                                          std::function<void()> onRestart, std::function<void()> onBack, QWidget* parent)
@@ -34,7 +29,7 @@ ScenarioActionPanel::ScenarioActionPanel(MatchView view, GameScreenActions& acti
     back_ = add(QStringLiteral("Back to Scenarios"), 0, theme::colors::transparent, std::move(onBack));
     cancel_ = add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::plainButton,
                   [this] { actions_.personInput().cancelTributeSelection(); });
-    summon_ = add(QStringLiteral("Summon"), 0xe5ca, kSummonReady,
+    summon_ = add(QStringLiteral("Summon"), 0xe5ca, theme::colors::summonReady,
                   [this] { actions_.personInput().confirmTributeSelection(); });
     if (BoardInteraction* state = actions_.interaction()) {
         log_ = new InlineActionLogWidget(state->actionLog(), *state, this);
@@ -82,7 +77,7 @@ void ScenarioActionPanel::refresh() {
     if (tribute_) {
         const bool ready = static_cast<int>(tribute->picks.size()) >= tribute->required;
         summon_->setEnabled(ready);
-        summon_->setColor(ready ? kSummonReady : kSummonWaiting);
+        summon_->setColor(ready ? theme::colors::summonReady : theme::colors::summonWaiting);
     }
     place();
     update();

@@ -22,9 +22,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kBrowserBackground = theme::colors::devBackground;
-constexpr quint32 kAllChipColor = theme::colors::accentDeepPurple;
-
 QString hexColor(quint32 argb) {
     return QStringLiteral("#%1").arg(argb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
 }
@@ -197,7 +194,7 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
             rebuild();
         });
     };
-    addCategory(std::nullopt, QStringLiteral("All"), kAllChipColor);
+    addCategory(std::nullopt, QStringLiteral("All"), theme::colors::accentDeepPurple);
     for (const std::string& category : ScenarioLibrary::categories())
         addCategory(category, QString::fromStdString(category), scenarioCategoryLook(category).color);
     categoryRow->addStretch();
@@ -469,7 +466,7 @@ InWindowDialog* ScenarioTestScreen::showHelpDialog() {
 }
 
 void ScenarioTestScreen::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), theme::argb(kBrowserBackground));
+    QPainter(this).fillRect(rect(), theme::argb(theme::colors::devBackground));
 }
 
 }  // namespace quorvane

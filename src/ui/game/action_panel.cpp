@@ -20,11 +20,7 @@
 #include "ui/theme_game.h"
 
 namespace quorvane {
-namespace {
-
-constexpr quint32 kTributeOutline = theme::colors::tributeTitle;
-
-}  // namespace
+namespace {}  // namespace
 
 ActionPanel::ActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onNewGame,
                          std::function<void()> onBack, QWidget* parent)
@@ -185,7 +181,7 @@ void ActionPanel::placeTributeButtons(double margin, double inner) {
     look.radius = 8;
     for (;;) {
         GameActionButton::Look outlined = look;
-        outlined.border = kTributeOutline;
+        outlined.border = theme::colors::tributeTitle;
         outlined.borderWidth = 1.5;
         cancelTribute_->setLook(outlined);
         summon_->setLook(look);

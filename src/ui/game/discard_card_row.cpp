@@ -11,8 +11,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kPickedRed = theme::colors::discardPicked;
-constexpr quint32 kCostFill = theme::colors::costBadge;
 constexpr char16_t kCheckedBox = 0xe834;
 constexpr char16_t kEmptyBox = 0xe835;
 constexpr char16_t kPersonIcon = 0xe7fd;
@@ -48,8 +46,9 @@ void DiscardCardRow::paintEvent(QPaintEvent*) {
     const bool picked = isChecked();
     const QColor karma = theme::argb(karmaAccent(card.karma));
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setPen(QPen(picked ? theme::argb(kPickedRed) : theme::withAlpha(karma, 0.5), picked ? 2 : 1));
-    painter.setBrush(picked ? theme::withAlpha(theme::argb(kPickedRed), 0.18)
+    painter.setPen(
+        QPen(picked ? theme::argb(theme::colors::discardPicked) : theme::withAlpha(karma, 0.5), picked ? 2 : 1));
+    painter.setBrush(picked ? theme::withAlpha(theme::argb(theme::colors::discardPicked), 0.18)
                             : theme::argb(theme::colors::discardRowFill));
     painter.drawRoundedRect(box, 8, 8);
     if (hasFocus()) {
@@ -60,14 +59,14 @@ void DiscardCardRow::paintEvent(QPaintEvent*) {
 
     double x = box.left() + 8;
     painter.setFont(theme::iconFont(theme::iconSize::control));
-    painter.setPen(picked ? theme::argb(kPickedRed) : theme::argb(theme::colors::discardRowText));
+    painter.setPen(picked ? theme::argb(theme::colors::discardPicked) : theme::argb(theme::colors::discardRowText));
     painter.drawText(QRectF(x, box.top(), 24, box.height()), Qt::AlignCenter,
                      theme::icon(picked ? kCheckedBox : kEmptyBox));
     x += 30;
 
     const QRectF cost(x, box.center().y() - 13, 26, 26);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::argb(kCostFill));
+    painter.setBrush(theme::argb(theme::colors::costBadge));
     painter.drawEllipse(cost);
     painter.setPen(Qt::white);
     painter.setFont(rowFont(font(), 13, true));

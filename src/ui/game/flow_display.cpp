@@ -18,9 +18,6 @@ namespace {
 
 constexpr char16_t kFlowBolt = 0xe3e7;  // flash_on
 constexpr char16_t kFlowCoin = 0xe263;  // monetization_on
-constexpr quint32 kFlowGold = theme::colors::flowGold;
-constexpr quint32 kFlowEmptyChip = theme::colors::flowEmptyChip;
-constexpr quint32 kFlowEmptyChipBorder = theme::colors::flowEmptyChipBorder;
 constexpr double kFlowChipGap = 2;
 constexpr double kFlowHeaderHeight = 14;
 
@@ -121,7 +118,7 @@ void FlowDisplay::paintHeader(QPainter& painter, const QRectF& box, bool narrow)
     if (!narrow)
         runs.push_back({theme::plainFont(theme::type::fine), theme::withAlpha(accent, 0.7), QStringLiteral("Flow"), 3});
     if (values_.showsGold) {
-        const QColor gold = theme::argb(kFlowGold);
+        const QColor gold = theme::argb(theme::colors::flowGold);
         runs.push_back({theme::iconFont(size), gold, theme::icon(kFlowCoin), 6});
         runs.push_back({theme::plainFont(size, true), gold, QString::number(values_.gold), 1});
         if (!narrow)
@@ -181,8 +178,8 @@ void FlowDisplay::paintChips(QPainter& painter, const QRectF& area, double size)
             painter.setBrush(accent);
             painter.setPen(QPen(theme::withAlpha(accent, 0.6), border));
         } else {
-            painter.setBrush(theme::argb(kFlowEmptyChip));
-            painter.setPen(QPen(theme::argb(kFlowEmptyChipBorder), border));
+            painter.setBrush(theme::argb(theme::colors::flowEmptyChip));
+            painter.setPen(QPen(theme::argb(theme::colors::flowEmptyChipBorder), border));
         }
         painter.drawEllipse(chip.adjusted(border / 2, border / 2, -border / 2, -border / 2));
         if (filled && size >= 14) {

@@ -19,8 +19,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kBoardBackground = theme::colors::boardBackdrop;
-constexpr quint32 kActiveCellBorder = theme::colors::boardActiveCell;
 constexpr quint32 kNightTint = theme::colors::boardNightTint;  // red 20, green 10, blue 60
 constexpr double kVisibleLevel = 0.001;
 
@@ -187,7 +185,7 @@ void GameBoardWidget::resizeEvent(QResizeEvent*) {
 void GameBoardWidget::rebuildTiles() {
     const MatchView& view = view_;
     tiles_ = QPixmap(size());
-    tiles_.fill(theme::argb(kBoardBackground));
+    tiles_.fill(theme::argb(theme::colors::boardBackdrop));
     QPainter painter(&tiles_);
     for (const BoardCellModel& cell : model_.cells) {
         const QRectF box = geometry_.cellRect(cell.position);
@@ -215,7 +213,7 @@ void GameBoardWidget::paintEvent(QPaintEvent* event) {
 
 void GameBoardWidget::paintBoard(QPainter& painter, const QRegion& region) {
     if (!hasModel_) {
-        painter.fillRect(rect(), theme::argb(kBoardBackground));
+        painter.fillRect(rect(), theme::argb(theme::colors::boardBackdrop));
         return;
     }
     if (tiles_.isNull() || tiles_.size() != size())
@@ -266,7 +264,7 @@ void GameBoardWidget::paintCell(QPainter& painter, const BoardCellModel& cell) {
     if (cell.memoryShade)
         painter.fillRect(box, theme::argb(theme::colors::boardOutOfReach));
     if (cell.activeBorder) {
-        painter.setPen(QPen(theme::argb(kActiveCellBorder), 2));
+        painter.setPen(QPen(theme::argb(theme::colors::boardActiveCell), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box.adjusted(1, 1, -1, -1));
     }

@@ -24,10 +24,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kStarAmber = theme::colors::modeStar;
-constexpr quint32 kFullDeckGreen = theme::colors::completeDeck;
-constexpr quint32 kShortDeckOrange = theme::colors::incompleteDeck;
-
 QString cssColor(quint32 argb, double opacity = 1.0) {
     const QColor color = theme::argb(argb);
     return QStringLiteral("rgba(%1, %2, %3, %4)")
@@ -164,8 +160,9 @@ GameModeDialog::GameModeDialog(bool isDemo, std::function<void(GameModeSelection
             const int row = deckList_->count() - 1;
             deckList_->setItemData(row, name, ChoiceListDelegate::kLabelRole);
             deckList_->setItemData(row, count, ChoiceListDelegate::kNoteRole);
-            deckList_->setItemData(row, theme::argb(deck.totalCards >= 60 ? kFullDeckGreen : kShortDeckOrange),
-                                   ChoiceListDelegate::kNoteColorRole);
+            deckList_->setItemData(
+                row, theme::argb(deck.totalCards >= 60 ? theme::colors::completeDeck : theme::colors::incompleteDeck),
+                ChoiceListDelegate::kNoteColorRole);
         }
     if (data_.personalities)
         for (const auto& personality : *data_.personalities) {
@@ -176,7 +173,7 @@ GameModeDialog::GameModeDialog(bool isDemo, std::function<void(GameModeSelection
             const int row = opponentList_->count() - 1;
             opponentList_->setItemData(row, label, ChoiceListDelegate::kLabelRole);
             opponentList_->setItemData(row, stars, ChoiceListDelegate::kNoteRole);
-            opponentList_->setItemData(row, theme::argb(kStarAmber), ChoiceListDelegate::kNoteColorRole);
+            opponentList_->setItemData(row, theme::argb(theme::colors::modeStar), ChoiceListDelegate::kNoteColorRole);
         }
     deckList_->setCurrentIndex(-1);
     deckList_->setPlaceholderText(QStringLiteral("Select deck..."));
@@ -426,7 +423,7 @@ void GameModeDialog::paintPreview(QPainter& painter, const QRectF& box) const {
     painter.drawText(QRectF(inner.left(), inner.top(), nameWidth + 1, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      shownName);
     painter.setFont(starFont);
-    painter.setPen(theme::argb(kStarAmber));
+    painter.setPen(theme::argb(theme::colors::modeStar));
     painter.drawText(QRectF(inner.left() + nameWidth + 6, inner.top(), starsWidth + 1, lineHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, stars);
     // Tags.

@@ -24,11 +24,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kStripFill = theme::colors::handStrip;
-constexpr quint32 kStoryGlowGreen = theme::colors::handStoryGlow;
-constexpr quint32 kPossessedFill = theme::colors::handPossessedFill;
-constexpr quint32 kPossessedBorder = theme::colors::handPossessedBorder;
-constexpr quint32 kPossessedIcon = theme::colors::handPossessedIcon;
 constexpr char16_t kAutoAwesome = 0xe65f;
 constexpr char16_t kTouchApp = 0xe913;
 constexpr char16_t kChevronLeft = 0xe5cb;
@@ -37,8 +32,9 @@ constexpr char16_t kChevronRight = 0xe5cc;
 // The steady green glow of a card a story match's player can play: the selection glow at its brightest.
 void paintStoryGlow(QPainter& painter, const QRectF& box, double radius) {
     const GlowShadows glow = GlowShadows::at(1.0);
-    paintBoxShadow(painter, box, radius,
-                   {theme::withAlpha(theme::argb(kStoryGlowGreen), glow.opacity), glow.spread, glow.blur, {}});
+    paintBoxShadow(
+        painter, box, radius,
+        {theme::withAlpha(theme::argb(theme::colors::handStoryGlow), glow.opacity), glow.spread, glow.blur, {}});
     paintBoxShadow(painter, box, radius,
                    {theme::argb(theme::colors::white, static_cast<int>(std::lround(glow.whiteOpacity * 255))),
                     glow.whiteSpread,
@@ -162,7 +158,7 @@ void HandAreaWidget::resizeEvent(QResizeEvent*) {
 
 void HandAreaWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), theme::argb(kStripFill));
+    painter.fillRect(event->rect(), theme::argb(theme::colors::handStrip));
     if (model_.cards.empty()) {
         painter.setPen(theme::argb(theme::colors::handCountText));
         painter.setFont(theme::displayFont(theme::type::lead));
@@ -243,11 +239,11 @@ void HandAreaWidget::paintCues(QPainter& painter, const QRegion& region) {
         const QRectF mark = possessedMarkRect(cardRect(static_cast<int>(index)));
         if (!region.intersects(mark.toAlignedRect()))
             continue;
-        painter.setPen(QPen(theme::argb(kPossessedBorder), 1));
-        painter.setBrush(theme::argb(kPossessedFill));
+        painter.setPen(QPen(theme::argb(theme::colors::handPossessedBorder), 1));
+        painter.setBrush(theme::argb(theme::colors::handPossessedFill));
         painter.drawEllipse(mark.adjusted(0.5, 0.5, -0.5, -0.5));
         painter.setFont(theme::iconFont(theme::type::tag));
-        painter.setPen(theme::argb(kPossessedIcon));
+        painter.setPen(theme::argb(theme::colors::handPossessedIcon));
         painter.drawText(mark, Qt::AlignCenter, theme::icon(kAutoAwesome));
     }
     const QRectF hint = hintRect();
@@ -256,7 +252,7 @@ void HandAreaWidget::paintCues(QPainter& painter, const QRegion& region) {
     const double t = hintBounce_.value();
     const double previous = painter.opacity();
     painter.setOpacity(previous * (0.6 + 0.4 * t));
-    const QColor green = theme::argb(kStoryGlowGreen);
+    const QColor green = theme::argb(theme::colors::handStoryGlow);
     paintBoxShadow(painter, hint.adjusted(-1, -1, 1, 1), hint.width() / 2, {theme::withAlpha(green, 0.4), 0, 6, {}});
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::withAlpha(green, 0.85));

@@ -9,12 +9,7 @@
 #include "ui/theme_game.h"
 
 namespace quorvane {
-namespace {
-
-constexpr quint32 kSetupOffGrey = theme::colors::secondaryText;
-constexpr quint32 kSetupOffBorder = theme::colors::setupChoiceOffBorder;
-
-}  // namespace
+namespace {}  // namespace
 
 SetupChoiceButton::SetupChoiceButton(Look look, const QString& label, QWidget* parent)
     : QAbstractButton(parent), look_(look) {
@@ -95,7 +90,7 @@ void SetupChoiceButton::paintRow(QPainter& painter) {
     // The radio mark.
     const double mark = 18 * scale_;
     const QRectF ring(12 * scale_, (height() - mark) / 2, mark, mark);
-    const QColor markColor = isEnabled() && chosen_ ? theme::argb(accent_) : theme::argb(kSetupOffGrey);
+    const QColor markColor = isEnabled() && chosen_ ? theme::argb(accent_) : theme::argb(theme::colors::secondaryText);
     painter.setPen(QPen(markColor, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(ring.adjusted(1, 1, -1, -1));
@@ -113,12 +108,12 @@ void SetupChoiceButton::paintRow(QPainter& painter) {
     const double top = (height() - labelHeight - subHeight) / 2;
     const double textWidth = width() - textLeft - 8;
     painter.setFont(label);
-    painter.setPen(isEnabled() ? theme::argb(theme::colors::white) : theme::argb(kSetupOffGrey));
+    painter.setPen(isEnabled() ? theme::argb(theme::colors::white) : theme::argb(theme::colors::secondaryText));
     painter.drawText(QRectF(textLeft, top, textWidth, labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(label).elidedText(text(), Qt::ElideRight, textWidth));
     if (subtitle) {
         painter.setFont(sub);
-        painter.setPen(theme::argb(kSetupOffGrey));
+        painter.setPen(theme::argb(theme::colors::secondaryText));
         painter.drawText(QRectF(textLeft, top + labelHeight, textWidth, subHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(sub).elidedText(subtitle_, Qt::ElideRight, textWidth));
     }
@@ -131,7 +126,7 @@ void SetupChoiceButton::paintChip(QPainter& painter) {
         painter.setPen(QPen(theme::argb(accent_), 1.5));
         painter.setBrush(theme::withAlpha(theme::argb(primary_), 0.2));
     } else {
-        painter.setPen(QPen(theme::argb(kSetupOffBorder), 1));
+        painter.setPen(QPen(theme::argb(theme::colors::setupChoiceOffBorder), 1));
         painter.setBrush(
             theme::argb(underMouse() ? theme::colors::setupChoiceHoverShade : theme::colors::setupChoiceShade));
     }
@@ -141,8 +136,8 @@ void SetupChoiceButton::paintChip(QPainter& painter) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
     }
-    const QColor iconColor = chosen_ ? theme::argb(chipColor_) : theme::argb(kSetupOffGrey);
-    const QColor labelColor = chosen_ ? theme::argb(theme::colors::white) : theme::argb(kSetupOffGrey);
+    const QColor iconColor = chosen_ ? theme::argb(chipColor_) : theme::argb(theme::colors::secondaryText);
+    const QColor labelColor = chosen_ ? theme::argb(theme::colors::white) : theme::argb(theme::colors::secondaryText);
     const double iconSize = std::max(14.0, 22 * scale_);
     QFont label = theme::plainFont(std::max(10.0, 12 * scale_));
     label.setWeight(chosen_ ? QFont::DemiBold : QFont::Normal);

@@ -28,11 +28,7 @@
 #include "ui/theme_game.h"
 
 namespace quorvane {
-namespace {
-
-constexpr quint32 kPanelFill = theme::colors::gamePanelFill;
-
-}  // namespace
+namespace {}  // namespace
 
 UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, ActionPanelBuilder actionPanelBuilder,
                                              Options options, QWidget* parent)
@@ -389,7 +385,7 @@ void UnifiedGameScreenBody::paintEvent(QPaintEvent* event) {
             painter.drawRect(panel.adjusted(-2 * g, -2 * g, 2 * g, 2 * g));
         }
         painter.fillRect(panel, frame);
-        painter.fillRect(GameScreenLayout::inner(panel), theme::argb(kPanelFill));
+        painter.fillRect(GameScreenLayout::inner(panel), theme::argb(theme::colors::gamePanelFill));
     }
 }
 

@@ -15,10 +15,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kUnitStructureBody = theme::colors::unitStructureBody;
-constexpr quint32 kUnitStructureFrame = theme::colors::unitStructureFrame;
-constexpr quint32 kUnitStructureIcon = theme::colors::unitStructureIcon;
-constexpr quint32 kUnitStarColor = theme::colors::unitStar;
 constexpr char16_t kUnitStarIcon = 0xe838;
 constexpr char16_t kUnitCastleIcon = 0xeab1;
 constexpr char16_t kUnitShieldIcon = 0xe9e0;
@@ -133,8 +129,8 @@ void paintUnitForm(QPainter& painter, const QRectF& box, const UnitLook& look) {
     paintUnitArt(painter, box, look);
     paintUnitOwnerTint(painter, box, look.owner, 0.1, 0.4);
     const double iconSize = unitTextSize(box, 8);
-    paintUnitFootBar(painter, box, 0.6, look.star ? QChar(kUnitStarIcon) : QChar(), theme::argb(kUnitStarColor),
-                     iconSize, 1, UnitArtPainter::statsText(look));
+    paintUnitFootBar(painter, box, 0.6, look.star ? QChar(kUnitStarIcon) : QChar(),
+                     theme::argb(theme::colors::unitStar), iconSize, 1, UnitArtPainter::statsText(look));
     painter.restore();
     paintUnitOwnerPip(painter, box, look.owner, std::max(6.0, std::min(box.width(), box.height()) * 0.14));
     painter.setBrush(Qt::NoBrush);
@@ -146,20 +142,20 @@ void paintUnitForm(QPainter& painter, const QRectF& box, const UnitLook& look) {
 void paintBuildingForm(QPainter& painter, const QRectF& box, const UnitLook& look) {
     const bool hasArt = look.card && look.card->art;
     if (!hasArt) {
-        painter.fillRect(box, theme::argb(kUnitStructureBody));
-        painter.setPen(QPen(theme::argb(kUnitStructureFrame), 1.5));
+        painter.fillRect(box, theme::argb(theme::colors::unitStructureBody));
+        painter.setPen(QPen(theme::argb(theme::colors::unitStructureFrame), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box.adjusted(0.75, 0.75, -0.75, -0.75));
         const double icon = std::min(16.0, std::min(box.width(), box.height()) * 0.45);
         painter.fillRect(QRectF(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon),
-                         theme::argb(kUnitStructureIcon));
+                         theme::argb(theme::colors::unitStructureIcon));
         return;
     }
     QPainterPath clip;
     clip.addRoundedRect(box, 2, 2);
     painter.save();
     painter.setClipPath(clip);
-    painter.fillRect(box, theme::argb(kUnitStructureBody));
+    painter.fillRect(box, theme::argb(theme::colors::unitStructureBody));
     const QRectF inset(box.center().x() - box.width() * 0.4, box.center().y() - box.height() * 0.4, box.width() * 0.8,
                        box.height() * 0.8);
     QPainterPath artClip;
@@ -169,12 +165,12 @@ void paintBuildingForm(QPainter& painter, const QRectF& box, const UnitLook& loo
     paintUnitArt(painter, inset, look);
     painter.restore();
     paintUnitOwnerTint(painter, box, look.owner, 0.05, 0.25);
-    paintUnitFootBar(painter, box, 0.7, QChar(kUnitShieldIcon), theme::argb(kUnitStructureBody), unitTextSize(box, 6),
-                     2, QString::number(look.hp));
+    paintUnitFootBar(painter, box, 0.7, QChar(kUnitShieldIcon), theme::argb(theme::colors::unitStructureBody),
+                     unitTextSize(box, 6), 2, QString::number(look.hp));
     painter.restore();
     paintUnitOwnerPip(painter, box, look.owner, std::max(5.0, std::min(box.width(), box.height()) * 0.12));
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(theme::argb(kUnitStructureFrame), 2));
+    painter.setPen(QPen(theme::argb(theme::colors::unitStructureFrame), 2));
     painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 3, 3);
 }
 

@@ -14,17 +14,12 @@
 
 namespace quorvane {
 
-namespace {
-
-constexpr quint32 kEndTurnGreen = theme::colors::endTurnButton;
-constexpr quint32 kHeldGrey = theme::colors::heldButton;
-
-}  // namespace
+namespace {}  // namespace
 
 NetworkActionPanel::NetworkActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onLeave,
                                        QWidget* parent)
     : QWidget(parent), view_(view), actions_(actions), status_(new GameStatusPanel(this)) {
-    endTurn_ = new GameActionButton(QStringLiteral("END TURN"), 0xe044, kEndTurnGreen, this);
+    endTurn_ = new GameActionButton(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton, this);
     connect(endTurn_, &QAbstractButton::clicked, this, [this] { actions_.endTurn(); });
     leave_ =
         new GameActionButton(QStringLiteral("Disconnect"), theme::icons::logout, theme::colors::leaveMatchButton, this);
@@ -72,11 +67,11 @@ void NetworkActionPanel::refresh() {
         endTurn_->setText(placingUnit ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
                                       : (narrow ? QStringLiteral("SELECT") : QStringLiteral("SELECT TILE")));
         endTurn_->setEnabled(false);
-        endTurn_->setColor(kHeldGrey);
+        endTurn_->setColor(theme::colors::heldButton);
     } else {
         endTurn_->setText(narrow ? QStringLiteral("END") : QStringLiteral("END TURN"));
         endTurn_->setEnabled(true);
-        endTurn_->setColor(kEndTurnGreen);
+        endTurn_->setColor(theme::colors::endTurnButton);
     }
     waiting_ = !myTurn && main ? (narrow ? QStringLiteral("WAITING...") : opponentName() + QStringLiteral("'s Turn"))
                                : QString();

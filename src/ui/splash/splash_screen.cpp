@@ -26,7 +26,6 @@ using theme::argb;
 using theme::withAlpha;
 using Mode = AnimationController::Mode;
 
-constexpr quint32 kBackground = theme::colors::splashBackground;
 // The twinkle value at which the sun's pulse is full.
 constexpr double kFullPulseTwinkle = 0.25;
 
@@ -197,7 +196,7 @@ void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {
         const QSize quarterCanvas((halfCanvas.width() + 1) / 2, (halfCanvas.height() + 1) / 2);
         if (nebulaQuarter_.size() != quarterCanvas)
             nebulaQuarter_ = QImage(quarterCanvas, QImage::Format_RGB32);
-        nebulaQuarter_.fill(argb(kBackground));
+        nebulaQuarter_.fill(argb(theme::colors::splashBackground));
         QPainter layer(&nebulaQuarter_);
         layer.setRenderHint(QPainter::Antialiasing);
         layer.scale(0.25, 0.25);
@@ -405,7 +404,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
         vignetteCache_ = QImage(this->size(), QImage::Format_ARGB32_Premultiplied);
         vignetteCache_.fill(Qt::transparent);
         QPainter layer(&vignetteCache_);
-        QColor background = argb(kBackground);
+        QColor background = argb(theme::colors::splashBackground);
         QRadialGradient vignette(centre, std::max(1.0, exit.vignette * std::min(size.width(), size.height())));
         vignette.setColorAt(0.0, Qt::transparent);
         vignette.setColorAt(0.6, withAlpha(background, 0.3));

@@ -14,17 +14,12 @@
 #include "ui/theme.h"
 
 namespace quorvane {
-namespace {
-
-constexpr quint32 kStoryEndTurnGreen = theme::colors::endTurnButton;
-constexpr quint32 kStoryGlowCyan = theme::colors::storyGlow;
-
-}  // namespace
+namespace {}  // namespace
 
 StoryActionPanel::StoryActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onEndTurn,
                                    std::function<void()> onExit, QWidget* parent)
     : QWidget(parent), view_(view), actions_(actions), status_(new GameStatusPanel(this)) {
-    endTurn_ = new GameActionButton(QStringLiteral("END TURN"), 0xe044, kStoryEndTurnGreen, this);
+    endTurn_ = new GameActionButton(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton, this);
     connect(endTurn_, &QAbstractButton::clicked, this, [onEndTurn = std::move(onEndTurn)] {
         if (onEndTurn)
             onEndTurn();
@@ -108,7 +103,7 @@ void StoryActionPanel::paintEvent(QPaintEvent*) {
         return;
     // The glow follows the pulse: stronger, wider and softer as it rises.
     const double v = pulse_.value();
-    QColor glow = theme::argb(kStoryGlowCyan);
+    QColor glow = theme::argb(theme::colors::storyGlow);
     glow.setAlphaF(0.5 * v + 0.3);
     paintBoxShadow(painter, QRectF(endTurn_->geometry()), 12, BoxShadow{glow, 3 * v + 1, 12 * v + 8, {}});
 }

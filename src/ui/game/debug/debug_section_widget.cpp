@@ -29,7 +29,6 @@ constexpr double kBoxMargin = 8;
 constexpr double kButtonHeight = 20;
 constexpr double kPlayerLineHeight = 12;
 constexpr double kSpeedBoxHeight = 50;
-constexpr quint32 kOrange300 = theme::colors::debugAmber;
 
 QFont debugMonospace(double pixels) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -192,7 +191,7 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
     const QRectF content = box.adjusted(kBoxPadding, kBoxPadding, -kBoxPadding, -kBoxPadding);
     painter.setClipRect(box);
 
-    painter.setPen(theme::argb(kOrange300));
+    painter.setPen(theme::argb(theme::colors::debugAmber));
     painter.setFont(theme::plainFont(theme::type::fine, false));
     painter.drawText(QRectF(content.left(), content.top(), 20, kButtonHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("🔧"));
@@ -222,7 +221,7 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::white);
     painter.setFont(badgeFont);
     painter.drawText(badgeBox, Qt::AlignCenter, badge);
-    painter.setPen(theme::argb(kOrange300));
+    painter.setPen(theme::argb(theme::colors::debugAmber));
     painter.setFont(theme::iconFont(theme::type::small));
     painter.drawText(QRectF(header.left(), header.top(), 12, header.height()), Qt::AlignCenter,
                      theme::icon(0xe9e4));  // speed

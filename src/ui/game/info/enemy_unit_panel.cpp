@@ -16,8 +16,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kEnemyOrange = theme::colors::infoUnseenEnemy;
-
 // The veil over the whole panel: a rounded shade with the icon in its middle; clicks pass through.
 class EnemyVeil : public QWidget {
 public:
@@ -82,7 +80,8 @@ QWidget* EnemyUnitPanel::build(const UnitOnBoard& unit, UnitVisibilityState visi
                            : unknown ? "Enemy Unit (Unknown)"
                                      : "Enemy Unit (Last Known)";
     add(0, sections.portrait(UnitPanelParts::kOtherRed, UnitPanelParts::unitIcon(unit), card));
-    add(8, sections.nameHeader(card.name, subtitle, visible ? UnitPanelParts::kOtherRed : kEnemyOrange, !visible));
+    add(8, sections.nameHeader(card.name, subtitle,
+                               visible ? UnitPanelParts::kOtherRed : theme::colors::infoUnseenEnemy, !visible));
     add(4, sections.karmaSuit(card.karma, unit.suit, UnitPanelParts::suitSignOf(unit)));
     if (card.hasUnitSubtypes())
         add(6, sections.subtypes(*card.unitSubtypes));

@@ -22,7 +22,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kInfoPanelFill = theme::colors::infoPanelFill;
 constexpr char16_t kTouchIcon = 0xe913;  // touch_app
 
 }  // namespace
@@ -38,7 +37,7 @@ InfoPanelWidget::InfoPanelWidget(MatchView view, GameScreenActions& actions, QWi
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette fill = scroll_->viewport()->palette();
-    fill.setColor(QPalette::Window, theme::argb(kInfoPanelFill));
+    fill.setColor(QPalette::Window, theme::argb(theme::colors::infoPanelFill));
     scroll_->viewport()->setPalette(fill);
     scroll_->viewport()->setAutoFillBackground(true);
     scroll_->viewport()->installEventFilter(this);
@@ -190,7 +189,7 @@ void InfoPanelWidget::resizeEvent(QResizeEvent*) {
 
 void InfoPanelWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), theme::argb(kInfoPanelFill));
+    painter.fillRect(rect(), theme::argb(theme::colors::infoPanelFill));
 }
 
 }  // namespace quorvane

@@ -59,22 +59,7 @@ constexpr char16_t virus = 0xe868;  // bug_report
 constexpr char16_t flame = 0xe80e;
 }  // namespace secGlyph
 
-constexpr quint32 kSecDimWhite = theme::colors::infoDimText;
-constexpr quint32 kSecLightGreen = theme::colors::infoRaised;
-constexpr quint32 kSecLightRed = theme::colors::infoLowered;
-constexpr quint32 kSecAmber = theme::colors::infoHeroAccent;
-constexpr quint32 kSecTeal = theme::colors::infoUnitAccent;
-constexpr quint32 kSecPurple = theme::colors::infoAura;
-constexpr quint32 kSecLightPurple = theme::colors::infoAuraText;
-constexpr quint32 kSecCyan = theme::colors::infoShield;
-constexpr quint32 kSecLightCyan = theme::colors::infoShieldText;
-constexpr quint32 kSecGreen = theme::colors::infoBuff;
-constexpr quint32 kSecTriggerChip = theme::colors::infoTriggerChip;
 constexpr int kAuraChipWidth = 150;
-constexpr quint32 kSecConditionYellow = theme::colors::infoCondition;
-constexpr quint32 kSecRed = theme::colors::infoDebuff;
-constexpr quint32 kSecBrown = theme::colors::infoItems;
-constexpr quint32 kSecLightOrange = theme::colors::infoAttacks;
 
 QString secIconSpan(char16_t icon, double px, quint32 color) {
     return QStringLiteral("<span style=\"font-family:'Material Icons'; font-size:%1px; color:%2\">%3</span>")
@@ -103,8 +88,8 @@ SecSlotType secSlotType(const std::string& type) {
     if (type == "consumable")
         return {theme::colors::consumableSlot, secGlyph::glass, QStringLiteral("Consumable")};
     if (type == "any")
-        return {kSecBrown, secGlyph::outlined, QStringLiteral("Any")};
-    return {kSecBrown, secGlyph::outlined, QString::fromStdString(InfoStatRows::capitalize(type))};
+        return {theme::colors::infoItems, secGlyph::outlined, QStringLiteral("Any")};
+    return {theme::colors::infoItems, secGlyph::outlined, QString::fromStdString(InfoStatRows::capitalize(type))};
 }
 
 char16_t secCategoryIcon(BuffDebuffCategory category) {
@@ -409,7 +394,7 @@ QWidget* InfoSections::level(const UnitOnBoard& unit) const {
     if (!unit.card->stats)
         return nullptr;
     const InfoStatRows::Level info = InfoStatRows::level(unit);
-    const quint32 color = info.hero ? kSecAmber : kSecTeal;
+    const quint32 color = info.hero ? theme::colors::infoHeroAccent : theme::colors::infoUnitAccent;
     QVBoxLayout* inner = nullptr;
     QWidget* frame = box(color, 0.1, 0.3, &inner);
     frame->setObjectName(QStringLiteral("level"));
@@ -422,9 +407,10 @@ QWidget* InfoSections::level(const UnitOnBoard& unit) const {
     inner->addLayout(row);
     if (info.showBar) {
         auto* exp = new QHBoxLayout;
-        exp->addWidget(line({words(QStringLiteral("EXP"), 9, kSecDimWhite)}));
+        exp->addWidget(line({words(QStringLiteral("EXP"), 9, theme::colors::infoDimText)}));
         exp->addStretch(1);
-        exp->addWidget(line({words(QStringLiteral("%1 / %2").arg(info.exp).arg(info.needed), 9, kSecDimWhite)}));
+        exp->addWidget(
+            line({words(QStringLiteral("%1 / %2").arg(info.exp).arg(info.needed), 9, theme::colors::infoDimText)}));
         inner->addLayout(exp);
         inner->addWidget(new InfoExpBar(scale_.size(6), info.fraction, color));
     }
@@ -432,7 +418,7 @@ QWidget* InfoSections::level(const UnitOnBoard& unit) const {
 }
 
 QWidget* InfoSections::cardLevel(const CardStats& stats) const {
-    const quint32 color = stats.isHeroUnit ? kSecAmber : kSecTeal;
+    const quint32 color = stats.isHeroUnit ? theme::colors::infoHeroAccent : theme::colors::infoUnitAccent;
     const int value = stats.level.value_or(1);
     QVBoxLayout* inner = nullptr;
     QWidget* frame = box(color, 0.1, 0.3, &inner);
@@ -474,10 +460,10 @@ QWidget* InfoSections::coreStats(const std::vector<InfoStatRows::Figure>& figure
         quint32 color = figure.color;
         std::vector<InfoRun> runs;
         if (figure.modification == StatModification::buffed) {
-            color = kSecLightGreen;
+            color = theme::colors::infoRaised;
             runs.push_back(glyph(secGlyph::up, 12, color));
         } else if (figure.modification == StatModification::debuffed) {
-            color = kSecLightRed;
+            color = theme::colors::infoLowered;
             runs.push_back(glyph(secGlyph::down, 12, color));
         }
         runs.push_back(words(QString::fromStdString(figure.text), 13, color, true));
@@ -551,10 +537,10 @@ QWidget* InfoSections::manifest(const std::vector<InfoStatRows::ManifestRow>& ro
             quint32 color = theme::argbWithAlpha(row.color, 0xE6);
             std::vector<InfoRun> runs;
             if (entry.modification == StatModification::buffed) {
-                color = kSecLightGreen;
+                color = theme::colors::infoRaised;
                 runs.push_back(glyph(secGlyph::up, 10, color));
             } else if (entry.modification == StatModification::debuffed) {
-                color = kSecLightRed;
+                color = theme::colors::infoLowered;
                 runs.push_back(glyph(secGlyph::down, 10, color));
             }
             runs.push_back(
@@ -576,17 +562,18 @@ QWidget* InfoSections::attacks(const std::vector<InfoStatRows::AttackEntry>& ent
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(static_cast<int>(std::lround(scale_.padding(3))));
-    layout->addWidget(line(
-        {glyph(secGlyph::crosshair, 14, kSecLightOrange), words(QStringLiteral(" Attacks:"), 11, kSecDimWhite, true)}));
+    layout->addWidget(line({glyph(secGlyph::crosshair, 14, theme::colors::infoAttacks),
+                            words(QStringLiteral(" Attacks:"), 11, theme::colors::infoDimText, true)}));
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(8), run);
     for (const InfoStatRows::AttackEntry& entry : entries) {
-        std::vector<InfoRun> runs{words(QString::fromStdString(InfoStatRows::attackText(entry)), 11, kSecLightOrange)};
+        std::vector<InfoRun> runs{
+            words(QString::fromStdString(InfoStatRows::attackText(entry)), 11, theme::colors::infoAttacks)};
         if (entry.retaliates) {
-            runs.push_back(words(QStringLiteral(" "), 11, kSecLightOrange));
-            runs.push_back(glyph(secGlyph::shield, 12, kSecLightCyan));
+            runs.push_back(words(QStringLiteral(" "), 11, theme::colors::infoAttacks));
+            runs.push_back(glyph(secGlyph::shield, 12, theme::colors::infoShieldText));
         }
-        runs.push_back(words(QStringLiteral(")"), 11, kSecLightOrange));
+        runs.push_back(words(QStringLiteral(")"), 11, theme::colors::infoAttacks));
         QLabel* item = line(std::move(runs));
         item->setObjectName(QStringLiteral("attackEntry"));
         item->setProperty("retaliates", entry.retaliates);
@@ -602,12 +589,12 @@ QWidget* InfoSections::statuses(const std::vector<std::string>& names) const {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(line({words(QStringLiteral("Status:"), 11, kSecDimWhite)}));
+    layout->addWidget(line({words(QStringLiteral("Status:"), 11, theme::colors::infoDimText)}));
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(4), run);
     for (const std::string& name : names) {
-        QLabel* status =
-            chip(QString::fromStdString(name), 10, theme::colors::infoStatusText, tint(kSecPurple, 0.3, -1, 4), 6, 1);
+        QLabel* status = chip(QString::fromStdString(name), 10, theme::colors::infoStatusText,
+                              tint(theme::colors::infoAura, 0.3, -1, 4), 6, 1);
         status->setObjectName(QStringLiteral("statusChip"));
         flow->addWidget(status);
     }
@@ -623,19 +610,19 @@ QWidget* InfoSections::shields(const std::vector<ShieldInstance>& list) const {
                               : shield.type == ShieldType::timed  ? secGlyph::timer
                                                                   : secGlyph::infinity;
         std::vector<InfoRun> runs{
-            glyph(icon, 12, kSecLightCyan), words(QStringLiteral(" "), 10, theme::colors::white),
+            glyph(icon, 12, theme::colors::infoShieldText), words(QStringLiteral(" "), 10, theme::colors::white),
             words(QString::fromStdString(InfoChipTexts::shieldText(shield)), 10, theme::colors::white, true)};
         if (shield.manifestFilter && !shield.manifestFilter->empty()) {
             runs.push_back(words(QStringLiteral(" "), 10, theme::colors::white));
-            runs.push_back(glyph(secGlyph::funnel, 10, kSecLightCyan));
+            runs.push_back(glyph(secGlyph::funnel, 10, theme::colors::infoShieldText));
         }
-        QLabel* item = line(std::move(runs), tint(kSecCyan, 0.2, 0.5, scale_.size(6)), 6, 2);
+        QLabel* item = line(std::move(runs), tint(theme::colors::infoShield, 0.2, 0.5, scale_.size(6)), 6, 2);
         item->setObjectName(QStringLiteral("shieldChip"));
         item->setToolTip(QString::fromStdString(InfoChipTexts::shieldTooltip(shield)));
         flow->addWidget(item);
     }
-    QWidget* section =
-        titled(kSecCyan, secGlyph::shield, QStringLiteral("SHIELDS"), static_cast<int>(list.size()), run);
+    QWidget* section = titled(theme::colors::infoShield, secGlyph::shield, QStringLiteral("SHIELDS"),
+                              static_cast<int>(list.size()), run);
     section->setObjectName(QStringLiteral("shields"));
     return section;
 }
@@ -650,14 +637,14 @@ QWidget* InfoSections::aura(const UnitOnBoard& unit) const {
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(4), run);
     const auto auraChip = [&](std::vector<InfoRun> runs, const QString& tip) {
-        QLabel* label = line(std::move(runs), tint(kSecPurple, 0.2, 0.4, scale_.size(6)), 6, 2);
+        QLabel* label = line(std::move(runs), tint(theme::colors::infoAura, 0.2, 0.4, scale_.size(6)), 6, 2);
         label->setObjectName(QStringLiteral("auraChip"));
         label->setMaximumWidth(kAuraChipWidth);
         label->setToolTip(tip);
         flow->addWidget(label);
     };
     for (const std::string& bonusLine : bonus)
-        auraChip({words(QString::fromStdString(bonusLine), 10, kSecLightPurple, true)}, {});
+        auraChip({words(QString::fromStdString(bonusLine), 10, theme::colors::infoAuraText, true)}, {});
     for (const auto* list : {&up, &down})
         for (const BuffDebuffInstance* aura : *list) {
             const QString tip = QString::fromStdString(aura->name) +
@@ -673,11 +660,11 @@ QWidget* InfoSections::aura(const UnitOnBoard& unit) const {
                                 metrics.horizontalAdvance(QLatin1Char(' ')) - 4;
             const QString label = metrics.elidedText(QString::fromStdString(InfoChipTexts::auraLabel(*aura)),
                                                      Qt::ElideRight, std::max(0.0, room));
-            auraChip({glyph(list == &up ? secGlyph::up : secGlyph::down, 11, kSecLightPurple),
-                      words(" " + label, 10, kSecLightPurple, true)},
+            auraChip({glyph(list == &up ? secGlyph::up : secGlyph::down, 11, theme::colors::infoAuraText),
+                      words(" " + label, 10, theme::colors::infoAuraText, true)},
                      tip);
         }
-    QWidget* section = titled(kSecPurple, secGlyph::blur, QStringLiteral("AURA EFFECTS"), count, run);
+    QWidget* section = titled(theme::colors::infoAura, secGlyph::blur, QStringLiteral("AURA EFFECTS"), count, run);
     section->setObjectName(QStringLiteral("aura"));
     return section;
 }
@@ -687,8 +674,8 @@ QWidget* InfoSections::buffs(const std::vector<const BuffDebuffInstance*>& list,
         return nullptr;
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(4), run);
-    const quint32 fillColor = areBuffs ? kSecGreen : kSecRed;
-    const quint32 wordColor = areBuffs ? kSecLightGreen : kSecLightRed;
+    const quint32 fillColor = areBuffs ? theme::colors::infoBuff : theme::colors::infoDebuff;
+    const quint32 wordColor = areBuffs ? theme::colors::infoRaised : theme::colors::infoLowered;
     for (const BuffDebuffInstance* buff : list) {
         const quint32 category = getCategoryColor(std::string(enumName(buff->category)));
         std::vector<InfoRun> runs{glyph(secCategoryIcon(buff->category), 12, category),
@@ -740,10 +727,11 @@ QWidget* InfoSections::itemSlots(const UnitOnBoard& unit) const {
     QWidget* frame = box(theme::colors::itemType, 0.15, 0.4, &inner);
     frame->setObjectName(QStringLiteral("items"));
     auto* header = new QHBoxLayout;
-    header->addWidget(iconLabel(secGlyph::box, 14, kSecBrown));
-    header->addWidget(line({words(QStringLiteral("ITEMS"), 11, kSecBrown, true)}));
+    header->addWidget(iconLabel(secGlyph::box, 14, theme::colors::infoItems));
+    header->addWidget(line({words(QStringLiteral("ITEMS"), 11, theme::colors::infoItems, true)}));
     header->addStretch(1);
-    header->addWidget(line({words(QStringLiteral("%1/%2").arg(filled).arg(slots), 11, kSecBrown, true)}));
+    header->addWidget(
+        line({words(QStringLiteral("%1/%2").arg(filled).arg(slots), 11, theme::colors::infoItems, true)}));
     inner->addLayout(header);
     inner->addWidget(run);
     return frame;
@@ -756,8 +744,9 @@ QWidget* InfoSections::cardItemSlots(const CardStats& stats) const {
     QWidget* frame = box(theme::colors::itemType, 0.15, 0.4, &inner);
     frame->setObjectName(QStringLiteral("items"));
     auto* header = new QHBoxLayout;
-    header->addWidget(iconLabel(secGlyph::box, 14, kSecBrown));
-    header->addWidget(text(QStringLiteral("Item Slots: %1").arg(stats.itemSlots), 11, kSecBrown, true), 1);
+    header->addWidget(iconLabel(secGlyph::box, 14, theme::colors::infoItems));
+    header->addWidget(text(QStringLiteral("Item Slots: %1").arg(stats.itemSlots), 11, theme::colors::infoItems, true),
+                      1);
     inner->addLayout(header);
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(6), run);
@@ -787,7 +776,7 @@ QWidget* InfoSections::flavor(const std::string& content) const {
     QVBoxLayout* inner = nullptr;
     QWidget* frame = box(theme::colors::white, 0.04, 0.15, &inner);
     frame->setObjectName(QStringLiteral("flavor"));
-    inner->addWidget(text("\"" + QString::fromStdString(content) + "\"", 11, kSecDimWhite, false, true));
+    inner->addWidget(text("\"" + QString::fromStdString(content) + "\"", 11, theme::colors::infoDimText, false, true));
     return frame;
 }
 
@@ -797,9 +786,9 @@ QWidget* InfoSections::effects(const std::vector<CardEffect>& list) const {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(static_cast<int>(std::lround(scale_.padding(4))));
-    layout->addWidget(line({words(QStringLiteral("Effects:"), 11, kSecDimWhite)}));
+    layout->addWidget(line({words(QStringLiteral("Effects:"), 11, theme::colors::infoDimText)}));
     for (const CardEffect& effect : list) {
-        InfoBox look = tint(kSecCyan, 0.0, 0.4, scale_.size(6));
+        InfoBox look = tint(theme::colors::infoShield, 0.0, 0.4, scale_.size(6));
         look.fill = theme::withAlpha(Qt::black, 0.35);
         auto* frame = new InfoBoxFrame(look);
         frame->setObjectName(QStringLiteral("effectBox"));
@@ -813,16 +802,16 @@ QWidget* InfoSections::effects(const std::vector<CardEffect>& list) const {
             auto* head = new QHBoxLayout;
             head->setSpacing(static_cast<int>(std::lround(scale_.padding(6))));
             if (!effect.trigger.empty()) {
-                QLabel* trigger =
-                    chip(upperIdWords(effect.trigger), 9, theme::colors::white,
-                         tint(kSecTriggerChip, 1.0, -1, scale_.size(4)), scale_.padding(6), scale_.padding(2), true);
+                QLabel* trigger = chip(upperIdWords(effect.trigger), 9, theme::colors::white,
+                                       tint(theme::colors::infoTriggerChip, 1.0, -1, scale_.size(4)), scale_.padding(6),
+                                       scale_.padding(2), true);
                 trigger->setObjectName(QStringLiteral("triggerChip"));
                 head->addWidget(trigger, 0, Qt::AlignTop);
             }
             if (hasCondition)
                 head->addWidget(
                     text(QStringLiteral("IF: ") + QString::fromStdString(effect.condition->get<std::string>()), 10,
-                         kSecConditionYellow),
+                         theme::colors::infoCondition),
                     1);
             else
                 head->addStretch(1);

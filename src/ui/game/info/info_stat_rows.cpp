@@ -11,13 +11,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kRowsHpRed = theme::colors::infoHealth;
-constexpr quint32 kRowsSpeedGreen = theme::colors::infoSpeed;
-constexpr quint32 kRowsMovePurple = theme::colors::infoMovement;
-constexpr quint32 kRowsVisionCyan = theme::colors::infoVision;
-constexpr quint32 kRowsAtkOrange = theme::colors::infoAttack;
-constexpr quint32 kRowsDefBlue = theme::colors::infoDefense;
-constexpr quint32 kRowsEffCyan = theme::colors::infoEffectiveness;
 constexpr int kRowsDefaultVision = 5;
 
 std::optional<std::int64_t> rowsWiden(std::optional<int> value) {
@@ -87,11 +80,13 @@ std::vector<InfoStatRows::Figure> InfoStatRows::unitFigures(const UnitOnBoard& u
     const std::int64_t move = unit.effectiveMoveWithItems();
     const std::int64_t vision = totalVisionRange(unit);
     return {
-        {"HP", std::to_string(unit.currentHp) + "/" + std::to_string(stats ? stats->hp : 0), kRowsHpRed,
+        {"HP", std::to_string(unit.currentHp) + "/" + std::to_string(stats ? stats->hp : 0), theme::colors::infoHealth,
          StatModification::none},
-        {"SPD", std::to_string(speed), kRowsSpeedGreen, compare(speed, stats ? rowsWiden(stats->speed) : std::nullopt)},
-        {"MOV", std::to_string(move), kRowsMovePurple, compare(move, stats ? rowsWiden(stats->move) : std::nullopt)},
-        {"VIS", std::to_string(vision), kRowsVisionCyan,
+        {"SPD", std::to_string(speed), theme::colors::infoSpeed,
+         compare(speed, stats ? rowsWiden(stats->speed) : std::nullopt)},
+        {"MOV", std::to_string(move), theme::colors::infoMovement,
+         compare(move, stats ? rowsWiden(stats->move) : std::nullopt)},
+        {"VIS", std::to_string(vision), theme::colors::infoVision,
          compare(vision,
                  stats ? std::optional<std::int64_t>(stats->visionRange.value_or(kRowsDefaultVision)) : std::nullopt)},
     };
@@ -104,10 +99,10 @@ std::vector<InfoStatRows::Figure> InfoStatRows::cardFigures(const CardStats* sta
         return unknownAsQuestion ? std::string("?") : std::string("0");
     };
     return {
-        {"HP", stats ? std::to_string(stats->hp) : "?", kRowsHpRed, StatModification::none},
-        {"SPD", stats ? figure(stats->speed) : "?", kRowsSpeedGreen, StatModification::none},
-        {"MOV", stats ? figure(stats->move) : "?", kRowsMovePurple, StatModification::none},
-        {"VIS", stats ? visionDisplay(stats->visionRange.value_or(kRowsDefaultVision)) : "?", kRowsVisionCyan,
+        {"HP", stats ? std::to_string(stats->hp) : "?", theme::colors::infoHealth, StatModification::none},
+        {"SPD", stats ? figure(stats->speed) : "?", theme::colors::infoSpeed, StatModification::none},
+        {"MOV", stats ? figure(stats->move) : "?", theme::colors::infoMovement, StatModification::none},
+        {"VIS", stats ? visionDisplay(stats->visionRange.value_or(kRowsDefaultVision)) : "?", theme::colors::infoVision,
          StatModification::none},
     };
 }
@@ -118,9 +113,9 @@ std::vector<InfoStatRows::ManifestRow> InfoStatRows::cardManifest(const CardStat
         if (!entries.empty())
             rows.push_back({std::move(label), color, std::move(entries)});
     };
-    add("ATK", kRowsAtkOrange, rowsPositiveEntries(stats.manifestAtk()));
-    add("DEF", kRowsDefBlue, rowsPositiveEntries(stats.manifestDef()));
-    add("EFF", kRowsEffCyan, rowsPositiveEntries(stats.effectiveness()));
+    add("ATK", theme::colors::infoAttack, rowsPositiveEntries(stats.manifestAtk()));
+    add("DEF", theme::colors::infoDefense, rowsPositiveEntries(stats.manifestDef()));
+    add("EFF", theme::colors::infoEffectiveness, rowsPositiveEntries(stats.effectiveness()));
     return rows;
 }
 
@@ -132,15 +127,15 @@ std::vector<InfoStatRows::ManifestRow> InfoStatRows::unitManifest(const UnitOnBo
     const StatMap eff = unit.effectiveEffectiveness();
     if (!atk.empty()) {
         const auto base = stats ? std::optional(stats->manifestAtk()) : std::nullopt;
-        rows.push_back(rowsComparedRow("ATK", kRowsAtkOrange, atk, base ? &*base : nullptr));
+        rows.push_back(rowsComparedRow("ATK", theme::colors::infoAttack, atk, base ? &*base : nullptr));
     }
     if (!def.empty()) {
         const auto base = stats ? std::optional(stats->manifestDef()) : std::nullopt;
-        rows.push_back(rowsComparedRow("DEF", kRowsDefBlue, def, base ? &*base : nullptr));
+        rows.push_back(rowsComparedRow("DEF", theme::colors::infoDefense, def, base ? &*base : nullptr));
     }
     if (!eff.empty()) {
         const auto base = stats ? std::optional(rowsWholeEffectiveness(*stats)) : std::nullopt;
-        rows.push_back(rowsComparedRow("EFF", kRowsEffCyan, eff, base ? &*base : nullptr));
+        rows.push_back(rowsComparedRow("EFF", theme::colors::infoEffectiveness, eff, base ? &*base : nullptr));
     }
     return rows;
 }

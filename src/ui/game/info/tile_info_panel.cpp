@@ -22,7 +22,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kTileOrange = theme::colors::infoTileAccent;
 const InfoSections kTileSections{InfoPanelScale{}};
 
 InfoBox tilePreviewBox(quint32 color) {
@@ -280,7 +279,7 @@ QWidget* TileInfoPanel::build(const MatchView& view, Position cell,
         layout->addSpacing(12);
         QLabel* caption = seen.lastKnown
                               ? s.text(QStringLiteral("Unit on Tile: <span style=\"color:%1\">(Last Known)</span>")
-                                           .arg(InfoSections::css(kTileOrange)),
+                                           .arg(InfoSections::css(theme::colors::infoTileAccent)),
                                        11, theme::colors::infoDimText)
                               : s.text(QStringLiteral("Unit on Tile:"), 11, theme::colors::infoDimText);
         caption->setObjectName(QStringLiteral("unitCaption"));

@@ -24,9 +24,6 @@ namespace quorvane {
 namespace {
 
 constexpr int kEditorInset = 16;
-constexpr quint32 kEditorFill = theme::colors::layoutEditorFill;
-constexpr quint32 kEditorBorder = theme::colors::divider;
-constexpr quint32 kEditorTeal = theme::colors::layoutEditorTeal;
 
 QLabel* editorIcon(char16_t icon, double size, const QString& color) {
     auto* label = new QLabel(theme::icon(icon));
@@ -324,8 +321,8 @@ void UISettingsOverlay::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), theme::argb(theme::colors::layoutEditorShade));
     const QRectF panel = QRectF(panelRect()).adjusted(1, 1, -1, -1);
     paintBoxShadow(painter, panel, 16, BoxShadow{theme::argb(theme::colors::layoutEditorShadow), 0, 20, {}});
-    painter.setPen(QPen(theme::argb(kEditorBorder), 2));
-    painter.setBrush(theme::withAlpha(theme::argb(kEditorFill), 0.95));
+    painter.setPen(QPen(theme::argb(theme::colors::divider), 2));
+    painter.setBrush(theme::withAlpha(theme::argb(theme::colors::layoutEditorFill), 0.95));
     painter.drawRoundedRect(panel, 16, 16);
 }
 

@@ -20,10 +20,6 @@ namespace quorvane {
 namespace {
 
 constexpr double kLogHeaderHeight = 6 + 14 + 4;
-constexpr quint32 kLogGrey500 = theme::colors::secondaryText;
-constexpr quint32 kLogGrey600 = theme::colors::faintText;
-constexpr quint32 kLogGrey700 = theme::colors::logRule;
-constexpr quint32 kLogGrey800 = theme::colors::logFill;
 
 }  // namespace
 
@@ -122,31 +118,31 @@ void InlineActionLogWidget::place() {
 void InlineActionLogWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme::argb(kLogGrey800), 1));
+    painter.setPen(QPen(theme::argb(theme::colors::logFill), 1));
     painter.setBrush(theme::argb(theme::colors::logShade));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     if (rows_.empty()) {
         const QRectF middle(0, height() / 2.0 - 22, width(), 24);
-        painter.setPen(theme::argb(kLogGrey700));
+        painter.setPen(theme::argb(theme::colors::logRule));
         painter.setFont(theme::iconFont(theme::iconSize::bar));
         if (height() >= 60)
             painter.drawText(middle, Qt::AlignCenter, theme::icon(0xe889));  // history
-        painter.setPen(theme::argb(kLogGrey600));
+        painter.setPen(theme::argb(theme::colors::faintText));
         painter.setFont(theme::plainFont(theme::type::tag, false));
         painter.drawText(height() >= 60 ? middle.translated(0, 28) : QRectF(rect()), Qt::AlignCenter,
                          QStringLiteral("No actions yet"));
         return;
     }
     const QRectF header(8, 6, width() - 16, 14);
-    painter.setPen(theme::argb(kLogGrey500));
+    painter.setPen(theme::argb(theme::colors::secondaryText));
     painter.setFont(theme::iconFont(theme::type::small));
     painter.drawText(QRectF(header.left(), header.top(), 12, header.height()), Qt::AlignCenter, theme::icon(0xe889));
     painter.setFont(theme::plainFont(theme::type::note, true));
     painter.drawText(header.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Action Log"));
-    painter.setPen(theme::argb(kLogGrey600));
+    painter.setPen(theme::argb(theme::colors::faintText));
     painter.setFont(theme::plainFont(theme::type::fine, false));
     painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, QString::number(rows_.size()));
-    painter.fillRect(QRectF(0, kLogHeaderHeight, width(), 1), theme::argb(kLogGrey800));
+    painter.fillRect(QRectF(0, kLogHeaderHeight, width(), 1), theme::argb(theme::colors::logFill));
 }
 
 }  // namespace quorvane

@@ -13,11 +13,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kSunAccent = theme::colors::lumenarSun;
-constexpr quint32 kMoonAccent = theme::colors::lumenarMoon;
-constexpr quint32 kSunBackground = theme::colors::lumenarSunBackdrop;
-constexpr quint32 kMoonBackground = theme::colors::lumenarMoonBackdrop;
-
 QFont indicatorFont(double pixels, bool bold, double spacing = 0) {
     QFont font;
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
@@ -67,8 +62,8 @@ void LumenarPhaseIndicator::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const bool sun = isSun();
-    const QColor accent = theme::argb(sun ? kSunAccent : kMoonAccent);
-    const QColor background = theme::argb(sun ? kSunBackground : kMoonBackground);
+    const QColor accent = theme::argb(sun ? theme::colors::lumenarSun : theme::colors::lumenarMoon);
+    const QColor background = theme::argb(sun ? theme::colors::lumenarSunBackdrop : theme::colors::lumenarMoonBackdrop);
     const QRectF band = rect();
     QLinearGradient gradient(band.topLeft(), band.topRight());
     gradient.setColorAt(0, theme::withAlpha(background, 0.8));

@@ -14,7 +14,6 @@ constexpr int kVisionHeaderHeight = 14;
 constexpr int kVisionButtonHeight = 20;
 constexpr double kVisionPaddingX = 8;
 constexpr double kVisionPaddingY = 6;
-constexpr quint32 kVisionPurple300 = theme::colors::visionPurple;
 
 struct VisionChoice {
     const char* label;
@@ -117,7 +116,7 @@ void SpectatorVisionToggle::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(theme::argb(theme::colors::visionBoxOutline), 1));
     painter.setBrush(theme::withAlpha(theme::argb(theme::colors::visionBoxFill), 0.3));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    painter.setPen(theme::argb(kVisionPurple300));
+    painter.setPen(theme::argb(theme::colors::visionPurple));
     painter.setFont(theme::iconFont(theme::type::small));
     const QRectF header(kVisionPaddingX, kVisionPaddingY, width() - 2 * kVisionPaddingX, kVisionHeaderHeight);
     painter.drawText(QRectF(header.left(), header.top(), 12, header.height()), Qt::AlignCenter,
