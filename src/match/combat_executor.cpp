@@ -1,7 +1,6 @@
 #include "match/combat_executor.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include "chain/chain_controller.h"
@@ -17,7 +16,6 @@
 #include "rules/combat_trigger_system.h"
 #include "rules/on_death_system.h"
 #include "rules/on_kill_system.h"
-#include "rules/passive_ability_system.h"
 
 namespace quorvane {
 
@@ -29,9 +27,12 @@ namespace {
 constexpr std::int64_t kCombatRewardDelayMs = 400;
 constexpr std::int64_t kCombatGoldNumberDelayMs = 600;
 
-bool combatUnitHasNamed(const UnitOnBoard& unit, std::string_view name) {
-    return unit.hasStatus(name) || std::any_of(unit.buffs.begin(), unit.buffs.end(),
-                                               [&](const BuffDebuffInstance& b) { return b.name == name; });
+// A chain's answer to the hit cancels it, or cuts it.
+void answerHit(AttackOutcome& outcome, const DamageAnswer& answer) {
+    if (answer.prevented)
+        outcome.prevented = true;
+    else if (answer.reduction > 0)
+        outcome.damage = answer.apply(asInt(outcome.damage));
 }
 
 }  // namespace
@@ -81,157 +82,104 @@ QCoro::Task<DamageAnswer> CombatExecutor::askChampionDamage(const UnitRef& champ
     co_return co_await guard_(std::move(*answer));
 }
 
-// ---- Animated attack ----
+// ---- The attack: the rules' steps, with or without waits ----
 
+// The steps of `AttackResolution` in their order, waiting between them for the chain's answers (to the
+// declared attack, to a hit or a counter about to reach a champion), for the attack animation, whose
+// impact lands the hit, and for the death animations.
 QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef attacker, UnitRef defender,
                                                                        std::optional<std::string> manifest) {
     if (auto error = checkAttack(attacker, defender))
         co_return error;
-    const std::string attackerName = attacker->card->name;
     const std::string defenderName = defender->card->name;
 
-    bool prevented = false;
     QCoro::Task<DamageAnswer> declaring = askAttackDeclared(attacker, defender);
     const DamageAnswer declared = co_await std::move(declaring);
     if (declared.prevented) {
-        prevented = true;
         log("[Attack] Defender damage prevented by socket trigger (Holy Barrier)");
         matchLog(defenderName + " was protected by Holy Barrier!");
     }
 
     applyOnAttackEffects(*attacker, defender);
-
-    const std::int64_t distance = std::max(std::abs(attacker->position.row - defender->position.row),
-                                           std::abs(attacker->position.col - defender->position.col));
-    const WhenAttackedResult whenAttacked =
-        CombatTriggerSystem::processWhenAttackedEffects(*attacker, distance, *defender);
-
-    auto [damage, kind] = attackHit(*attacker, *defender, manifest);
-    const bool firstStrike = PassiveAbilitySystem::hasFirstStrike(*attacker);
-    const bool lifesteal = PassiveAbilitySystem::hasLifesteal(*attacker);
-    const int attackCount = PassiveAbilitySystem::getAttackCount(*attacker);
-    damage = reducedByAura(damage * attackCount, *defender);
-    std::int64_t counter = reducedByAura(calculateCounterDamage(*defender, *attacker), *attacker);
-    const std::string counterKind = counterManifestOf(*defender, *attacker);
-    if (!prevented && declared.reduction > 0) {
-        damage = declared.apply(asInt(damage));
+    AttackResolution resolution(gameState, *attacker, *defender, manifest);
+    AttackOutcome& outcome = resolution.outcome();
+    answerHit(outcome, declared);
+    if (!declared.prevented && declared.reduction > 0)
         log("[Attack] Damage to " + defenderName + " reduced by " + std::to_string(declared.reduction) +
             " by socket trigger");
-    }
-    const Position defenderCell = defender->position;
-    const Position attackerCell = attacker->position;
 
-    if (defender->category == UnitCategory::champion && damage > 0) {
-        QCoro::Task<DamageAnswer> asking = askChampionDamage(defender, damage, attacker);
+    if (defender->category == UnitCategory::champion && outcome.damage > 0) {
+        QCoro::Task<DamageAnswer> asking = askChampionDamage(defender, outcome.damage, attacker);
         const DamageAnswer answer = co_await std::move(asking);
+        answerHit(outcome, answer);
         if (answer.prevented) {
-            prevented = true;
             log("[Attack] Champion damage to defender prevented by socket trigger");
             matchLog(defenderName + "'s damage was prevented!");
-        } else if (answer.reduction > 0) {
-            damage = answer.apply(asInt(damage));
         }
     }
 
-    std::int64_t dealt = damage;
-    std::int64_t absorbed = 0;
-    if (!prevented && damage > 0 && !defender->shields.empty()) {
-        dealt = defender->processShieldedDamage(damage, kind);
-        absorbed = damage - dealt;
-    }
-
+    resolution.absorbHit();
     auto hit = [&] {
-        if (!prevented && dealt > 0) {
-            const bool wasStealthed = defender->hasStatus("Stealthed");
-            const bool wasInvisible = defender->hasStatus("Invisible");
-            defender->applyDamage(dealt);
-            defender->processOnDamaged(kind);
-            if (wasStealthed)
-                loseStealth(*defender, "Stealthed");
-            if (wasInvisible)
-                loseStealth(*defender, "Invisible");
-        }
-        attacker->hasAttacked = true;
-        for (const char* status : {"Stealthed", "Invisible"}) {
-            if (combatUnitHasNamed(*attacker, status)) {
-                attacker->removeBuffsByName(status);
-                log(std::string("[Stealth] ") + attackerName + " lost " + status + " (attacked)");
-            }
-        }
-        matchLog(attackerName + " attacked " + defenderName);
-        reportAttack(*attacker, *defender, attackerCell, defenderCell);
-        if (!prevented && dealt > 0)
-            showSplitDamage(dealt, attackCount, defenderCell, *defender, kind);
-        if (!prevented && absorbed > 0)
-            gameState.context->report(
-                match_events::Blocked{.unitId = defender->instanceId, .cell = defenderCell, .amount = asInt(absorbed)});
+        resolution.landHit();
+        showHit(outcome, *attacker, *defender);
     };
-    QCoro::Task<void> animation = presentation.attackShown(attacker, kind, hit, defender);
+    QCoro::Task<void> animation = presentation.attackShown(attacker, outcome.kind, hit, defender);
     co_await guard_(std::move(animation));
 
-    if (!prevented && lifesteal && dealt > 0) {
-        const std::int64_t gained = PassiveAbilitySystem::applyLifesteal(*attacker, dealt);
-        if (gained > 0) {
-            gameState.context->report(
-                match_events::Healed{.unitId = attacker->instanceId, .cell = attackerCell, .amount = asInt(gained)});
-            matchLog(attackerName + " healed " + std::to_string(gained) + " HP (lifesteal)");
-            log("[Attack] Lifesteal: " + attackerName + " healed " + std::to_string(gained) + " HP");
-        }
-    }
+    resolution.drainLife();
+    showLifesteal(outcome, *attacker);
 
-    if (counter > 0 && (!firstStrike || defender->currentHp > 0)) {
+    if (resolution.counterLands()) {
+        std::int64_t counter = outcome.counter;
         bool counterPrevented = false;
         if (attacker->category == UnitCategory::champion) {
             QCoro::Task<DamageAnswer> asking = askChampionDamage(attacker, counter, defender);
             const DamageAnswer answer = co_await std::move(asking);
-            if (answer.prevented) {
-                counterPrevented = true;
+            counterPrevented = answer.prevented;
+            counter = answer.apply(asInt(counter));
+            if (counterPrevented) {
                 log("[Attack] Champion counter-damage to attacker prevented by socket trigger");
-                matchLog(attackerName + "'s counter-damage was prevented!");
-            } else {
-                counter = answer.apply(asInt(counter));
+                matchLog(attacker->card->name + "'s counter-damage was prevented!");
             }
         }
-        if (!counterPrevented && counter > 0) {
-            const std::int64_t left = attacker->processShieldedDamage(counter, counterKind);
-            attacker->applyDamage(left);
-            attacker->processOnDamaged(counterKind);
-            if (left > 0)
-                gameState.context->report(match_events::Damaged{.unitId = attacker->instanceId,
-                                                                .cell = attackerCell,
-                                                                .amount = asInt(left),
-                                                                .damageKind = counterKind});
-            if (counter - left > 0)
-                gameState.context->report(match_events::Blocked{
-                    .unitId = attacker->instanceId, .cell = attackerCell, .amount = asInt(counter - left)});
+        if (!counterPrevented) {
+            resolution.landCounter(counter);
+            showCounter(outcome, *attacker);
         }
     }
 
-    if (!prevented && damage > 0) {
-        const OnHitResult onHit = CombatTriggerSystem::processOnHitEffects(
-            *attacker, gameState.turnNumber, gameState.turnNumber, damage, *defender, gameState.context->ids);
-        if (onHit.hasEffects()) {
-            for (const BuffDebuffInstance& debuff : onHit.debuffs) {
-                defender->addDebuff(debuff);
-                log("[Attack] On-hit: Applied " + debuff.name + " to " + defenderName);
-            }
-            for (const std::string& line : onHit.messages)
-                matchLog(line);
-        }
-    }
-    if (whenAttacked.damage > 0 && defender->currentHp > 0) {
-        attacker->applyDamage(whenAttacked.damage);
-        gameState.context->report(match_events::Damaged{
-            .unitId = attacker->instanceId, .cell = attackerCell, .amount = asInt(whenAttacked.damage), .raw = true});
-        log("[Attack] Thorns: " + defenderName + " dealt " + std::to_string(whenAttacked.damage) + " damage to " +
-            attackerName);
-        for (const std::string& line : whenAttacked.messages)
-            matchLog(line);
-    }
+    resolution.afterHit();
+    showAfterHit(outcome, *attacker, *defender);
 
     QCoro::Task<void> deaths = handleDeathsAfterCombatAnimated(attacker, defender);
     co_await std::move(deaths);
     co_return std::nullopt;
+}
+
+// The same steps back to back, with no answers: the declared attack is raised without waiting for the
+// chain, the attack effect starts without being waited for, and the killer's rewards follow 400 ms after.
+std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const UnitRef& defender,
+                                                  const std::optional<std::string>& manifest) {
+    if (auto error = checkAttack(attacker, defender))
+        return error;
+    if (!canAttack(*attacker, *defender))
+        return "Cannot attack";
+    if (ExecutorHooks::Step<DamageAnswer> declared = hooks_.attackDeclaredChain(attacker, defender))
+        spawnDetached(
+            [](QCoro::Task<DamageAnswer> answer) -> QCoro::Task<void> { co_await answer; }(std::move(*declared)),
+            "CombatExecutor");
+    applyOnAttackEffects(*attacker, defender);
+    const AttackOutcome outcome = resolveAttack(gameState, *attacker, *defender, manifest);
+    showAnimation({.kind = match_events::AnimationShown::Kind::attack,
+                   .unit = attacker,
+                   .cell = outcome.defenderCell,
+                   .sunPhase = gameState.isSunCycle()});
+    showHit(outcome, *attacker, *defender);
+    showLifesteal(outcome, *attacker);
+    showCounter(outcome, *attacker);
+    showAfterHit(outcome, *attacker, *defender);
+    handleDeathsAfterCombat(attacker, defender);
+    return std::nullopt;
 }
 
 void CombatExecutor::applyOnAttackEffects(UnitOnBoard& attacker, const UnitRef& defender) {
@@ -255,9 +203,58 @@ void CombatExecutor::applyOnAttackEffects(UnitOnBoard& attacker, const UnitRef& 
         matchLog(line);
 }
 
-void CombatExecutor::loseStealth(UnitOnBoard& unit, const char* status) {
-    unit.removeBuffsByName(status);
-    log(std::string("[Stealth] ") + unit.card->name + " lost " + status + " (took damage)");
+// ---- What the attack shows and logs, step by step ----
+
+void CombatExecutor::showHit(const AttackOutcome& outcome, const UnitOnBoard& attacker, const UnitOnBoard& defender) {
+    for (const std::string& status : outcome.defenderLost)
+        log("[Stealth] " + defender.card->name + " lost " + status + " (took damage)");
+    for (const std::string& status : outcome.attackerLost)
+        log("[Stealth] " + attacker.card->name + " lost " + status + " (attacked)");
+    matchLog(attacker.card->name + " attacked " + defender.card->name);
+    reportAttack(attacker, defender, outcome.attackerCell, outcome.defenderCell);
+    if (outcome.dealt > 0)
+        showSplitDamage(outcome.dealt, outcome.attackCount, outcome.defenderCell, defender, outcome.kind);
+    if (outcome.absorbed > 0)
+        gameState.context->report(match_events::Blocked{
+            .unitId = defender.instanceId, .cell = outcome.defenderCell, .amount = asInt(outcome.absorbed)});
+}
+
+void CombatExecutor::showLifesteal(const AttackOutcome& outcome, const UnitOnBoard& attacker) {
+    if (outcome.healed <= 0)
+        return;
+    const std::string& name = attacker.card->name;
+    gameState.context->report(match_events::Healed{
+        .unitId = attacker.instanceId, .cell = outcome.attackerCell, .amount = asInt(outcome.healed)});
+    matchLog(name + " healed " + std::to_string(outcome.healed) + " HP (lifesteal)");
+    log("[Attack] Lifesteal: " + name + " healed " + std::to_string(outcome.healed) + " HP");
+}
+
+void CombatExecutor::showCounter(const AttackOutcome& outcome, const UnitOnBoard& attacker) {
+    if (outcome.counterDealt > 0)
+        gameState.context->report(match_events::Damaged{.unitId = attacker.instanceId,
+                                                        .cell = outcome.attackerCell,
+                                                        .amount = asInt(outcome.counterDealt),
+                                                        .damageKind = outcome.counterKind});
+    if (outcome.counterAbsorbed > 0)
+        gameState.context->report(match_events::Blocked{
+            .unitId = attacker.instanceId, .cell = outcome.attackerCell, .amount = asInt(outcome.counterAbsorbed)});
+}
+
+void CombatExecutor::showAfterHit(const AttackOutcome& outcome, const UnitOnBoard& attacker,
+                                  const UnitOnBoard& defender) {
+    for (const BuffDebuffInstance& debuff : outcome.onHit.debuffs)
+        log("[Attack] On-hit: Applied " + debuff.name + " to " + defender.card->name);
+    if (outcome.onHit.hasEffects())
+        for (const std::string& line : outcome.onHit.messages)
+            matchLog(line);
+    if (outcome.thorns <= 0)
+        return;
+    gameState.context->report(match_events::Damaged{
+        .unitId = attacker.instanceId, .cell = outcome.attackerCell, .amount = asInt(outcome.thorns), .raw = true});
+    log("[Attack] Thorns: " + defender.card->name + " dealt " + std::to_string(outcome.thorns) + " damage to " +
+        attacker.card->name);
+    for (const std::string& line : outcome.whenAttacked.messages)
+        matchLog(line);
 }
 
 void CombatExecutor::showSplitDamage(std::int64_t dealt, int count, Position cell, const UnitOnBoard& unit,
@@ -274,44 +271,6 @@ void CombatExecutor::showSplitDamage(std::int64_t dealt, int count, Position cel
             gameState.context->report(match_events::Damaged{
                 .unitId = unit.instanceId, .cell = cell, .amount = asInt(shown), .damageKind = kind});
     }
-}
-
-// ---- Plain attack ----
-
-std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const UnitRef& defender,
-                                                  const std::optional<std::string>& manifest) {
-    if (auto error = checkAttack(attacker, defender))
-        return error;
-    if (ExecutorHooks::Step<DamageAnswer> declared = hooks_.attackDeclaredChain(attacker, defender))
-        spawnDetached(
-            [](QCoro::Task<DamageAnswer> answer) -> QCoro::Task<void> { co_await answer; }(std::move(*declared)),
-            "CombatExecutor");
-    const CombatResult prediction =
-        manifest ? predictCombatWithManifest(*attacker, *defender, *manifest) : predictCombat(*attacker, *defender);
-    const Position defenderCell = defender->position;
-    const Position attackerCell = attacker->position;
-    if (!quorvane::attack(gameState, attacker, defender, manifest))
-        return "Cannot attack";
-    matchLog(attacker->card->name + " attacked " + defender->card->name);
-    reportAttack(*attacker, *defender, attackerCell, defenderCell);
-    showAnimation({.kind = match_events::AnimationShown::Kind::attack,
-                   .unit = attacker,
-                   .cell = defenderCell,
-                   .sunPhase = gameState.isSunCycle()});
-    if (prediction.toDefender > 0) {
-        const std::optional<std::string> kind = prediction.damageBreakdown.empty()
-                                                    ? std::nullopt
-                                                    : std::optional(prediction.damageBreakdown.begin()->first);
-        showSplitDamage(prediction.toDefender, prediction.attackCount, defenderCell, *defender, kind);
-    }
-    if (prediction.toAttacker > 0) {
-        gameState.context->report(match_events::Damaged{.unitId = attacker->instanceId,
-                                                        .cell = attackerCell,
-                                                        .amount = asInt(prediction.toAttacker),
-                                                        .damageKind = counterManifestOf(*defender, *attacker)});
-    }
-    handleDeathsAfterCombat(attacker, defender);
-    return std::nullopt;
 }
 
 // ---- Deaths ----
@@ -346,7 +305,7 @@ void CombatExecutor::handleDeathsAfterCombat(const UnitRef& attacker, const Unit
                                        {attacker, defender, attacker->position}};
     bool anyDied = false;
     for (const FallenUnit& fallen : pair) {
-        if (fallen.unit->currentHp >= 1)
+        if (fallen.unit->currentHp >= 1 || !executor_support::isOnBoard(gameState, fallen.unit))
             continue;
         anyDied = true;
         showAnimation(
@@ -488,16 +447,9 @@ void CombatExecutor::damageEnemiesOnDeath(const std::vector<UnitRef>& targets, s
 }
 
 void CombatExecutor::returnToHand(const UnitRef& unit) {
-    PlayerState& owner = gameState.getPlayerState(unit->owner);
-    if (executor_support::isOnBoard(gameState, unit)) {
+    if (executor_support::isOnBoard(gameState, unit))
         gameState.unindexUnit(*unit);
-    } else if (gameState.scrapsCardOnRemoval(*unit)) {
-        // The rules' attack already took it off the board and scrapped its card: the card leaves the pile.
-        auto found = std::find(owner.scrapPile.rbegin(), owner.scrapPile.rend(), unit->card);
-        if (found != owner.scrapPile.rend())
-            owner.scrapPile.erase(std::next(found).base());
-    }
-    owner.hand.push_back(unit->card);
+    gameState.getPlayerState(unit->owner).hand.push_back(unit->card);
     requestOverlay(*gameState.context, {.unitId = unit->instanceId, .allRemoved = true});
 }
 

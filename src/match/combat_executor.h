@@ -24,14 +24,17 @@ class ItemSystemExecutor;
 class OnDeathSystem;
 class OnKillSystem;
 class TurnManager;
+struct AttackOutcome;
 struct DeathContext;
 
 // Carries out one basic attack of the acting battle unit on an enemy unit, handles the deaths it causes
 // and pays the killer's rewards: on-kill effects, kill stacks of its items and experience.
 //
-// `attackAnimated` is the main path: the chain's answers are awaited, the damage is reckoned here and
-// applied at the impact moment of the attack animation, and deaths play their death animations.
-// `attack` is the plain path (a peer's attacks): the rules' own attack applies the damage at once.
+// Both attack paths carry out the same rules steps (`AttackResolution`) in the same order and show the
+// same numbers and lines. `attackAnimated` waits between the steps: for the chain's answers to the
+// declared attack and to damage about to reach a champion, for the attack animation (the hit lands at its
+// impact moment) and for the death animations. `attack`, the plain path, runs the steps back to back with
+// no answers (the declared attack is raised without waiting) and pays the killer's rewards 400 ms later.
 //
 // It is also the match's one death path: `handleUnitDefeated` takes any unit that fell to 0 HP off the
 // board with its on-death effects, lost items, overlays, action-log entry, chain event, the killer's
@@ -58,6 +61,7 @@ public:
     // An error text, or none when the attack took place.
     QCoro::Task<std::optional<std::string>> attackAnimated(UnitRef attacker, UnitRef defender,
                                                            std::optional<std::string> manifest = std::nullopt);
+    // The plain path also refuses what the combat rules' `canAttack` refuses: "Cannot attack".
     std::optional<std::string> attack(const UnitRef& attacker, const UnitRef& defender,
                                       const std::optional<std::string>& manifest = std::nullopt);
 
@@ -80,7 +84,11 @@ private:
     QCoro::Task<DamageAnswer> askAttackDeclared(const UnitRef& attacker, const UnitRef& defender);
     QCoro::Task<DamageAnswer> askChampionDamage(const UnitRef& champion, std::int64_t damage, const UnitRef& source);
     void applyOnAttackEffects(UnitOnBoard& attacker, const UnitRef& defender);
-    void loseStealth(UnitOnBoard& unit, const char* reason);
+    // What each step of the attack shows and logs.
+    void showHit(const AttackOutcome& outcome, const UnitOnBoard& attacker, const UnitOnBoard& defender);
+    void showLifesteal(const AttackOutcome& outcome, const UnitOnBoard& attacker);
+    void showCounter(const AttackOutcome& outcome, const UnitOnBoard& attacker);
+    void showAfterHit(const AttackOutcome& outcome, const UnitOnBoard& attacker, const UnitOnBoard& defender);
     void showSplitDamage(std::int64_t dealt, int count, Position cell, const UnitOnBoard& unit,
                          const std::optional<std::string>& kind);
 

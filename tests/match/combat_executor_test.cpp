@@ -567,7 +567,7 @@ TEST_F(CombatExecutorTest, InVirtualTimeTheSequencesRunAtOnceAndInOrder) {
                                                 "899 wisp hp 0, on board", "900 attack done, wisp on board: no"}));
 }
 
-TEST_F(CombatExecutorTest, PlainAttackAppliesTheRulesAndShowsThePrediction) {
+TEST_F(CombatExecutorTest, PlainAttackRunsTheStepsAtOnceAndPaysTheRewardsLater) {
     UnitRef knight = actor(fighter("Knight", 4, 10, {}, true), {7, 1});
     UnitRef goblin = enemy(fighter("Goblin", 3, 10), {6, 1});
     EXPECT_EQ(combat.attack(knight, goblin), std::nullopt);
@@ -579,14 +579,34 @@ TEST_F(CombatExecutorTest, PlainAttackAppliesTheRulesAndShowsThePrediction) {
                                                    "damage 3 slash on " + knight->instanceId}));
     EXPECT_EQ(animations.animationQueue().activeLabels(), std::vector<std::string>{"attack_vfx_Knight_6_1"});
 
-    // Out of reach: the rules refuse it.
+    // What the combat rules refuse: out of reach, or reached by no kind of the attacker (its range reaches
+    // two cells, its slash only one).
     knight->hasAttacked = false;
     UnitRef far = enemy(fighter("Far", 1, 10), {2, 1});
-    EXPECT_EQ(combat.attack(knight, far), "Cannot attack");
-    EXPECT_EQ(far->currentHp, 10);
+    auto swordCard = makeUnitCard(
+        {.name = "Swordsman",
+         .hp = 10,
+         .attackRange = 2,
+         .manifestAtk = {{"slash", 4}},
+         .basicAttackManifests = {"slash"}},
+        [](CardModel& c) {
+            ManifestAttackConfig slash;
+            slash.gfxType = "slash";
+            c.stats->manifestAttackConfigs = tsl::ordered_map<std::string, ManifestAttackConfig>{{"slash", slash}};
+        });
+    UnitRef swordsman = match.place({.cardRef = swordCard, .at = {11, 9}});
+    UnitRef beyond = enemy(fighter("Beyond", 1, 10), {9, 9});
+    for (const auto& [attacker, defender] : {std::pair{knight, far}, std::pair{swordsman, beyond}}) {
+        SCOPED_TRACE(attacker->card->name);
+        turns.arrangeBattleUnit(attacker);
+        EXPECT_EQ(combat.attack(attacker, defender), "Cannot attack");
+        EXPECT_EQ(defender->currentHp, 10);
+        EXPECT_FALSE(attacker->hasAttacked);
+    }
+    EXPECT_TRUE(newLog().empty());
 
     // A kill: the unit leaves at once with its death effect, and the experience follows 400 ms later.
-    knight->hasAttacked = false;
+    turns.arrangeBattleUnit(knight);
     UnitRef prey = enemy(fighter("Prey", 1, 2), {7, 2});
     EXPECT_EQ(combat.attack(knight, prey), std::nullopt);
     EXPECT_FALSE(onBoard(prey));
@@ -596,6 +616,132 @@ TEST_F(CombatExecutorTest, PlainAttackAppliesTheRulesAndShowsThePrediction) {
     runFor(400);
     EXPECT_EQ(knight->exp, prey->expValueOnKill());
     EXPECT_EQ(newLog().back(), "Knight gained " + std::to_string(prey->expValueOnKill()) + " EXP");
+
+    // Both fall: the defender's death first, each card scrapped once.
+    UnitRef brawler = actor(fighter("Brawler", 5, 2), {11, 3});
+    UnitRef rival = enemy(fighter("Rival", 5, 2), {10, 3});
+    EXPECT_EQ(combat.attack(brawler, rival), std::nullopt);
+    EXPECT_FALSE(onBoard(brawler));
+    EXPECT_FALSE(onBoard(rival));
+    const std::vector<std::string> lines = actionLines();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"Rival was destroyed", "Brawler was destroyed"}));
+    EXPECT_EQ(std::count(match->player1.scrapPile.begin(), match->player1.scrapPile.end(), brawler->card), 1);
+    EXPECT_EQ(std::count(match->player2.scrapPile.begin(), match->player2.scrapPile.end(), rival->card), 1);
+}
+
+// With no answer from the chain, the animated and the plain attack carry out the same steps: the same
+// state, lines and numbers, whatever the units bring to the fight.
+TEST_F(CombatExecutorTest, BothPathsCarryOutTheSameAttack) {
+    const auto shielded = [](std::int64_t points) {
+        return [points](UnitOnBoard& unit) {
+            ShieldInstance shield;
+            shield.id = "shield_" + std::to_string(points);
+            shield.currentValue = points;
+            shield.maxValue = points;
+            unit.addShield(shield);
+        };
+    };
+    const auto stealthed = [](UnitOnBoard& unit) {
+        unit.addStatusEffect("Stealthed");
+        unit.addBuff(BuffDebuffInstance{.id = "stealth_1", .name = "Stealthed"});
+    };
+    using Setup = std::function<void(UnitOnBoard&)>;
+    struct Case {
+        const char* name;
+        std::shared_ptr<const CardModel> attacker;
+        std::shared_ptr<const CardModel> defender;
+        Setup attackerSetup;
+        Setup defenderSetup;
+    };
+    const std::vector<Case> cases{
+        {"exchange", fighter("Knight", 4, 10), fighter("Goblin", 3, 10), {}, {}},
+        {"lifesteal", poolCard("unit_black_017"), fighter("Dummy", 1, 20), [](UnitOnBoard& u) { u.currentHp = 3; }, {}},
+        {"thorns", fighter("Knight", 2, 10), poolCard("unit_black_004"), {}, {}},
+        {"on-hit", poolCard("unit_black_002"), fighter("Target", 1, 20), {}, {}},
+        {"push", poolCard("unit_white_012"), fighter("Pushed", 1, 20), {}, {}},
+        {"double strike into reduction and shield",
+         fighter("Twin", 4, 10, {makeEffect("passive", "double_strike")}),
+         fighter("Dummy", 0, 20),
+         {},
+         [&](UnitOnBoard& u) {
+             u.auraBonus.damageReduction = 1;
+             shielded(3)(u);
+         }},
+        {"counter into shield", fighter("Knight", 2, 10), fighter("Brute", 5, 20), shielded(3), {}},
+        {"lethal first strike",
+         fighter("Lancer", 5, 10, {makeEffect("passive", "first_strike")}, true),
+         fighter("Goblin", 3, 4),
+         {},
+         {}},
+        {"mutual kill", fighter("Knight", 5, 2, {}, true), fighter("Goblin", 5, 2), {}, {}},
+        {"stealthed defender", fighter("Knight", 3, 10), fighter("Rogue", 1, 10), {}, stealthed},
+        {"on death back to hand", fighter("Reaper", 20, 30), poolCard("unit_black_035"), {}, {}},
+    };
+    const auto points = [](const UnitOnBoard& unit) {
+        std::int64_t total = 0;
+        for (const ShieldInstance& shield : unit.shields)
+            total += shield.currentValue;
+        return total;
+    };
+    const auto shownOn = [this](const UnitRef& unit) {
+        std::vector<std::string> shown = numbersOn(unit);
+        for (std::string& line : shown)
+            line.resize(line.size() - unit->instanceId.size() - 4);  // " on <id>"
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<std::string>> results;
+        for (bool animated : {true, false}) {
+            UnitRef attacker = actor(c.attacker, {7, 7});
+            UnitRef defender = enemy(c.defender, {6, 7});
+            if (c.attackerSetup)
+                c.attackerSetup(*attacker);
+            if (c.defenderSetup)
+                c.defenderSetup(*defender);
+            newLog();
+            diagnostics.clear();
+            match->player2.hand.clear();
+            match->player2.scrapPile.clear();
+            const std::size_t actionsBefore = actionLines().size();
+            if (animated) {
+                EXPECT_EQ(attackAnimated(attacker, defender), std::nullopt);
+            } else {
+                EXPECT_EQ(combat.attack(attacker, defender), std::nullopt);
+                runFor(400);
+            }
+            // What the attack left, one line per aspect, and what it wrote and showed.
+            std::vector<std::string> result{
+                "hp " + std::to_string(attacker->currentHp) + " / " + std::to_string(defender->currentHp),
+                "shields " + std::to_string(points(*attacker)) + " / " + std::to_string(points(*defender)),
+                std::string("on board ") + (onBoard(attacker) ? "yes" : "no") + " / " +
+                    (onBoard(defender) ? "yes" : "no"),
+                "defender at " + defender->position.toString(),
+                std::string("attacked ") + (attacker->hasAttacked ? "yes" : "no"),
+                "defender's seat: hand " + std::to_string(match->player2.hand.size()) + ", scrap pile " +
+                    std::to_string(match->player2.scrapPile.size())};
+            for (const BuffDebuffInstance& debuff : defender->debuffs)
+                result.push_back("debuff " + debuff.name);
+            for (const std::string& line : newLog())
+                result.push_back("log " + line);
+            for (const std::string& line : diagnostics)
+                result.push_back("diagnostic " + line);
+            const std::vector<std::string> actions = actionLines();
+            for (std::size_t i = actionsBefore; i < actions.size(); ++i)
+                result.push_back("action " + actions[i]);
+            for (const std::string& line : shownOn(attacker))
+                result.push_back("on the attacker " + line);
+            for (const std::string& line : shownOn(defender))
+                result.push_back("on the defender " + line);
+            results.push_back(std::move(result));
+            for (const UnitRef& unit : {attacker, defender})
+                if (onBoard(unit))
+                    match->removeUnit(unit);
+        }
+        EXPECT_EQ(results[0], results[1]);
+        EXPECT_EQ(results[0][4], "attacked yes");
+    }
 }
 
 }  // namespace

@@ -48,19 +48,28 @@ protected:
 TEST_F(AttackResolutionTest, BothSidesTakeDamageWithoutFirstStrike) {
     auto attacker = match.place({.card = {.hp = 10, .atk = 5, .def = 1}, .at = {7, 4}});
     auto defender = match.place({.card = {.hp = 10, .atk = 4, .def = 2}, .owner = Player::player2, .at = {6, 4}});
-    ASSERT_TRUE(attack(state, attacker, defender));
+    const AttackOutcome outcome = resolveAttack(state, *attacker, *defender);
     EXPECT_EQ(defender->currentHp, 7);  // 5 - 2
     EXPECT_EQ(attacker->currentHp, 7);  // 4 - 1
     EXPECT_TRUE(attacker->hasAttacked);
+    EXPECT_EQ(outcome.kind, "physical");
+    EXPECT_EQ(outcome.dealt, 3);
+    EXPECT_TRUE(outcome.countered);
+    EXPECT_EQ(outcome.counterDealt, 3);
+    EXPECT_EQ(outcome.counterKind, "physical");
 }
 
-TEST_F(AttackResolutionTest, MutualKillRemovesDefenderThenAttacker) {
+// Deaths are the match's: the fallen stay on the board, at 0 HP, until its death path takes them.
+TEST_F(AttackResolutionTest, MutualKillLeavesBothFallenOnTheBoard) {
     auto attacker = match.place({.card = {.hp = 2, .atk = 5}, .at = {7, 4}});
     auto defender = match.place({.card = {.hp = 2, .atk = 5}, .owner = Player::player2, .at = {6, 4}});
-    ASSERT_TRUE(attack(state, attacker, defender));
-    EXPECT_TRUE(state.unitsById.empty());
-    EXPECT_EQ(state.player2.scrapPile, std::vector{defender->card});
-    EXPECT_EQ(state.player1.scrapPile, std::vector{attacker->card});
+    resolveAttack(state, *attacker, *defender);
+    EXPECT_EQ(defender->currentHp, 0);
+    EXPECT_EQ(attacker->currentHp, 0);
+    EXPECT_EQ(state.getUnitById(defender->instanceId), defender);
+    EXPECT_EQ(state.getUnitById(attacker->instanceId), attacker);
+    EXPECT_TRUE(state.player1.scrapPile.empty());
+    EXPECT_TRUE(state.player2.scrapPile.empty());
 }
 
 // A first strike that kills leaves the defender no counter: the attacker takes no damage and its shields
@@ -70,8 +79,8 @@ TEST_F(AttackResolutionTest, LethalFirstStrikeCostsTheAttackerNothing) {
         match.place({.card = {.hp = 5, .atk = 6, .effects = {makeEffect("passive", "first_strike")}}, .at = {7, 4}});
     attacker->addShield(shieldOf(3));
     auto defender = match.place({.card = {.hp = 4, .atk = 9}, .owner = Player::player2, .at = {6, 4}});
-    ASSERT_TRUE(attack(state, attacker, defender));
-    EXPECT_EQ(state.getUnitById(defender->instanceId), nullptr);
+    EXPECT_FALSE(resolveAttack(state, *attacker, *defender).countered);
+    EXPECT_EQ(defender->currentHp, 0);
     EXPECT_EQ(attacker->currentHp, 5);
     ASSERT_EQ(attacker->shields.size(), 1u);
     EXPECT_EQ(attacker->shields.front().currentValue, 3);
@@ -82,7 +91,7 @@ TEST_F(AttackResolutionTest, FirstStrikeThatDoesNotKillIsCounteredThroughShields
         match.place({.card = {.hp = 5, .atk = 2, .effects = {makeEffect("passive", "first_strike")}}, .at = {7, 4}});
     attacker->addShield(shieldOf(3));
     auto defender = match.place({.card = {.hp = 10, .atk = 4}, .owner = Player::player2, .at = {6, 4}});
-    ASSERT_TRUE(attack(state, attacker, defender));
+    resolveAttack(state, *attacker, *defender);
     EXPECT_EQ(defender->currentHp, 8);
     EXPECT_TRUE(attacker->shields.empty());  // 3 of the counter of 4 absorbed
     EXPECT_EQ(attacker->currentHp, 4);
@@ -93,7 +102,7 @@ TEST_F(AttackResolutionTest, DoubleStrikeDoublesTheHitBeforeShields) {
         match.place({.card = {.hp = 10, .atk = 4, .effects = {makeEffect("passive", "double_strike")}}, .at = {7, 4}});
     auto defender = match.place({.card = {.hp = 20, .atk = 0}, .owner = Player::player2, .at = {6, 4}});
     defender->addShield(shieldOf(5));
-    ASSERT_TRUE(attack(state, attacker, defender));
+    resolveAttack(state, *attacker, *defender);
     EXPECT_EQ(defender->currentHp, 17);  // 8 - 5 absorbed
     EXPECT_EQ(attacker->currentHp, 10);  // no attack power: no counter
 }
@@ -104,31 +113,28 @@ TEST_F(AttackResolutionTest, ChosenManifestAndBasicAttackPickTheirKinds) {
          .at = {7, 4}});
     auto defender =
         match.place({.card = {.hp = 30, .manifestDef = {{"fire", 5}}}, .owner = Player::player2, .at = {6, 4}});
-    ASSERT_TRUE(attack(state, attacker, defender));
-    EXPECT_EQ(defender->currentHp, 26);  // slash 4 beats fire 6 - 5
+    defender->addShield(shieldOf(9, std::vector<std::string>{"slash"}));
+    const AttackOutcome basic = resolveAttack(state, *attacker, *defender);
+    EXPECT_EQ(basic.kind, "slash");  // slash 4 beats fire 6 - 5
+    EXPECT_EQ(basic.absorbed, 4);    // by the slash ward
+    EXPECT_EQ(defender->currentHp, 30);
     attacker->hasAttacked = false;
-    ASSERT_TRUE(attack(state, attacker, defender, std::string("fire")));
-    EXPECT_EQ(defender->currentHp, 25);
-}
-
-TEST_F(AttackResolutionTest, RefusedAttackChangesNothing) {
-    auto attacker = match.place({.card = {.hp = 10, .atk = 5}, .at = {7, 4}});
-    auto far = match.place({.card = {.hp = 10, .atk = 5}, .owner = Player::player2, .at = {3, 4}});
-    EXPECT_FALSE(attack(state, attacker, far));
-    EXPECT_FALSE(attacker->hasAttacked);
-    EXPECT_EQ(far->currentHp, 10);
+    const AttackOutcome chosen = resolveAttack(state, *attacker, *defender, std::string("fire"));
+    EXPECT_EQ(chosen.kind, "fire");
+    EXPECT_EQ(chosen.absorbed, 0);
+    EXPECT_EQ(defender->currentHp, 29);
 }
 
 TEST_F(AttackResolutionTest, BuildingsNeverStrikeBack) {
     auto attacker = match.place({.card = {.hp = 10, .atk = 3}, .at = {12, 7}});
     auto castle = match.placeCastle(Player::player2, {11, 7}, {.hp = 25, .atk = 9});
-    ASSERT_TRUE(attack(state, attacker, castle));
+    resolveAttack(state, *attacker, *castle);
     EXPECT_EQ(castle->currentHp, 22);
     EXPECT_EQ(attacker->currentHp, 10);
 }
 
-// The prediction shows the numbers of an attack that the plain resolution then carries out, so both
-// must come to the same exchange.
+// The prediction shows the numbers of an attack that the resolution then carries out, so both must come
+// to the same exchange.
 TEST_F(AttackResolutionTest, ResolutionCarriesOutThePredictedExchange) {
     using Setup = std::function<void(UnitOnBoard & attacker, UnitOnBoard & defender)>;
     struct Case {
@@ -258,14 +264,17 @@ TEST_F(AttackResolutionTest, ResolutionCarriesOutThePredictedExchange) {
         const std::int64_t defenderHp = defender->currentHp;
         const std::int64_t attackerShield = shieldPoints(*attacker);
         const std::int64_t defenderShield = shieldPoints(*defender);
-        ASSERT_TRUE(attack(fight.state(), attacker, defender, c.manifest));
+        const AttackOutcome outcome = resolveAttack(fight.state(), *attacker, *defender, c.manifest);
         EXPECT_EQ(defenderHp - defender->currentHp, std::min(predicted.toDefender, defenderHp));
         EXPECT_EQ(defenderShield - shieldPoints(*defender), predicted.defenderShielded);
         EXPECT_EQ(attacker->currentHp,
                   std::max<std::int64_t>(attackerHp + predicted.lifesteal - predicted.toAttacker, 0));
         EXPECT_EQ(attackerShield - shieldPoints(*attacker), predicted.attackerShielded);
-        EXPECT_EQ(fight->getUnitById(defender->instanceId) == nullptr, predicted.defenderDied);
-        EXPECT_EQ(fight->getUnitById(attacker->instanceId) == nullptr, predicted.attackerDied);
+        EXPECT_EQ(outcome.dealt, predicted.toDefender);
+        EXPECT_EQ(outcome.counterDealt, predicted.toAttacker);
+        EXPECT_EQ(outcome.healed, predicted.lifesteal);
+        EXPECT_EQ(defender->currentHp < 1, predicted.defenderDied);
+        EXPECT_EQ(attacker->currentHp < 1, predicted.attackerDied);
     }
 }
 
@@ -275,25 +284,125 @@ TEST_F(AttackResolutionTest, CounterReachesOnDamagedReactionsAsItsKind) {
     runes.valueMap = Json{{"absorb_types", Json::array({"fire"})}, {"heal_amount", 2}};
     auto attacker = match.place({.card = {.hp = 10, .atk = 3, .effects = {runes}}, .at = {7, 4}});
     auto defender = match.place({.card = kSlashThenFire, .owner = Player::player2, .at = {6, 4}});
-    ASSERT_TRUE(attack(state, attacker, defender));
+    resolveAttack(state, *attacker, *defender);
     EXPECT_EQ(attacker->currentHp, 10 - 6 + 2);
 }
 
-// An attack that no kind of the attacker reaches is refused and leaves the unit its attack.
-TEST_F(AttackResolutionTest, AttackNoKindReachesIsRefused) {
-    // The unit's range reaches two cells, its slash only one.
-    auto card = testing::makeUnitCard(
-        {.hp = 10, .attackRange = 2, .manifestAtk = {{"slash", 4}}, .basicAttackManifests = {"slash"}},
-        [](CardModel& c) {
-            ManifestAttackConfig slash;
-            slash.gfxType = "slash";
-            c.stats->manifestAttackConfigs = tsl::ordered_map<std::string, ManifestAttackConfig>{{"slash", slash}};
-        });
-    auto swordsman = match.place({.cardRef = card, .at = {7, 4}});
-    auto target = match.place({.card = {.hp = 10}, .owner = Player::player2, .at = {5, 4}});
-    EXPECT_FALSE(attack(state, swordsman, target));
-    EXPECT_FALSE(swordsman->hasAttacked);
-    EXPECT_EQ(target->currentHp, 10);
+// Thorns prick an adjacent attacker, raw, at the end of the exchange, and only while the defender lives.
+TEST_F(AttackResolutionTest, ThornsPrickAnAdjacentAttackerWhileTheDefenderLives) {
+    const CardEffect thorns = makeEffect("when_attacked", "thorns", Json{{"amount", 2}});
+    struct Case {
+        const char* name;
+        UnitCardRecipe attacker;
+        Position attackerAt;
+        int defenderHp;
+        std::int64_t thorns;
+    };
+    const Case cases[] = {
+        {"adjacent, the defender lives", {.hp = 10, .atk = 3}, {7, 4}, 10, 2},
+        {"adjacent, the defender falls", {.hp = 10, .atk = 3}, {7, 4}, 3, 0},
+        {"two cells away", {.hp = 10, .atk = 3, .attackRange = 2}, {8, 4}, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchFixture fight;
+        auto attacker = fight.place({.card = c.attacker, .at = c.attackerAt});
+        auto defender = fight.place(
+            {.card = {.hp = c.defenderHp, .atk = 0, .effects = {thorns}}, .owner = Player::player2, .at = {6, 4}});
+        const AttackOutcome outcome = resolveAttack(fight.state(), *attacker, *defender);
+        EXPECT_EQ(outcome.thorns, c.thorns);
+        EXPECT_EQ(attacker->currentHp, 10 - c.thorns);  // no attack power: no counter
+    }
+}
+
+TEST_F(AttackResolutionTest, LifestealHealsWhatGotPastTheShields) {
+    auto attacker =
+        match.place({.card = {.hp = 20, .atk = 6, .effects = {makeEffect("passive", "lifesteal")}}, .at = {7, 4}});
+    attacker->currentHp = 10;
+    auto defender = match.place({.card = {.hp = 20}, .owner = Player::player2, .at = {6, 4}});
+    defender->addShield(shieldOf(4));
+    const AttackOutcome outcome = resolveAttack(state, *attacker, *defender);
+    EXPECT_EQ(outcome.absorbed, 4);
+    EXPECT_EQ(outcome.dealt, 2);
+    EXPECT_EQ(outcome.healed, 2);
+    EXPECT_EQ(attacker->currentHp, 12);
+}
+
+// On-hit effects follow a hit above 0 before shields: a hit the shields swallow still poisons (a cancelled
+// hit does not: below).
+TEST_F(AttackResolutionTest, OnHitEffectsFollowAHitAboveZero) {
+    const CardEffect venom = makeEffect("on_hit", "poison", Json{{"amount", 1}});
+    struct Case {
+        const char* name;
+        std::int64_t shield;
+    };
+    for (const Case& c : {Case{"hit", 0}, Case{"hit swallowed by a shield", 9}}) {
+        SCOPED_TRACE(c.name);
+        MatchFixture fight;
+        auto attacker = fight.place({.card = {.hp = 10, .atk = 3, .effects = {venom}}, .at = {7, 4}});
+        auto defender = fight.place({.card = {.hp = 10}, .owner = Player::player2, .at = {6, 4}});
+        if (c.shield > 0)
+            defender->addShield(shieldOf(c.shield));
+        const AttackOutcome outcome = resolveAttack(fight.state(), *attacker, *defender);
+        EXPECT_TRUE(outcome.onHit.poisoned);
+        EXPECT_EQ(defender->debuffs.size(), 1u);
+    }
+}
+
+// A hit that the chain cancelled between the reckoning and the shields: the defender loses nothing, not
+// even shield points, the attacker heals nothing and leaves no on-hit effect, yet it has attacked and
+// takes the counter and the thorns.
+TEST_F(AttackResolutionTest, ACancelledHitStillCostsTheCounterAndTheThorns) {
+    auto attacker = match.place(
+        {.card = {.hp = 10,
+                  .atk = 5,
+                  .effects = {makeEffect("passive", "lifesteal"), makeEffect("on_hit", "poison", Json{{"amount", 1}})}},
+         .at = {7, 4}});
+    attacker->currentHp = 8;
+    auto defender = match.place({.card = {.hp = 10, .atk = 3, .effects = {makeEffect("when_attacked", "thorns")}},
+                                 .owner = Player::player2,
+                                 .at = {6, 4}});
+    defender->addShield(shieldOf(2));
+    AttackResolution attack(state, *attacker, *defender, std::nullopt);
+    attack.outcome().prevented = true;
+    attack.absorbHit();
+    attack.landHit();
+    attack.drainLife();
+    ASSERT_TRUE(attack.counterLands());
+    attack.landCounter(attack.outcome().counter);
+    attack.afterHit();
+    EXPECT_EQ(defender->currentHp, 10);
+    EXPECT_EQ(shieldPoints(*defender), 2);
+    EXPECT_TRUE(defender->debuffs.empty());
+    EXPECT_EQ(attack.outcome().healed, 0);
+    EXPECT_TRUE(attacker->hasAttacked);
+    EXPECT_EQ(attacker->currentHp, 8 - 3 - 1);
+}
+
+// Damage ends a defender's stealth and invisibility unless shields took it all; attacking ends the
+// attacker's.
+TEST_F(AttackResolutionTest, StealthEndsWithDamageTakenAndWithAttacking) {
+    auto hidden = [](UnitOnBoard& unit, const char* status) {
+        unit.addStatusEffect(status);
+        unit.addBuff(BuffDebuffInstance{.id = std::string("buff_") + status, .name = status});
+    };
+    for (std::int64_t shield : {0, 9}) {
+        SCOPED_TRACE(shield);
+        MatchFixture fight;
+        auto attacker = fight.place({.card = {.hp = 10, .atk = 3}, .at = {7, 4}});
+        auto defender = fight.place({.card = {.hp = 10}, .owner = Player::player2, .at = {6, 4}});
+        hidden(*attacker, "Invisible");
+        hidden(*defender, "Stealthed");
+        if (shield > 0)
+            defender->addShield(shieldOf(shield));
+        const AttackOutcome outcome = resolveAttack(fight.state(), *attacker, *defender);
+        EXPECT_EQ(outcome.attackerLost, std::vector<std::string>{"Invisible"});
+        EXPECT_TRUE(attacker->buffs.empty());
+        const bool hit = shield == 0;
+        EXPECT_EQ(outcome.defenderLost, hit ? std::vector<std::string>{"Stealthed"} : std::vector<std::string>{});
+        EXPECT_EQ(defender->hasStatus("Stealthed"), !hit);
+        EXPECT_EQ(defender->buffs.empty(), hit);
+    }
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ Transcript playScriptedMatch(std::uint64_t seed) {
         {.card = {.name = "Reaper", .atk = 9, .effects = {testing::makeEffect("on_kill", "apply_buff", frenzy)}},
          .at = {7, 4}});
     auto goblin = match.place({.card = {.name = "Goblin", .hp = 3}, .owner = Player::player2, .at = {6, 4}});
-    EXPECT_TRUE(attack(state, reaper, goblin));
+    resolveAttack(state, *reaper, *goblin);
     OnKillSystem onKill(state.context->ids);
     const OnKillResult kill = onKill.processOnKillEffects(*reaper, *goblin, state.turnNumber);
     state.log.insert(state.log.end(), kill.messages.begin(), kill.messages.end());
