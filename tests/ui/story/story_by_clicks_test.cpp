@@ -135,6 +135,12 @@ protected:
         bool shotSetup = false, shotTurn = false;
         std::optional<std::string> opponent;
         for (int slice = 0; slice < kSliceLimit && !screen->completionDialog(); ++slice) {
+            if (StoryBattle* shown = screen->battle(); !shotSetup && shown && shown->isUiReady() &&
+                                                       screen->view() == StoryGameplayScreen::View::battle &&
+                                                       shown->controller()->match().isInSetup()) {
+                shotSetup = true;
+                shoot(QStringLiteral("setup"));
+            }
             if (answerTheStory(*screen)) {
                 advanceSlice();
                 continue;
@@ -150,11 +156,6 @@ protected:
                     opponent = c.match().getPlayerName(Player::player2);
                 }
                 const GameState& match = c.match().state();
-                if (!shotSetup && c.match().isInSetup() && battle->isUiReady() &&
-                    c.match().setupSubPhase() == SetupSubPhase::placeChampion) {
-                    shotSetup = true;
-                    shoot(QStringLiteral("setup"));
-                }
                 if (!shotTurn && match.phase == GamePhase::battlePhase && c.focus().currentBattleUnit() &&
                     c.focus().currentBattleUnit()->owner == Player::player1) {
                     shotTurn = true;
