@@ -1,5 +1,6 @@
 #include "ai/ai_personality_manager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <nlohmann/json.hpp>
@@ -82,11 +83,36 @@ void AIPersonalityManager::loadAll(const AssetBundle& bundle) {
     }
 }
 
-void AIPersonalityManager::loadOne(const AssetBundle& bundle, const std::string& path) {
+std::shared_ptr<const AIPersonality> AIPersonalityManager::parseDocument(const AssetBundle& bundle,
+                                                                         const std::string& path) {
     const Json document = json::parse(bundle.readText(path), path);
     if (!document.is_object())
         throw JsonFormatError("", "a personality document must be a JSON object, not " + jsonKindName(document));
-    auto personality = std::make_shared<const AIPersonality>(AIPersonality::fromJson(document));
+    return std::make_shared<const AIPersonality>(AIPersonality::fromJson(document));
+}
+
+std::shared_ptr<const AIPersonality> AIPersonalityManager::readDocument(const AssetBundle& bundle,
+                                                                        std::string_view id) {
+    const bool plain = !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (!plain) {
+        printLine("ERROR reading personality: not a personality id: " + std::string(id.substr(0, 64)));
+        return nullptr;
+    }
+    const std::string path = assetPath(id);
+    try {
+        std::shared_ptr<const AIPersonality> personality = parseDocument(bundle, path);
+        printLine("Read: " + personality->id + " (" + personality->character.name + ")");
+        return personality;
+    } catch (const std::exception& error) {
+        printFailure("ERROR loading " + path, error.what());
+        return nullptr;
+    }
+}
+
+void AIPersonalityManager::loadOne(const AssetBundle& bundle, const std::string& path) {
+    std::shared_ptr<const AIPersonality> personality = parseDocument(bundle, path);
     const std::string id = personality->id;
     const std::string name = personality->character.name;
     // A repeated id replaces the earlier document in its place.

@@ -50,6 +50,11 @@ public:
     void loadAll(const AssetBundle& bundle);
     bool isLoaded() const { return loaded_; }
 
+    // Reads the packaged document "<id>.json" of the bundle without keeping it: the personality of an
+    // opponent whose document the fixed list leaves out. Null, with the failure printed, when the id is not
+    // a plain name (lower-case letters, digits, '_') or the document cannot be read.
+    static std::shared_ptr<const AIPersonality> readDocument(const AssetBundle& bundle, std::string_view id);
+
     // The personality kept under the id, or null.
     std::shared_ptr<const AIPersonality> getPersonality(std::string_view id) const;
     // The enabled personalities, in the order they were first kept.
@@ -64,6 +69,7 @@ public:
 private:
     bool reportIfLoaded() const;
     void loadOne(const AssetBundle& bundle, const std::string& path);
+    static std::shared_ptr<const AIPersonality> parseDocument(const AssetBundle& bundle, const std::string& path);
 
     tsl::ordered_map<std::string, std::shared_ptr<const AIPersonality>> personalities_;
     bool loaded_ = false;

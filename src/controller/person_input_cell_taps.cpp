@@ -64,7 +64,7 @@ std::optional<Position> PersonInput::snapToAnchor(Position cell, const std::vect
 }
 
 QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
-    if (hooks_.tapFilter && hooks_.tapFilter)
+    if (hooks_.tapFilter && hooks_.tapFilter())
         co_return;
     if (!match_.hasMatch())
         co_return;

@@ -7,6 +7,7 @@
 
 #include "ai/ai_personality_manager.h"
 #include "controller/story_game_bridge.h"
+#include "foundation/asset_bundle.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "model/game_state.h"
@@ -121,8 +122,12 @@ StoryBattle::~StoryBattle() {
 QCoro::Task<void> StoryBattle::start(CardPool pool) {
     AIPersonalityManager& personalities = AIPersonalityManager::instance();
     personalities.loadAll();
-    const std::shared_ptr<const AIPersonality> personality =
-        personalities.getPersonality(personalityIdFor(config_.opponent));
+    const std::string personalityId = personalityIdFor(config_.opponent);
+    std::shared_ptr<const AIPersonality> personality = personalities.getPersonality(personalityId);
+    // The story's own opponent (the Fool) is not among the registry's personalities: its packaged document
+    // is read for this battle, so that the person meets the opponent the story names.
+    if (!personality)
+        personality = AIPersonalityManager::readDocument(AssetBundle::instance(), personalityId);
     auto controller = std::make_shared<UnifiedGameController>(
         GameModeConfig::storyMode(episodeTitle_.empty() ? "Battle" : episodeTitle_, personality), context_);
     controller_ = controller;

@@ -87,6 +87,7 @@ void StoryController::loadEpisode(std::shared_ptr<const StoryEpisode> episode) {
     fastForwarding_ = false;
     inputLockedUntilMicros_.reset();
     battleLost_ = false;
+    matchEnded_ = false;
 
     StoryPlaybackState state;
     state.episode = episode;
@@ -453,6 +454,11 @@ QCoro::Task<void> StoryController::handleSceneComplete() {
         co_return;
     }
     isPlaying_ = false;
+    // A battle beat sequence that ends after the match did: the result follows it; no match is asked for.
+    if (matchEnded_) {
+        log("Battle scene - match ended, its result follows");
+        co_return;
+    }
     if (onSceneComplete)
         onSceneComplete(scene);
     log("Battle scene - waiting for battle result");
@@ -471,6 +477,7 @@ QCoro::Task<void> StoryController::advanceToNextScene() {
     log("Next scene: " + scene.id + " (" + std::string(enumName(scene.type)) + ")");
     playback_->sceneIndex = next;
     playback_->beatIndex = 0;
+    matchEnded_ = false;
     playback_->beatQueue = std::make_shared<const BeatQueue>(sceneBeats(scene));
     if (scene.background) {
         playback_->currentBackground = scene.background;

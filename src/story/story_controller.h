@@ -138,6 +138,9 @@ private:
     bool isPlaying_ = false;
     bool isShowingDialogue_ = false;
     bool battleCompleted_ = false;
+    // The current battle scene's match has ended; its result may still wait for a battle beat sequence.
+    // The scene's match is never asked for again.
+    bool matchEnded_ = false;
     bool battleLost_ = false;  // a match of this episode was lost: the episode ends in defeat
     std::shared_ptr<Completer<void>> dialogueCompleter_;
     std::shared_ptr<Completer<int>> choiceCompleter_;

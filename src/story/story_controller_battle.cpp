@@ -136,6 +136,7 @@ void StoryController::finishBattleBeatSequences() {
 void StoryController::onBattleComplete(bool victory) {
     if (!playback_ || playback_->currentScene().type != SceneType::battle)
         return;
+    matchEnded_ = true;
     // A battle beat sequence still playing finishes first; the post-battle beats follow it.
     if (sequenceLoopDone_ && !sequenceLoopDone_->isCompleted()) {
         playDetached(completeBattleAfterSequence(victory));

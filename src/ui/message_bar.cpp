@@ -10,6 +10,8 @@ MessageBar::MessageBar(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setWordWrap(true);
+    // A notice only: a click on it reaches what lies below (the hand, a board row, a button).
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     if (parent)
         parent->installEventFilter(this);
     hide();

@@ -10,8 +10,8 @@ namespace quorvane {
 // A transient message along the bottom edge of its parent: dark grey for confirmations, red for
 // refusals and errors, or any other colour; it hides by itself after the given time (on the process clock).
 // Its text is plain, never rich text, and wraps: a long message grows the bar upwards rather than being
-// cut. The bar follows its parent's size. `showMessageBar` (ui/settings/settings_widgets.h) shows a page's one bar
-// through it.
+// cut. Clicks pass through it to what lies below. The bar follows its parent's size. `showMessageBar`
+// (ui/settings/settings_widgets.h) shows a page's one bar through it.
 class MessageBar : public QLabel {
     Q_OBJECT
 

@@ -83,6 +83,21 @@ TEST_F(AIPersonalityManagerTest, LoadsTheListedDocumentsInListOrder) {
     EXPECT_FALSE(manager_.getPersonality("balanced_standard"));
 }
 
+// A document the list leaves out is read on its own for the one who asks, and the registry keeps nothing
+// of it; a missing or broken document, or a name that is no plain id, gives nothing.
+TEST_F(AIPersonalityManagerTest, ADocumentOutsideTheListIsReadWithoutBeingKept) {
+    write("arcana_00_the_fool", namedDocument("arcana_00_the_fool", "Fool"));
+    write("arcana_broken", std::string("{\"id\": 5"));
+    load();
+    const AssetBundle bundle(folder_.path().toStdString());
+    const auto fool = AIPersonalityManager::readDocument(bundle, "arcana_00_the_fool");
+    ASSERT_TRUE(fool);
+    EXPECT_EQ(fool->character.name, "Fool");
+    EXPECT_FALSE(manager_.getPersonality("arcana_00_the_fool"));
+    for (const std::string_view id : {"arcana_missing", "arcana_broken", "../arcana_00_the_fool", "", "Arcana"})
+        EXPECT_FALSE(AIPersonalityManager::readDocument(bundle, id)) << id;
+}
+
 TEST_F(AIPersonalityManagerTest, KeepsDocumentsUnderTheirInnerIdAndLetALaterOneReplaceInPlace) {
     write("arcana_01_the_magician", namedDocument("shared_id", "First"));
     write("arcana_02_the_high_priestess", namedDocument("arcana_02_the_high_priestess", "Priestess"));

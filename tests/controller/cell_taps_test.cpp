@@ -121,6 +121,25 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
     EXPECT_TRUE(actions().empty());
 }
 
+// The screen's filter is asked at each tap: while it locks the board the tap is dropped, while it lets
+// input through the tap selects the person's unit.
+TEST_F(CellTapTest, TheScreensTapFilterIsAskedAndDecides) {
+    auto own = harness->place(makeUnitCard(), Player::player1, {8, 4});
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "open");
+        board().clearSelection();
+        int asked = 0;
+        controller().screenHooks().tapFilter = [&] {
+            ++asked;
+            return locked;
+        };
+        tap({8, 4});
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(board().selectedUnit(), locked ? nullptr : own);
+    }
+    EXPECT_TRUE(actions().empty());
+}
+
 TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     auto big = makeUnitCard({.id = "unit_big", .name = "Big", .width = 2, .height = 2});
     auto own = harness->place(makeUnitCard(), Player::player1, {8, 4});

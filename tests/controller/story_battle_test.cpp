@@ -166,5 +166,19 @@ TEST_F(StoryBattleTest, OpponentNamesChooseTheirPersonality) {
         EXPECT_EQ(StoryBattle::personalityIdFor(name), id) << name;
 }
 
+// The story names its tutorial opponent the Fool; the match the person plays is his, by name too, though
+// the registry's list leaves his document out.
+TEST_F(StoryBattleTest, TheFoolOfTheStoryIsTheOpponentOfItsMatch) {
+    BattleConfig config;
+    config.opponent = "the_fool";
+    start(config);
+    const UnifiedGameController& controller = *battle->controller();
+    const auto& personality = controller.config().personalityOf(2);
+    ASSERT_TRUE(personality);
+    EXPECT_EQ(personality->id, "arcana_00_the_fool");
+    EXPECT_EQ(controller.match().getPlayerName(Player::player2), "Zephyr 0 - The Fool");
+    EXPECT_FALSE(AIPersonalityManager::instance().getPersonality("arcana_00_the_fool"));
+}
+
 }  // namespace
 }  // namespace quorvane::testing

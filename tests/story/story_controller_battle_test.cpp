@@ -233,18 +233,26 @@ TEST_F(StoryBattleBeatsTest, SkippingToTheBattleStandsAtItsSceneSoItsResultPlays
     EXPECT_EQ(controller_->playbackState()->sceneIndex, 0u);
 }
 
+// The sequence's end asks for no match: the scene's match has ended, and its result plays next.
 TEST_F(StoryBattleBeatsTest, AMatchThatEndsDuringASequencePlaysItsPostBattleBeatsAfterTheSequence) {
-    startBattle(R"([{"id": "talk", "trigger": {"type": "turnStart"}, "beats": [
-        {"id": "line", "text": "Hold on."}, )" +
-                    enter("talk_rest") + "]}]",
-                R"({"victory": [)" + enter("won") + "]}");
-    fire(StoryGameEvent::turnStart(1, Player::player1));
-    controller_->onBattleComplete(true);
-    settle();
-    EXPECT_EQ(currentBeatId(), "line");  // still the sequence's line
-    advanceDialogue();
-    EXPECT_EQ(takeBeats(), (Trace{"pause", "character talk_rest neutral center shown", "resume",
-                                  "character won neutral center shown", "episode complete ep victory"}));
+    for (const bool victory : {true, false}) {
+        SCOPED_TRACE(victory ? "won" : "lost");
+        startBattle(R"([{"id": "talk", "trigger": {"type": "turnStart"}, "beats": [
+            {"id": "line", "text": "Hold on."}, )" +
+                        enter("talk_rest") + "]}]",
+                    R"({"victory": [)" + enter("won") + R"(], "defeat": [)" + enter("lost") + "]}");
+        fire(StoryGameEvent::turnStart(1, Player::player1));
+        controller_->onBattleComplete(victory);
+        settle();
+        EXPECT_EQ(currentBeatId(), "line");  // still the sequence's line
+        advanceDialogue();
+        EXPECT_EQ(takeTrace(),
+                  (Trace{"pause", "character talk_rest neutral center shown", "resume",
+                         victory ? "character won neutral center shown" : "character lost neutral center shown",
+                         victory ? "episode complete ep victory" : "episode complete ep defeat"}));
+        EXPECT_TRUE(log_.contains("[StoryController] Battle scene - match ended, its result follows"));
+        EXPECT_FALSE(controller_->isPlaying());
+    }
 }
 
 TEST_F(StoryBattleBeatsTest, AnActionReportedWithNoBeatAwaitingItSkipsNoReading) {

@@ -2,6 +2,8 @@
 // shows, and a long message wraps onto more lines instead of being cut.
 
 #include <QFontMetrics>
+#include <QPushButton>
+#include <QTest>
 
 #include "ui/message_bar.h"
 #include "ui/settings/settings_widgets.h"
@@ -36,6 +38,24 @@ TEST_F(MessageBarTest, TheBarFollowsItsPageAndALongMessageWrapsWhole) {
             QFontMetrics(bar->font()).boundingRect(QRect(0, 0, bar->width() - 32, 10'000), Qt::TextWordWrap, text);
         EXPECT_LE(needed.height() + 28, bar->height()) << size.width();
     }
+}
+
+// The bar only tells: a click on it goes to the control it lies over.
+TEST_F(MessageBarTest, AClickOnTheBarReachesWhatLiesBelow) {
+    QWidget page;
+    page.resize(640, 480);
+    auto* below = new QPushButton(QStringLiteral("Play"), &page);
+    below->setGeometry(0, 440, 640, 40);
+    page.show();
+    int pressed = 0;
+    QObject::connect(below, &QPushButton::clicked, [&] { ++pressed; });
+    showMessageBar(&page, QStringLiteral("Not enough Flow"), QColor(), 60'000);
+    const QLabel* bar = shownMessageBar(&page);
+    ASSERT_TRUE(bar && bar->geometry().contains(QPoint(320, 460)));
+    QWidget* top = page.childAt(QPoint(320, 460));
+    ASSERT_EQ(top, below);
+    QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(&page, QPoint(320, 460)));
+    EXPECT_EQ(pressed, 1);
 }
 
 }  // namespace

@@ -196,6 +196,11 @@ QCoro::Task<void> StoryGameplayScreen::startBattle(StoryScene scene) {
         }
         co_return;
     }
+    // A scene's match is played once: a request for it after its battle started is not a new battle.
+    if (!battleScenesStarted_.insert(scene.id).second) {
+        say("Battle of scene " + scene.id + " already played, skipping");
+        co_return;
+    }
     say("Starting battle for scene: " + scene.id);
     if (!scene.battleConfig) {
         say("ERROR: Battle scene has no battleConfig");
@@ -460,6 +465,9 @@ void StoryGameplayScreen::placeChildren() {
     page_->raise();
     message_->place();
     message_->raise();
+    // An open dialog (the completion, the exit confirmation) stays over every layer and takes the clicks.
+    for (InWindowDialog* dialog : findChildren<InWindowDialog*>(Qt::FindDirectChildrenOnly))
+        dialog->raise();
 }
 
 void StoryGameplayScreen::resizeEvent(QResizeEvent*) {

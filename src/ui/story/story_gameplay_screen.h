@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <QCoro/QCoroTask>
@@ -38,7 +39,7 @@ struct StoryScene;
 // screen body with the story's dialogue over it. At the end the completion is stored and a dialog says
 // so; "Continue" closes the screen. A battle that cannot start shows the error view and stores nothing;
 // a battle scene that follows another one at once starts when the first one's match is cleared away.
-// Every wait that resumes after the screen has gone changes nothing.
+// Each battle scene's match is played once. Every wait that resumes after the screen has gone changes nothing.
 class StoryGameplayScreen : public QWidget {
     Q_OBJECT
 
@@ -100,6 +101,8 @@ private:
     std::unique_ptr<StoryController> story_;
     std::unique_ptr<StoryBattle> battle_;
     std::optional<std::string> battleSceneId_;
+    // The battle scenes whose match was started: each is played once.
+    std::set<std::string> battleScenesStarted_;
     // A battle scene reported while the previous battle's match is still being cleared away.
     std::shared_ptr<const StoryScene> pendingBattle_;
     UnifiedGameController::CardPool pool_;

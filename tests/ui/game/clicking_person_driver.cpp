@@ -2,6 +2,7 @@
 #include "support/active_mode.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -36,18 +37,13 @@ void settleScreen() {
     }
 }
 
-void clickAt(QWidget* widget, QPoint at) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-    settleScreen();
-}
-
 // Lets virtual time pass in steps of `step` ms until no more tasks run detached than `before` (at most
 // 60 s), or until the match asks the person to discard to the hand limit: the task that waits for that
 // discard ends only with the person's next decision.
 QCoro::Task<void> untilDetachedTasksEnd(Clock& clock, std::size_t before, const UnifiedGameController& controller,
-                                        int step) {
-    for (int waited = 0;
-         waited < 60'000 && liveDetachedTasks() > before && !controller.personInput().discardRequestSeat();
+                                        int step, const std::function<bool()>& answerAwaited) {
+    for (int waited = 0; waited < 60'000 && liveDetachedTasks() > before &&
+                         !controller.personInput().discardRequestSeat() && !(answerAwaited && answerAwaited());
          waited += step)
         co_await clock.delay(step);
 }
@@ -63,10 +59,25 @@ QCoro::Task<void> untilOnClock(Clock& clock, Condition condition) {
 
 }  // namespace
 
+void ClickingPersonDriver::click(QWidget* widget, QPoint at) const {
+    QWidget* target = widget;
+    QPoint point = at;
+    if (throughWindow) {
+        // Where a person's pointer would land: the topmost widget of the window at that point.
+        QWidget* window = widget->window();
+        const QPoint inWindow = widget->mapTo(window, at);
+        QWidget* top = window->childAt(inWindow);
+        target = top ? top : window;
+        point = target->mapFrom(window, inWindow);
+    }
+    QTest::mouseClick(target, Qt::LeftButton, {}, point);
+    settleScreen();
+}
+
 void ClickingPersonDriver::clickAndFinish(QWidget* widget, QPoint at) {
     const std::size_t before = liveDetachedTasks();
-    clickAt(widget, at);
-    runTask(untilDetachedTasksEnd(clock_, before, body_.controller(), std::max(1, waitStepMs)));
+    click(widget, at);
+    runTask(untilDetachedTasksEnd(clock_, before, body_.controller(), std::max(1, waitStepMs), answerAwaited));
     settleScreen();
 }
 
@@ -85,8 +96,8 @@ void ClickingPersonDriver::clickHandCard(int index) {
     // A click on the selected card puts it back: it is chosen afresh.
     if (body_.controller().interaction()->selection().selectedCardIndex == index &&
         !modeOr<input_mode::DiscardCostSelection>(*body_.controller().interaction()).card)
-        clickAt(hand, box.center().toPoint());
-    clickAt(hand, box.center().toPoint());
+        click(hand, box.center().toPoint());
+    click(hand, box.center().toPoint());
 }
 
 void ClickingPersonDriver::clickHandCardOnce(int index) {
@@ -133,7 +144,7 @@ void ClickingPersonDriver::cancel() {
     settleScreen();
     for (const QString& label : {QStringLiteral("CANCEL"), QStringLiteral("Cancel")})
         if (GameActionButton* button = buttonStartingWith(label))
-            return clickAt(button, button->rect().center());
+            return click(button, button->rect().center());
     const UnifiedGameController& c = body_.controller();
     const BoardInteraction& input = *c.interaction();
     for (int row = 0; row < 15; ++row)
@@ -161,10 +172,10 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
             if (!cast)
                 cast = buttonStartingWith(QStringLiteral("TRIBUTE"));
             if (cast)
-                return clickAt(cast, cast->rect().center());
+                return click(cast, cast->rect().center());
             // The popup refuses the play (no flow, no target, no cell): the card is put back.
             if (GameActionButton* close = buttonStartingWith(QStringLiteral("CLOSE")))
-                clickAt(close, close->rect().center());
+                click(close, close->rect().center());
             return;
         }
         case Kind::socketCard: {
@@ -175,7 +186,7 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
                 ADD_FAILURE() << "no socket slot dialog";
                 return;
             }
-            return clickAt(dialog->slotButton(decision.slot), dialog->slotButton(decision.slot)->rect().center());
+            return click(dialog->slotButton(decision.slot), dialog->slotButton(decision.slot)->rect().center());
         }
         case Kind::useUnitAbility: {
             clickCell(decision.unit->position);
@@ -184,7 +195,7 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
                 ADD_FAILURE() << "no USE of ability " << decision.index;
                 return;
             }
-            clickAt(use, use->rect().center());
+            click(use, use->rect().center());
             if (decision.indices.empty())
                 return;
             // A discard cost: the card is chosen in the popup's list of the hand, then confirmed.
@@ -194,7 +205,7 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
                 ADD_FAILURE() << "no hand card " << row << " to discard";
                 return;
             }
-            clickAt(rows[row], rows[row]->rect().center());
+            click(rows[row], rows[row]->rect().center());
             return press(QStringLiteral("CONFIRM"));
         }
         case Kind::useItem: {
@@ -204,7 +215,7 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
                 ADD_FAILURE() << "no USE of the item in slot " << decision.slot;
                 return;
             }
-            return clickAt(use, use->rect().center());
+            return click(use, use->rect().center());
         }
         case Kind::useBattleAbility:
             if (!buttonStartingWith(QStringLiteral("ABILITY")))
@@ -234,9 +245,9 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
                 }
                 dialog->list()->ensureWidgetVisible(row);
                 settleScreen();
-                clickAt(row, row->rect().center());
+                click(row, row->rect().center());
             }
-            return clickAt(dialog->confirmButton(), dialog->confirmButton()->rect().center());
+            return click(dialog->confirmButton(), dialog->confirmButton()->rect().center());
         }
         case Kind::dismissPoker:
             // The dialog closes by itself once it has shown the result.
@@ -251,8 +262,8 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
                 return;
             }
             for (const int index : decision.indices)
-                clickAt(dialog, dialog->rowRect(true, index).center().toPoint());
-            return clickAt(dialog->confirmButton(), dialog->confirmButton()->rect().center());
+                click(dialog, dialog->rowRect(true, index).center().toPoint());
+            return click(dialog->confirmButton(), dialog->confirmButton()->rect().center());
         }
         case Kind::pickSocket:
         case Kind::pickDualSocket: {
@@ -261,7 +272,7 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
                 ADD_FAILURE() << "socket " << decision.slot << " is not shown";
                 return;
             }
-            return clickAt(tile, tile->tileRect().center().toPoint());
+            return click(tile, tile->tileRect().center().toPoint());
         }
         case Kind::continueStandby:
             return press(QStringLiteral("CONTINUE"));
@@ -297,10 +308,10 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
             if (!set) {
                 // The popup refuses the trap (no flow, no cell): the card is put back.
                 if (GameActionButton* close = buttonStartingWith(QStringLiteral("CLOSE")))
-                    clickAt(close, close->rect().center());
+                    click(close, close->rect().center());
                 return;
             }
-            clickAt(set, set->rect().center());
+            click(set, set->rect().center());
             return clickCell(decision.cell);
         }
     }

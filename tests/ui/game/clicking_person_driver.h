@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPoint>
 #include <QString>
 
@@ -35,8 +37,15 @@ public:
     // How often (virtual ms) the work a click started is looked at while waiting for its end; a whole
     // match waits in coarser steps.
     int waitStepMs = 1;
+    // Each click goes to the topmost widget of the window at its point, as a person's would: whatever
+    // covers the aimed widget takes it. Off, a click goes straight to the aimed widget.
+    bool throughWindow = false;
+    // True while the screen waits for the person's answer to something beside the match (a story's line):
+    // the work a click started is not waited for then, since it goes on only after that answer.
+    std::function<bool()> answerAwaited;
 
 private:
+    void click(QWidget* widget, QPoint at) const;
     void clickCell(Position cell);
     // Clicks and waits until the work the click started has ended.
     void clickAndFinish(QWidget* widget, QPoint at);

@@ -16,6 +16,7 @@
 
 #include "content/animation_config.h"
 #include "controller/controller_fixture.h"
+#include "ui/client_window.h"
 #include "ui/game/selection_popup.h"
 #include "ui/menu/main_menu_screen.h"
 #include "ui/net/lan_host_screen.h"
@@ -43,20 +44,7 @@ inline quint16 freeUdpPort() {
     return probe.localPort();
 }
 
-// One application window: the routes of the client, opened on the main menu.
-struct LanWindow {
-    LanWindow() {
-        router.resize(1280, 720);
-        MyApp::registerRoutes(router);
-        router.pushNamed("/main-menu");
-        router.show();
-    }
-    template <typename Page>
-    Page* page() const {
-        return qobject_cast<Page*>(router.currentPage());
-    }
-    Router router;
-};
+using LanWindow = ClientWindow;
 
 // LAN play between windows of this process on 127.0.0.1, in virtual time. Messages between the match
 // screens are counted; while one is on its way (or a join or a discovery runs), virtual time stands still

@@ -25,8 +25,17 @@ protected:
         if (!hub)
             return nullptr;
         hub->selectDeck(0);
+        // What the screen shows when it opens, read as it is pushed: the server's answer may come in the
+        // same turn of the loop.
+        const QMetaObject::Connection opened = QObject::connect(&window->router, &Router::currentChanged, [this] {
+            if (auto* pushed = window->page<MatchmakingScreen>(); pushed && !firstMessage) {
+                firstMessage = pushed->message();
+                firstElapsedShown = pushed->elapsedLabel()->isVisibleTo(pushed);
+            }
+        });
         QTest::mouseClick(hub->findMatchButton(), Qt::LeftButton);
         settle([&] { return window->page<MatchmakingScreen>() != nullptr; });
+        QObject::disconnect(opened);
         auto* screen = window->page<MatchmakingScreen>();
         EXPECT_TRUE(screen);
         return screen;
@@ -44,6 +53,8 @@ protected:
     }
 
     OnlineWindow* window = nullptr;
+    std::optional<QString> firstMessage;
+    bool firstElapsedShown = false;
     std::shared_ptr<AuthService> bob;
     MemorySecureStore bobSecure;
     MemoryPreferenceStore bobPreferences;
@@ -52,8 +63,8 @@ protected:
 TEST_F(MatchmakingScreenTest, SearchesCountingSecondsShowsTheRangeOnceReportedAndLeavesOnCancel) {
     MatchmakingScreen* screen = openQueue();
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->message(), "Joining queue...");
-    EXPECT_FALSE(screen->elapsedLabel()->isVisible());
+    EXPECT_EQ(firstMessage, QStringLiteral("Joining queue..."));
+    EXPECT_FALSE(firstElapsedShown);
     ASSERT_TRUE(searching(screen));
     EXPECT_TRUE(server.matchmaking().isQueued("ann"));
     EXPECT_EQ(screen->message(), "Searching for opponent...");

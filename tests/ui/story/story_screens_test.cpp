@@ -36,53 +36,15 @@
 #include "ui/story/story_gameplay_screen.h"
 #include "ui/story/story_info_panel.h"
 #include "ui/story/story_mode_screen.h"
+#include "ui/story/story_store_fixture.h"
 
 namespace quorvane::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-// The packaged episodes and the test episodes in one asset folder, the story progress in a store of
-// its own, and the screens on the virtual clock.
-class StoryScreensTest : public DevScreenTest {
+// The story's screens under a router of their own.
+class StoryScreensTest : public StoryStoreTest {
 protected:
     StoryScreensTest() {
-        root_ = fs::path(temp_.path().toStdString());
-        // The packaged assets but the pictures and sounds of the cards, with episodes of the tests' own.
-        const fs::path packaged = fs::path(QUORVANE_SOURCE_ROOT) / "assets";
-        fs::create_directories(root_ / "assets");
-        for (const auto& entry : fs::directory_iterator(packaged)) {
-            const std::string name = entry.path().filename().string();
-            if (name != "card_art" && name != "audio")
-                fs::copy(entry.path(), root_ / "assets" / name, fs::copy_options::recursive);
-        }
-        const fs::path episodes = root_ / "assets" / "story" / "episodes";
-        fs::remove_all(episodes);
-        fs::create_directories(episodes);
-        for (const char* id : {"ep_00_test", "ep_01_awakening", "ep_demo_tutorial"})
-            fs::copy_file(packaged / "story" / "episodes" / (std::string(id) + ".json"),
-                          episodes / (std::string(id) + ".json"));
-        for (const char* file : {"screen_episode", "screen_two_battles_episode", "screen_broken_battle_episode"})
-            fs::copy_file(fs::path(QUORVANE_TEST_DATA_DIR) / "story" / (std::string(file) + ".json"),
-                          episodes / (idOf(file) + ".json"));
-        std::ofstream(episodes / "manifest.json")
-            << R"({"episodes": ["ep_00_test", "ep_01_awakening", "ep_demo_tutorial", "ep_screen_test",)"
-            << R"( "ep_two_battles", "ep_broken_battle"]})";
-        previousBundle_ = AssetBundle::setInstance(std::make_shared<AssetBundle>(root_));
-        StoryLoaderService::resetForTests();
-        store_ = std::make_unique<DatabaseHelper>(root_ / "databases");
-        progress_ = std::make_unique<StoryProgressService>(*store_);
-        runTask(progress_->initialize());
-        // The test episodes are open like the first packaged ones.
-        StoryState state = StoryState::initial();
-        for (const char* id : {"ep_screen_test", "ep_two_battles", "ep_broken_battle"}) {
-            EpisodeProgress open;
-            open.episodeId = id;
-            open.status = EpisodeStatus::unlocked;
-            state = state.withEpisodeProgress(open);
-        }
-        runTask(progress_->updateState(state));
-        StoryScreenSources::setForTesting(StoryScreenSources{progress_.get()});
         router.resize(1280, 720);
         router.show();
         router.push(new QWidget, "/main-menu");
@@ -92,17 +54,6 @@ protected:
             router.pop();
         processEvents();
         advance(3000);
-        StoryScreenSources::setForTesting(std::nullopt);
-        progress_.reset();
-        store_.reset();
-        StoryLoaderService::resetForTests();
-        AssetBundle::setInstance(previousBundle_);
-    }
-
-    static std::string idOf(const std::string& file) {
-        if (file == "screen_episode")
-            return "ep_screen_test";
-        return file == "screen_two_battles_episode" ? "ep_two_battles" : "ep_broken_battle";
     }
 
     // The list, open from "/story-mode" and loaded.
@@ -113,8 +64,6 @@ protected:
         waitFor([&] { return !list->isLoading(); }, 20, 10);
         return list;
     }
-
-    StoryState stored() { return runTask(progress_->getState()); }
 
     StoryGameplayScreen* storyScreen() const { return qobject_cast<StoryGameplayScreen*>(router.currentPage()); }
 
@@ -170,19 +119,6 @@ protected:
         return screen->completionDialog();
     }
 
-    std::vector<std::string> achievements() {
-        std::vector<std::string> unlocked;
-        for (const Json& row : store_->query("story_achievements", {"is_unlocked = 1", {}, {}, 100}))
-            unlocked.push_back(row.at("achievement_id").get<std::string>());
-        std::sort(unlocked.begin(), unlocked.end());
-        return unlocked;
-    }
-
-    QTemporaryDir temp_;
-    fs::path root_;
-    std::shared_ptr<AssetBundle> previousBundle_;
-    std::unique_ptr<DatabaseHelper> store_;
-    std::unique_ptr<StoryProgressService> progress_;
     Router router;
 };
 
@@ -395,6 +331,36 @@ TEST_F(StoryScreensTest, TwoBattlesInARowArePlayedOneAfterTheOther) {
     EXPECT_EQ(screen->completionDialog()->title(), QStringLiteral("Episode Ended")) << "the second duel was lost";
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), "[StoryGameplay] Starting battle for scene: second_duel") !=
                 lines.end());
+}
+
+// A scripted moment ends the match and still has a line to say; the finished match is cleared away while
+// the line waits. Answered, the line leads to the result's beats: the scene's match is not started again,
+// and the completion dialog lies on top and takes the click.
+TEST_F(StoryScreensTest, ABattleThatEndsWhileAScriptedMomentPlaysIsNotStartedAgain) {
+    router.push(new StoryGameplayScreen("ep_scripted_end", false), "/story-gameplay");
+    StoryGameplayScreen* screen = storyScreen();
+    ASSERT_TRUE(waitFor([&] {
+        return screen->battle() && screen->battle()->isCompleted() && screen->storyController().isShowingDialogue();
+    }));
+    ASSERT_TRUE(waitFor([&] { return screen->battle() == nullptr; }));
+    EXPECT_EQ(screen->view(), StoryGameplayScreen::View::story);
+    for (int step = 0; step < 200 && !screen->completionDialog(); ++step) {
+        DialogueBox* line = screen->dialogueOverlay()->dialogueBox();
+        if (line->isVisible())
+            EXPECT_TRUE(clickOnTop(line));
+        else
+            advance(50);
+    }
+    InWindowDialog* dialog = screen->completionDialog();
+    ASSERT_NE(dialog, nullptr);
+    advance(StoryGameplayScreen::kBattleCleanupMs * 2);
+    EXPECT_EQ(screen->battle(), nullptr);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[StoryGameplay] Starting battle for scene: duel"), 1);
+    EXPECT_EQ(dialog->title(), QStringLiteral("Episode Complete!"));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(clickOnTop(dialog->button(QStringLiteral("Continue"))));
+    processEvents();
+    EXPECT_EQ(router.currentRouteName(), "/main-menu");
 }
 
 TEST_F(StoryScreensTest, ClosingDuringAWaitChangesNothing) {
