@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/game_state.h"
 #include "support/headless_lan_match.h"
+#include "support/unit_fixtures.h"
 
 namespace quorvane::testing {
 namespace {
@@ -42,7 +44,7 @@ std::vector<std::string> sharedLines(const std::vector<std::string>& log, std::s
     std::vector<std::string> lines;
     for (std::size_t i = from; i < log.size(); ++i) {
         std::string line = log[i];
-        if (line.find(" moved to Position(") != std::string::npos)
+        if (line.find(" moved to Position(") != std::string::npos || line.find(" was stopped at ") != std::string::npos)
             continue;
         const std::size_t cell = line.find(" at Position(");
         if (cell != std::string::npos && line.find(" summoned ") != std::string::npos)
@@ -117,6 +119,32 @@ TEST(LanMatch, TwoMatchesJoinedThroughALanHostPlayToGameOverAndEndAlike) {
                              "[Attack] Lifesteal", "[Attack] On-hit", "Processing on-death effects", "[OnKill]"})
         EXPECT_TRUE(logHas(steps, kind)) << kind;
     EXPECT_TRUE(moon);
+}
+
+// Invisible units that cannot move or strike stand across the middle of the board, out of every unit's
+// sight: the computers walk their moves as their seats see the board, the moves that meet them stop short
+// before them, and both copies of the match stop them alike.
+TEST(LanMatch, MovesThatMeetUnseenUnitsStopAlikeOnBothSides) {
+    LanMatchPlan plan;
+    plan.seed = 12;
+    plan.deckCardIds = combatDeck();
+    plan.arrange = [](GameState& game) {
+        const auto veil = makeUnitCard(
+            {.id = "veil", .name = "Veil", .hp = 1, .atk = 0, .move = 0, .attackRange = 0, .visionRange = 0});
+        int placed = 0;
+        for (int col = 0; col < 15; col += 2) {
+            for (const auto& [owner, row] : {std::pair{Player::player2, 6}, std::pair{Player::player1, 8}}) {
+                auto unit =
+                    std::make_shared<UnitOnBoard>(veil, "veil_" + std::to_string(placed++), owner, Position{row, col});
+                unit->addStatusEffect("Invisible");
+                game.placeUnit(unit, {row, col});
+            }
+        }
+    };
+    const LanMatchOutcome match = playHeadlessLanMatch(plan);
+    expectAlike(match, plan.seed);
+    EXPECT_TRUE(logHas(match.hostLog, " was stopped at ") || logHas(match.clientLog, " was stopped at "))
+        << "no move met an unseen unit";
 }
 
 // Random decks bring every kind of play: spells, sockets armed and disarmed, traps, items, abilities with
