@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/enum_names.h"
 #include "model/game_state.h"
 #include "support/headless_lan_match.h"
 #include "support/unit_fixtures.h"
@@ -121,28 +122,25 @@ TEST(LanMatch, TwoMatchesJoinedThroughALanHostPlayToGameOverAndEndAlike) {
     EXPECT_TRUE(moon);
 }
 
-// Invisible units that cannot move or strike stand across the middle of the board, out of every unit's
-// sight: the computers walk their moves as their seats see the board, the moves that meet them stop short
-// before them, and both copies of the match stop them alike.
+// Two invisible units that cannot move or strike stand in the middle lane, out of every unit's sight: the
+// computers walk their moves as their seats see the board, a move that meets one stops on the cell before
+// it, and both copies of the match stop the move alike.
 TEST(LanMatch, MovesThatMeetUnseenUnitsStopAlikeOnBothSides) {
     LanMatchPlan plan;
     plan.seed = 12;
     plan.deckCardIds = combatDeck();
     plan.arrange = [](GameState& game) {
-        const auto veil = makeUnitCard(
-            {.id = "veil", .name = "Veil", .hp = 1, .atk = 0, .move = 0, .attackRange = 0, .visionRange = 0});
-        int placed = 0;
-        for (int col = 0; col < 15; col += 2) {
-            for (const auto& [owner, row] : {std::pair{Player::player2, 6}, std::pair{Player::player1, 8}}) {
-                auto unit =
-                    std::make_shared<UnitOnBoard>(veil, "veil_" + std::to_string(placed++), owner, Position{row, col});
-                unit->addStatusEffect("Invisible");
-                game.placeUnit(unit, {row, col});
-            }
+        const auto lurker = makeUnitCard(
+            {.id = "lurker", .name = "Lurker", .hp = 1, .atk = 0, .move = 0, .attackRange = 0, .visionRange = 0});
+        for (const auto& [owner, cell] :
+             {std::pair{Player::player1, Position{6, 7}}, std::pair{Player::player2, Position{8, 7}}}) {
+            auto unit = std::make_shared<UnitOnBoard>(lurker, "lurker_" + std::string(enumName(owner)), owner, cell);
+            unit->addStatusEffect("Invisible");
+            game.placeUnit(unit, cell);
         }
     };
     const LanMatchOutcome match = playHeadlessLanMatch(plan);
-    expectAlike(match, plan.seed);
+    expectAlike(match, static_cast<std::uint32_t>(plan.seed));
     EXPECT_TRUE(logHas(match.hostLog, " was stopped at ") || logHas(match.clientLog, " was stopped at "))
         << "no move met an unseen unit";
 }
