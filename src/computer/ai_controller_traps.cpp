@@ -9,6 +9,7 @@
 #include "computer/ai_controller.h"
 #include "foundation/enum_names.h"
 #include "match/game_manager.h"
+#include "model/seat_sight.h"
 #include "net/game_action_message.h"
 #include "rules/cost_rules.h"
 #include "rules/trap_placement_system.h"
@@ -62,7 +63,7 @@ QCoro::Task<> AIController::tryPlaceTraps(const PlayerState& playerState) {
         }
         const GameState& game = state();
         const std::vector<Position> cells =
-            getValidTrapPositions(allowed, game.unitsByPosition, game.phase, aiPlayer, game.tiles);
+            getValidTrapPositions(allowed, SeatSight(game, aiPlayer).occupancy(), game.phase, aiPlayer, game.tiles);
         if (cells.empty()) {
             log("No valid positions for trap " + card->name);
             continue;

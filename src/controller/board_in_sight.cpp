@@ -5,6 +5,7 @@
 
 #include "controller/match_view.h"
 #include "model/game_state.h"
+#include "model/seat_sight.h"
 
 namespace quorvane {
 
@@ -18,9 +19,12 @@ std::optional<Player> BoardInSight::viewer() const {
     return MatchView(controller_).viewer();
 }
 
+SeatSight BoardInSight::sight() const {
+    return SeatSight(game(), viewer());
+}
+
 bool BoardInSight::sees(Position cell) const {
-    const std::optional<Player> seer = viewer();
-    return !seer || game().isVisibleTo(cell, *seer);
+    return sight().sees(cell);
 }
 
 bool BoardInSight::isViewers(const UnitOnBoard& unit) const {
@@ -29,8 +33,7 @@ bool BoardInSight::isViewers(const UnitOnBoard& unit) const {
 }
 
 bool BoardInSight::conceals(const UnitOnBoard& unit) const {
-    const std::optional<Player> seer = viewer();
-    return seer && unit.owner != *seer && game().isUnitConcealed(unit, *seer);
+    return sight().conceals(unit);
 }
 
 bool BoardInSight::isRevealed(const UnitOnBoard& unit) const {
@@ -41,12 +44,8 @@ ShownUnit BoardInSight::shownAt(Position cell) const {
     const UnitRef& unit = game().getUnitAt(cell);
     if (!unit || movingUnits().contains(unit->instanceId))
         return {};
-    const bool inSight = sees(cell);
-    if (inSight || isViewers(*unit))
-        return {inSight && conceals(*unit) ? nullptr : unit, false};
-    UnitRef building = rememberedBuildingAt(cell);
-    const bool remembered = building != nullptr;
-    return {std::move(building), remembered};
+    SeatSight::Occupant known = sight().occupantAt(cell);
+    return {std::move(known.unit), known.remembered};
 }
 
 bool BoardInSight::showsMoving(const UnitOnBoard& unit, const VisualPosition& drawn) const {
@@ -61,10 +60,7 @@ bool BoardInSight::mayShow(const UnitOnBoard& unit) const {
         return true;
     if (const auto moving = movingUnits().find(unit.instanceId); moving != movingUnits().end())
         return showsMoving(unit, moving->second);
-    if (conceals(unit))
-        return false;
-    const std::vector<Position> footprint = unit.getOccupiedPositions();
-    return std::any_of(footprint.begin(), footprint.end(), [this](Position cell) { return sees(cell); });
+    return sight().knowsAnyCellOf(unit);
 }
 
 std::vector<BoardInSight::UnitRef> BoardInSight::unitsInSight() const {

@@ -15,6 +15,7 @@
 namespace quorvane {
 
 class GameState;
+class SeatSight;
 class UnifiedGameController;
 
 // What the viewer is shown on a cell: a unit, and whether it is the viewer's memory of a building.
@@ -76,6 +77,8 @@ public:
 private:
     const GameState& game() const;
     std::optional<Player> viewer() const;
+    // What the viewer may know of the board; every screen question about units goes through it.
+    SeatSight sight() const;
     // A unit being moved, judged at the cell it is drawn nearest to.
     bool showsMoving(const UnitOnBoard& unit, const VisualPosition& drawn) const;
     bool mayShow(const UnitOnBoard& unit) const;

@@ -6,6 +6,7 @@
 #include "match/game_manager.h"
 #include "match/trap_setting.h"
 #include "model/board_layout.h"
+#include "model/seat_sight.h"
 #include "rules/builder_placement.h"
 
 namespace quorvane::casting_candidates {
@@ -56,9 +57,10 @@ std::vector<UnitRef> spellTargets(const GameState& game, const CardModel& card) 
     const Player seat = game.currentPlayer;
     const Player opponent = otherSeat(seat);
     const auto visibleEnemies = [&game, seat, opponent] {
+        const SeatSight sight(game, seat);
         std::vector<UnitRef> seen;
         for (const UnitRef& unit : game.getPlayerUnits(opponent))
-            if (game.isVisibleTo(unit->position, seat) && !game.isUnitConcealed(*unit, seat))
+            if (sight.knowsUnit(*unit))
                 seen.push_back(unit);
         return seen;
     };
@@ -104,7 +106,10 @@ std::vector<UnitRef> swapTargets(const GameState& game, Player seat) {
     };
     std::vector<UnitRef> units;
     appendUnitsWhere(units, game.getPlayerUnits(seat), swappable);
-    appendUnitsWhere(units, game.getVisibleEnemyUnits(seat), swappable);
+    const SeatSight sight(game, seat);
+    for (const UnitRef& unit : game.getPlayerUnits(otherSeat(seat)))
+        if (swappable(*unit) && sight.knowsUnit(*unit))
+            units.push_back(unit);
     return units;
 }
 
@@ -119,13 +124,8 @@ std::vector<SocketReference> socketTargets(const GameState& game, bool faceUpOnl
 }
 
 std::vector<Position> trapCells(const GameState& game, Player seat, const CardModel& card) {
-    GameState::UnitsByPosition seen = game.unitsByPosition;
-    std::erase_if(seen, [&game, seat](const auto& entry) {
-        const UnitRef& unit = entry.second;
-        return unit && unit->owner != seat &&
-               (!game.isVisibleTo(unit->position, seat) || game.isUnitConcealed(*unit, seat));
-    });
-    return getValidTrapPositions(allowedTrapTilesOf(card), seen, game.phase, seat, game.tiles);
+    return getValidTrapPositions(allowedTrapTilesOf(card), SeatSight(game, seat).occupancy(), game.phase, seat,
+                                 game.tiles);
 }
 
 std::vector<Position> visibleCells(const GameState& game) {
@@ -141,8 +141,9 @@ std::vector<Position> spellPlacementCells(const GameManager& match, const CardMo
     const GameState& game = match.state();
     const Player seat = game.currentPlayer;
     std::vector<Position> cells;
-    const auto usable = [&game, seat](Position cell) {
-        return board_layout::isOnBoard(cell) && !game.unitsByPosition.contains(cell) && game.isVisibleTo(cell, seat);
+    const SeatSight sight(game, seat);
+    const auto usable = [&sight](Position cell) {
+        return board_layout::isOnBoard(cell) && sight.sees(cell) && !sight.occupantAt(cell).unit;
     };
     if (castingPlayTargets(card, "grass_tile_adjacent")) {
         for (const UnitRef& unit : game.getPlayerUnits(seat))

@@ -1,6 +1,7 @@
 #include "controller/unified_game_controller.h"
 
 #include "foundation/random.h"
+#include "model/seat_sight.h"
 #include "net/game_action_codec.h"
 
 namespace quorvane {
@@ -242,8 +243,13 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
     // Read while the card is still in the hand.
     const std::optional<GameActionMessage> message = game_action_codec::encode(action, match().state());
     if (std::optional<std::string> error = match().apply(action).error()) {
+        // Meeting a unit the person could not see costs the attempt: the placement ends, so the fog is
+        // not swept cell by cell for free.
+        if (trap && *error == kUnseenOccupantRefusal)
+            state_->cancel<input_mode::TrapPlacement>();
         if (hooks_.onError)
             hooks_.onError(*error);
+        notify();
         return;
     }
     logAs("TurnControl", "Placed trap " + card->name + " at " + cell.toString());

@@ -6,6 +6,7 @@
 #include "controller/person_input.h"
 #include "controller/timed_overlays.h"
 #include "match/game_manager.h"
+#include "model/seat_sight.h"
 #include "rules/cost_rules.h"
 
 // Playing a card from the human player's hand: `onCastCard` starts the activation at once or enters
@@ -202,8 +203,14 @@ void PersonInput::confirmSpellTilePlacement(Position cell) {
     if (!aim->allows(cell))
         return host_.reportActionError("Invalid placement position", board_->humanPlayer());
     const CardRef card = aim->card;
-    if (auto refusal = host_.playFromHand(card, {.targetPosition = cell}))
+    if (auto refusal = host_.playFromHand(card, {.targetPosition = cell})) {
+        // Meeting a unit the person could not see costs the attempt: the aiming ends.
+        if (*refusal == kUnseenOccupantRefusal) {
+            board_->cancel<input_mode::CellTargeting>();
+            host_.notify();
+        }
         return host_.reportActionError(*refusal, board_->humanPlayer());
+    }
     board_->cancel<input_mode::CellTargeting>();
     focus_.setSelectedElementRect({});
     host_.notify();

@@ -5,6 +5,7 @@
 #include "controller/match_view.h"
 #include "match/game_manager.h"
 #include "model/game_state.h"
+#include "model/seat_sight.h"
 #include "rules/cost_rules.h"
 
 namespace quorvane {
@@ -16,10 +17,11 @@ Player seatAcross(Player seat) {
 
 // The other seat has a unit the seat sees (structures left out when asked).
 bool seesEnemyUnit(const GameState& game, Player seat, bool skipStructures) {
+    const SeatSight sight(game, seat);
     for (const UnitRef& unit : game.getPlayerUnits(seatAcross(seat))) {
         if (skipStructures && unit->card->stats && unit->card->stats->isStructure)
             continue;
-        if (game.isVisibleTo(unit->position, seat) && !game.isUnitConcealed(*unit, seat))
+        if (sight.knowsUnit(*unit))
             return true;
     }
     return false;

@@ -54,9 +54,13 @@ void UnitMovementAnimator::startMovement(const UnitRef& unit, Position target) {
         return refuse("No valid path to target");
     if (found->cost > unit->effectiveMoveWithItems())
         return refuse("Target is out of range");
+    // The unit walks only as far as a unit its seat could not see lets it.
+    if (std::optional<PathResult> walked = gameManager.walkedPath(*unit, target))
+        found = std::move(walked);
 
     animating_ = true;
     movingUnit_ = unit;
+    target_ = target;
     path_ = std::move(found->path);
     currentStep_ = 0;
     currentFrame_ = 0;
@@ -103,13 +107,14 @@ void UnitMovementAnimator::completeMovement() {
         return;
     }
     const UnitRef unit = movingUnit_;
-    const Position target = path_->back();
-    report(VisualPosition::fromPosition(target));
+    const Position end = path_->back();
+    report(VisualPosition::fromPosition(end));
+    // Sent to the cell it was aimed at: the match stops it where the walk ended, as every peer does.
     const std::optional<std::string> error =
-        gameManager.apply(game_action::AnimatedMove{unit->owner, unit->instanceId, target}).error();
+        gameManager.apply(game_action::AnimatedMove{unit->owner, unit->instanceId, target_}).error();
     cleanup();
     if (onComplete)
-        onComplete(!error, error, unit, target);
+        onComplete(!error, error, unit, end);
 }
 
 void UnitMovementAnimator::cleanup() {

@@ -44,8 +44,8 @@ class UnitMovementAnimator {
 public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
     using PositionCallback = std::function<void(const VisualPosition&)>;
-    // success, message (a refusal or the facade's text), and the unit and target cell when the
-    // movement ran to its end.
+    // success, message (a refusal or the facade's text), and the unit and the cell it ended on when the
+    // movement ran to its end (short of the target when a unit its seat could not see stood in the way).
     using CompleteCallback = std::function<void(bool success, const std::optional<std::string>& message,
                                                 const UnitRef& unit, std::optional<Position> target)>;
 
@@ -85,7 +85,8 @@ private:
     ScopedTimer frameTimer;
     bool animating_ = false;
     UnitRef movingUnit_;
-    std::optional<std::vector<Position>> path_;
+    std::optional<std::vector<Position>> path_;  // the part of the way the unit walks
+    Position target_{};                          // the cell it was sent to
     int currentStep_ = 0;
     int currentFrame_ = 0;
     std::optional<VisualPosition> visualPosition_;

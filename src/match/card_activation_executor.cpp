@@ -12,6 +12,7 @@
 #include "model/card_activation_manager.h"
 #include "model/match_event_sink.h"
 #include "model/match_requests.h"
+#include "model/seat_sight.h"
 #include "rules/cost_rules.h"
 #include "rules/on_tribute_system.h"
 
@@ -158,6 +159,10 @@ std::optional<std::string> CardActivationExecutor::startActivation(const CardRef
     if (type == CardActivationType::spell) {
         if (auto refusal = validateSpellTargets(*card))
             return refusal;
+        // A spell that puts something on its cell meets a unit its seat could not see there: nothing is paid.
+        if (card->requiresTilePlacement() && targets.targetPosition &&
+            SeatSight(gameState, seat).hidesOccupantAt(*targets.targetPosition))
+            return std::string(kUnseenOccupantRefusal);
     }
 
     if (type != CardActivationType::equipment)

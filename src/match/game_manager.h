@@ -177,8 +177,13 @@ public:
 
     // ---- What a unit may do, and the match's own steps ----
 
+    // Where the unit may move and its way there, as its seat sees the board: a unit the seat cannot see
+    // leaves no hole and does not bar the way.
     std::vector<Position> getValidMovePositions(const UnitRef& unit) const;
     std::optional<PathResult> getPathTo(const UnitRef& unit, Position target) const;
+    // The part of that way the unit really walks: it stops on the last cell it may end on before a unit
+    // its seat could not see. None when the seat sees no way there.
+    std::optional<PathResult> walkedPath(const UnitOnBoard& unit, Position target) const;
     std::vector<UnitRef> getValidAttackTargets(const UnitRef& attacker) const;
     // The unit's berserk or feral turn runs now: it acts by itself, whatever its owner asks.
     bool isUnderBerserkAction(const UnitRef& unit) const;

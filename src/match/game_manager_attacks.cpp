@@ -2,6 +2,7 @@
 #include "model/match_requests.h"
 
 #include "match/battle_action_executor.h"
+#include "model/seat_sight.h"
 #include "rules/berserk_system.h"
 #include "rules/combat_system.h"
 #include "rules/vision_pass.h"
@@ -17,17 +18,26 @@ bool GameManager::mayAttackNow(const UnitOnBoard& attacker) const {
 std::optional<PathResult> GameManager::getPathTo(const UnitRef& unit, Position target) const {
     if (!unit || !unit->canMove())
         return std::nullopt;
-    PathResult path = Pathfinder(*gameState).findPath(*unit, target);
+    const GameState::UnitsByPosition known = SeatSight(*gameState, unit->owner).occupancy();
+    PathResult path = Pathfinder(gameState->tiles, known).findPath(*unit, target);
     if (!path.found)
         return std::nullopt;
     return path;
+}
+
+std::optional<PathResult> GameManager::walkedPath(const UnitOnBoard& unit, Position target) const {
+    const GameState::UnitsByPosition known = SeatSight(*gameState, unit.owner).occupancy();
+    const PathResult planned = Pathfinder(gameState->tiles, known).findPath(unit, target);
+    if (!planned.found || planned.path.size() < 2)
+        return std::nullopt;
+    return Pathfinder(*gameState).walkablePart(unit, planned);
 }
 
 std::vector<UnitRef> GameManager::getValidAttackTargets(const UnitRef& attacker) const {
     if (!attacker || !mayAttackNow(*attacker))
         return {};
     const bool hostileToAll = BerserkSystem::isHostileToAll(*attacker);
-    const Player owner = attacker->owner;
+    const SeatSight sight(*gameState, attacker->owner);
     std::vector<UnitRef> targets;
     for (const UnitRef& unit : gameState->allUnits()) {
         const bool candidate = treatsAsFoe(*attacker, *unit) && (!hostileToAll || unit->currentHp >= 1);
@@ -38,7 +48,7 @@ std::vector<UnitRef> GameManager::getValidAttackTargets(const UnitRef& attacker)
         const bool reaches = attacker->basicAttackManifests.empty()
                                  ? canAttack(*attacker, *unit)
                                  : attacker->selectBestManifestForTarget(cell).has_value();
-        if (candidate && reaches && isVisible(cell, owner) && !gameState->isUnitConcealed(*unit, owner))
+        if (candidate && reaches && sight.sees(cell) && !sight.conceals(*unit))
             targets.push_back(unit);
     }
     return targets;
@@ -70,13 +80,16 @@ std::optional<std::int64_t> upgradeStrikeOf(const UnitOnBoard& attacker, Positio
 std::vector<Position> GameManager::getAttackableTileUpgradePositions(const UnitRef& attacker) const {
     if (!attacker || !mayAttackNow(*attacker))
         return {};
+    // A cell where a unit stands that the attacker's seat cannot see is struck like an empty one: the
+    // blow falls on the upgrade, whoever hides in it.
+    const SeatSight sight(*gameState, attacker->owner);
     std::vector<Position> cells;
     for (int row = 0; row < 15; ++row)
         for (int col = 0; col < 15; ++col) {
             const Position cell(row, col);
             const Tile* tile = gameState->getTile(cell);
-            if (tile && tile->upgrade && !gameState->getUnitAt(cell) && upgradeStrikeOf(*attacker, cell) &&
-                isVisible(cell, attacker->owner))
+            if (tile && tile->upgrade && !sight.occupantAt(cell).unit && upgradeStrikeOf(*attacker, cell) &&
+                sight.sees(cell))
                 cells.push_back(cell);
         }
     return cells;

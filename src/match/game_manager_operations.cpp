@@ -6,6 +6,7 @@
 #include "foundation/enum_names.h"
 #include "match/trap_setting.h"
 #include "model/match_event_sink.h"
+#include "model/seat_sight.h"
 #include "rules/cost_rules.h"
 #include "rules/pathfinder.h"
 #include "rules/unit_move.h"
@@ -29,24 +30,32 @@ std::optional<std::string> GameManager::moveUnit(const UnitRef& unit, Position t
     if (!unit->canMove())
         return "Unit has already moved this turn";
     const Position from = unit->position;
-    if (!quorvane::moveUnit(state, unit, target))
+    const Player opponent = opponentOf(unit->owner);
+    const bool seenLeaving = SeatSight(state, opponent).knowsAnyCellOf(*unit);
+    // The unit walks the way its seat sees and stops before a unit it could not see.
+    const Position end = walkedPath(*unit, target).value_or(PathResult{{from, target}, 1, true}).path.back();
+    if (end == from) {
+        unit->hasMoved = true;
+    } else if (!quorvane::moveUnit(state, unit, end)) {
         return "Cannot move unit there";
+    }
     recomputeVision();
     recalculateAuras();
-    // A move is worded only when the viewing seat sees it: its own unit, or either end of the move.
-    const Player opponent = opponentOf(unit->owner);
-    const bool seenByOpponent = isVisible(from, opponent) || isVisible(target, opponent);
+    // A move is worded only when the other seat saw the unit, before or after it.
+    const bool seenByOpponent = seenLeaving || SeatSight(state, opponent).knowsAnyCellOf(*unit);
     state.context->report(match_events::Moved{.unitId = unit->instanceId,
                                               .card = unit->card,
                                               .seat = unit->owner,
                                               .from = from,
-                                              .to = target,
-                                              .seenByOpponent = seenByOpponent});
+                                              .to = end,
+                                              .seenByOpponent = seenByOpponent,
+                                              .blocked = end != target});
     const auto& events = state.context->events;
     const std::optional<Player> viewer = events ? events->viewingSeat() : std::nullopt;
     if (viewer && unit->owner != *viewer && !seenByOpponent)
         return std::nullopt;
-    state.log.push_back(unit->card->name + " moved to " + target.toString());
+    state.log.push_back(end == target ? unit->card->name + " moved to " + target.toString()
+                                      : unit->card->name + " was stopped at " + end.toString());
     return std::nullopt;
 }
 
@@ -58,8 +67,10 @@ std::vector<Position> GameManager::getValidMovePositions(const UnitRef& unit) co
     if (!unit || !unit->canMove() || gameState->phase != GamePhase::battlePhase ||
         unit != turnManager.currentBattleUnit() || gameState->getUnitById(unit->instanceId) != unit)
         return {};
+    // The cells as the unit's seat sees the board: a unit it cannot see leaves no hole.
+    const GameState::UnitsByPosition known = SeatSight(*gameState, unit->owner).occupancy();
     std::vector<Position> cells;
-    for (const auto& entry : Pathfinder(*gameState).getReachablePositions(*unit))
+    for (const auto& entry : Pathfinder(gameState->tiles, known).getReachablePositions(*unit))
         cells.push_back(entry.first);
     return cells;
 }

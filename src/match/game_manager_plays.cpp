@@ -5,15 +5,21 @@
 #include "foundation/enum_names.h"
 #include "model/board_layout.h"
 #include "model/match_event_sink.h"
+#include "model/seat_sight.h"
 #include "rules/vision_pass.h"
 
 namespace quorvane {
 namespace {
 
-// Whether the token's whole footprint, anchored at the cell, stands on free tiles it may enter: the cells
-// offered, and so the cells a use may name, are those the board takes.
+// Whether the token's whole footprint, anchored at the cell, stands on tiles it may enter that are free as
+// its owner sees the board: the cells offered, and so the cells a use may name.
 bool tokenFits(const GameState& state, const std::shared_ptr<const CardModel>& token, Player owner, Position cell) {
-    return state.cellsAreFree(UnitOnBoard(token, {}, owner, cell).getOccupiedPositions(), nullptr);
+    const SeatSight sight(state, owner);
+    const std::vector<Position> footprint = UnitOnBoard(token, {}, owner, cell).getOccupiedPositions();
+    return std::all_of(footprint.begin(), footprint.end(), [&](Position covered) {
+        const Tile* tile = board_layout::isOnBoard(covered) ? state.getTile(covered) : nullptr;
+        return tile && tile->canBeEntered() && !sight.occupantAt(covered).unit;
+    });
 }
 
 }  // namespace
@@ -53,6 +59,9 @@ std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const U
     const CardRef token = battleActionExecutor->getTokenCardById(*tokenId);
     if (!token)
         return "Token card not found: " + *tokenId;
+    // A unit the owner could not see stands there: refused before anything is paid.
+    if (!state.cellsAreFree(UnitOnBoard(token, {}, unit->owner, cell).getOccupiedPositions(), nullptr))
+        return std::string(kUnseenOccupantRefusal);
     const AbilityUseResult result = activatedAbilitySystem.useAbility(*unit, index, state, cardToDiscard);
     if (!result.success)
         return result.message;

@@ -10,6 +10,7 @@
 #include "model/board_layout.h"
 #include "model/footprint.h"
 #include "model/match_event_sink.h"
+#include "model/seat_sight.h"
 #include "rules/builder_placement.h"
 #include "rules/game_start_system.h"
 #include "rules/vision_pass.h"
@@ -54,6 +55,8 @@ std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel
     const int width = card.stats ? card.stats->width : 1;
     const int height = card.stats ? card.stats->height : 1;
     const bool single = width == 1 && height == 1;
+    // The free cells as the seat sees them: a unit it cannot see leaves no hole.
+    const SeatSight sight(gameState, seat);
     std::vector<Position> cells;
     std::vector<std::string> occupied;
     for (int row = 0; row <= 14; ++row) {
@@ -62,7 +65,7 @@ std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel
             if (!isInDeploymentZone(anchor, seat))
                 continue;
             if (single) {
-                if (const UnitRef& unit = gameState.getUnitAt(anchor)) {
+                if (const UnitRef unit = sight.occupantAt(anchor).unit) {
                     occupied.push_back("(" + std::to_string(row) + ", " + std::to_string(col) +
                                        ")=" + unit->card->name);
                     continue;
@@ -72,7 +75,7 @@ std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel
             }
             const std::vector<Position> footprint = computeFootprint(anchor, width, height);
             if (std::all_of(footprint.begin(), footprint.end(), [&](Position cell) {
-                    return cellOnBoard(cell) && isInDeploymentZone(cell, seat) && !gameState.getUnitAt(cell);
+                    return cellOnBoard(cell) && isInDeploymentZone(cell, seat) && !sight.occupantAt(cell).unit;
                 }))
                 cells.push_back(anchor);
         }

@@ -5,6 +5,7 @@
 #include "chain/effect_resolver.h"
 #include "chain/trap_trigger_system.h"
 #include "foundation/enum_names.h"
+#include "model/seat_sight.h"
 #include "rules/trap_placement_system.h"
 
 namespace quorvane {
@@ -51,8 +52,11 @@ std::optional<std::string> checkTrapCell(const GameState& state, const CardModel
         return "Invalid tile position";
     if (auto error = checkTrapConfiguration(card))
         return error;
+    // The rules judge the cell as the seat sees it; a unit it cannot see stops the trap only after
+    // everything the seat can see allowed it, in words that do not tell what stands there.
+    const SeatSight sight(state, seat);
     std::optional<Player> occupantOwner;
-    if (const UnitRef& occupant = state.getUnitAt(cell))
+    if (const UnitRef occupant = sight.occupantAt(cell).unit)
         occupantOwner = occupant->owner;
     const TrapPlacementResult placement = validateTrapPlacement(state.phase, occupantOwner, seat, *tile);
     if (!placement.isValid)
@@ -60,6 +64,8 @@ std::optional<std::string> checkTrapCell(const GameState& state, const CardModel
     const TrapPlacementResult terrain = validateTileTypeRestriction(allowedTrapTilesOf(card), tile->type);
     if (!terrain.isValid)
         return terrain.errorMessage;
+    if (sight.hidesOccupantAt(cell))
+        return TrapPlacementResult::unseenOccupant().errorMessage;
     return std::nullopt;
 }
 

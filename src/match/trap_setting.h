@@ -21,7 +21,8 @@ AllowedTrapTiles allowedTrapTilesOf(const CardModel& card);
 
 // Whether the seat may set the card on the cell now: "Invalid tile position" for a cell without a tile,
 // then an unknown trigger or terrain in the card's configuration, the trap placement rules' refusals and the card's
-// allowed terrains. Flow and hand are the caller's.
+// allowed terrains, all judged on the board as the seat sees it; last, a unit the seat cannot see on the
+// cell ("Something unseen blocks this tile"). Flow and hand are the caller's.
 std::optional<std::string> checkTrapCell(const GameState& state, const CardModel& card, Position cell, Player seat);
 
 // Builds the seat's trap from the card's trap configuration ("trap_<n>" from the match's id counter; the

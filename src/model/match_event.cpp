@@ -51,8 +51,15 @@ void wordMatchEvent(const MatchEvent& event, MatchEventSink& sink) {
                 const std::optional<Player> viewer = sink.viewingSeat();
                 if (viewer && e.seat != *viewer && !e.seenByOpponent)
                     return;
-                sink.logAction(cardNameOf(e.card) + " moved from " + e.from.toString() + " to " + e.to.toString(),
-                               e.seat);
+                // A stop says only that something stood in the way, never what.
+                if (e.blocked && e.from == e.to)
+                    sink.logAction(
+                        cardNameOf(e.card) + " could not move from " + e.from.toString() + ": something blocks the way",
+                        e.seat);
+                else
+                    sink.logAction(cardNameOf(e.card) + " moved from " + e.from.toString() + " to " + e.to.toString() +
+                                       (e.blocked ? ", stopped by something in the way" : ""),
+                                   e.seat);
             },
             [&](const Attacked& e) {
                 sink.logAttack(cardNameOf(e.attacker), cardNameOf(e.defender), e.seat, e.attacker);

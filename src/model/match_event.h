@@ -38,8 +38,10 @@ struct Moved {
     CardRef card{};
     Player seat = Player::player1;
     Position from{};
-    Position to{};
+    Position to{};  // where the unit ended: short of the cell it was sent to when `blocked`
     bool seenByOpponent = true;
+    // A unit its seat could not see stood in the way, and the unit stopped before it.
+    bool blocked = false;
 };
 
 // One unit attacked another (the blow itself; its damage follows as `Damaged`).

@@ -8,6 +8,7 @@
 
 #include "model/board_layout.h"
 #include "model/buff_debuff.h"
+#include "model/seat_sight.h"
 #include "rules/effect_values.h"
 
 namespace quorvane {
@@ -56,7 +57,7 @@ void walkLine(const UnitOnBoard& unit, const GameState& state, const BattleAbili
         if (stopsAtWater && tile && tile->isWater() && !tile->hasBridge())
             return;
         if (stopsAtStructures) {
-            const UnitRef& standing = state.getUnitAt(cell);
+            const UnitRef standing = SeatSight(state, unit.owner).occupantAt(cell).unit;
             if (standing && standing->category == UnitCategory::building)
                 return;
         }
@@ -401,9 +402,11 @@ std::vector<UnitRef> BattleAbilitySystem::getValidDebuffTargets(const UnitOnBoar
         uniqueName = paramText(params, "name");
     const std::int64_t range = ability.abilityRange();
 
+    // Only units the caster's seat sees: one hidden from it is no target.
+    const SeatSight sight(state, unit.owner);
     std::vector<UnitRef> targets;
     for (const UnitRef& other : state.allUnits()) {
-        if (other->currentHp < 1 || other->instanceId == unit.instanceId)
+        if (other->currentHp < 1 || other->instanceId == unit.instanceId || !sight.knowsAnyCellOf(*other))
             continue;
         if (abilityDistance(unit, *other) > range)
             continue;
@@ -427,9 +430,10 @@ std::vector<UnitRef> BattleAbilitySystem::getValidHealTargets(const UnitOnBoard&
     const bool enemies = isOneOf(mode, {"target_enemy", "enemy_unit"});
     const std::int64_t range = ability.abilityRange();
 
+    const SeatSight sight(state, unit.owner);
     std::vector<UnitRef> targets;
     for (const UnitRef& other : state.allUnits()) {
-        if (other->currentHp < 1 || abilityDistance(unit, *other) > range)
+        if (other->currentHp < 1 || abilityDistance(unit, *other) > range || !sight.knowsAnyCellOf(*other))
             continue;
         if ((allies && other->owner != unit.owner) || (enemies && other->owner == unit.owner))
             continue;
@@ -442,10 +446,12 @@ std::vector<UnitRef> BattleAbilitySystem::getValidHealTargets(const UnitOnBoard&
 
 std::vector<Position> BattleAbilitySystem::getValidTokenPlacements(const UnitOnBoard& unit, const GameState& state) {
     const Position anchor = unit.position;
+    // The free cells as the caster's seat sees them: a token sent onto a unit it could not see is refused.
+    const SeatSight sight(state, unit.owner);
     std::vector<Position> cells;
     for (Position cell : {Position{anchor.row, anchor.col - 1}, Position{anchor.row, anchor.col + 1},
                           Position{anchor.row - 1, anchor.col}, Position{anchor.row + 1, anchor.col}})
-        if (onBoard(cell) && !state.getUnitAt(cell))
+        if (onBoard(cell) && !sight.occupantAt(cell).unit)
             cells.push_back(cell);
     return cells;
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/enum_names.h"
+#include "model/seat_sight.h"
 
 namespace quorvane {
 namespace {
@@ -40,6 +41,7 @@ std::vector<Position> getBuilderPlacementPositions(Player seat, const GameState&
     std::vector<Position> cells;
     if (!material)
         return cells;
+    const SeatSight sight(state, seat);
     for (const UnitRef& builder : state.getPlayerUnits(seat)) {
         for (const CardEffect& effect : builder->card->effects) {
             if (!buildsWithMaterial(effect, *material))
@@ -47,7 +49,7 @@ std::vector<Position> getBuilderPlacementPositions(Player seat, const GameState&
             for (const Position cell : builder->position.orthogonalNeighbors()) {
                 if (cell.row < 0 || cell.row > 14 || cell.col < 0 || cell.col > 14)
                     continue;
-                if (state.getUnitAt(cell) || !state.isVisibleTo(cell, seat))
+                if (sight.occupantAt(cell).unit || !sight.sees(cell))
                     continue;
                 const Tile* tile = state.getTile(cell);
                 if (!tile || !builderCellTakesTerrain(*tile, placementTerrain))

@@ -270,4 +270,23 @@ ReachablePositions Pathfinder::getReachablePositions(const UnitOnBoard& unit) co
     return reachable;
 }
 
+PathResult Pathfinder::walkablePart(const UnitOnBoard& unit, const PathResult& planned) const {
+    if (planned.path.size() < 2 || !hasBoardSize(unit))
+        return planned;
+    const Mover mover = moverFor(unit);
+    std::size_t crossable = 1;
+    while (crossable < planned.path.size() && canPassThrough(mover, planned.path[crossable]))
+        ++crossable;
+    std::size_t end = crossable - 1;
+    while (end > 0 && !canEndAt(mover, planned.path[end]))
+        --end;
+    if (end + 1 == planned.path.size())
+        return planned;
+    PathResult walked;
+    walked.found = true;
+    walked.path.assign(planned.path.begin(), planned.path.begin() + static_cast<std::ptrdiff_t>(end) + 1);
+    walked.cost = static_cast<int>(end);
+    return walked;
+}
+
 }  // namespace quorvane

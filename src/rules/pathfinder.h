@@ -65,6 +65,11 @@ public:
     // are not listed, but cells behind them are. The unit's own anchor is never listed.
     ReachablePositions getReachablePositions(const UnitOnBoard& unit) const;
 
+    // How far the unit gets along a path planned on another board (one that left out units its seat
+    // cannot see): up to the first cell this board does not let it cross, then back to the last cell
+    // it may end on. Its own anchor alone (cost 0) when it cannot take a step. An empty plan is kept.
+    PathResult walkablePart(const UnitOnBoard& unit, const PathResult& planned) const;
+
 private:
     static constexpr int kSize = board_layout::kBoardSize;
     static constexpr int kCells = kSize * kSize;

@@ -6,6 +6,7 @@
 
 #include "model/board_layout.h"
 #include "model/game_enums.h"
+#include "model/seat_sight.h"
 #include "model/tile.h"
 #include "model/unit_on_board.h"
 
@@ -22,6 +23,8 @@ struct TrapPlacementResult {
     static TrapPlacementResult ownTrapPresent() { return {false, "You already have a trap on this tile"}; }
     static TrapPlacementResult wrongPhase() { return {false, "Can only place traps during main phase"}; }
     static TrapPlacementResult tileTypeNotAllowed() { return {false, "This trap cannot be placed on this tile type"}; }
+    // A unit the player cannot see stands on the cell: said without telling what stands there.
+    static TrapPlacementResult unseenOccupant() { return {false, std::string(kUnseenOccupantRefusal)}; }
 
     bool operator==(const TrapPlacementResult&) const = default;
 };

@@ -284,7 +284,8 @@ TEST(AIControllerBattleTest, RandomModeMovesOnDrawsBelowSixTenths) {
     EXPECT_GT(stayed, 0);
 }
 
-// The computer plays from what its seat sees: an enemy it cannot see is neither attacked nor aimed at.
+// The computer plays from what its seat sees: an enemy it cannot see is neither attacked nor aimed at, and
+// leaves no hole in its move cells; its move into the enemy stops before it, where it stood.
 TEST(AIControllerBattleTest, ConcealedEnemiesAreNeitherAttackedNorTargeted) {
     ComputerSeatFixture f;
     const UnitRef shade =
@@ -297,11 +298,16 @@ TEST(AIControllerBattleTest, ConcealedEnemiesAreNeitherAttackedNorTargeted) {
     ASSERT_NE(f.state().getUnitVisibilityState(*shade, Player::player1), UnitVisibilityState::visible);
     ASSERT_TRUE(f.game.getValidAttackTargets(knight).empty()) << "the match offers no unit its seat cannot see";
 
+    ASSERT_FALSE(f.game.getValidMovePositions(knight).empty()) << "the way through the unseen enemy looks open";
+
     const auto lines = f.playTurn(knight);
-    EXPECT_TRUE(inOrder(lines, {"Attack targets in range: 0", "Valid move positions: 0", "Knight's turn complete"}))
+    EXPECT_TRUE(inOrder(lines, {"Attack targets in range: 0", "Move successful!", "Knight's turn complete"}))
         << joined(lines);
+    EXPECT_EQ(knight->position, Position(7, 7));
+    EXPECT_FALSE(knight->canMove());
     EXPECT_EQ(shade->currentHp, 1);
-    EXPECT_TRUE(f.actions.empty());
+    for (const GameActionMessage& message : f.actions)
+        EXPECT_EQ(message.action, "move");
 }
 
 }  // namespace

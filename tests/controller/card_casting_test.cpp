@@ -149,6 +149,42 @@ TEST_F(CardCastingTest, AConcealedEnemyIsNoCandidate) {
     EXPECT_EQ(errors(), std::vector<std::string>{"No valid targets for " + bolt->name});
 }
 
+// A trap or a spell that puts something on a cell offers the cell of an enemy the person cannot see, like
+// any free cell; placed there, it is refused in words that name nothing, nothing is paid, and the aiming
+// ends: the fog is not swept cell by cell for free.
+TEST_F(CardCastingTest, ACardPutOnAnUnseenEnemysCellIsRefusedAndEndsItsAiming) {
+    const Position hidden{9, 4};
+    const UnitRef shade = board->place("Shade", Player::player2, hidden);
+    shade->addStatusEffect("Invisible");
+    game().getTile(hidden)->type = TileType::grass;
+    game().getTile(hidden)->upgrade.reset();
+    match().see();
+    ASSERT_TRUE(game().isVisibleTo(hidden, Player::player1));
+    ASSERT_TRUE(game().isUnitConcealed(*shade, Player::player1));
+
+    const CardRef snare = castingCard("trap_snare_net");
+    cast(snare);
+    const auto& trapCells = modeOr<input_mode::TrapPlacement>(input()).candidates;
+    ASSERT_NE(std::find(trapCells.begin(), trapCells.end(), hidden), trapCells.end());
+    const int flow = game().player1.flow;
+    runTask(controller().personInput().onCellTap(hidden, nullptr));
+    EXPECT_EQ(errors(), std::vector<std::string>{"Something unseen blocks this tile"});
+    EXPECT_FALSE(modeOr<input_mode::TrapPlacement>(input()).card);
+    EXPECT_EQ(game().player1.flow, flow);
+    EXPECT_TRUE(game().getTile(hidden)->traps.empty());
+    input().clearSelection();
+
+    const CardRef totem = castingCard("spell_neutral_fire_totem");
+    cast(totem);
+    const auto& spellCells = modeOr<input_mode::CellTargeting>(input()).candidates;
+    ASSERT_NE(std::find(spellCells.begin(), spellCells.end(), hidden), spellCells.end());
+    runTask(controller().personInput().onCellTap(hidden, nullptr));
+    EXPECT_EQ(errors(), std::vector<std::string>{"Something unseen blocks this tile"});
+    EXPECT_FALSE(modeOr<input_mode::CellTargeting>(input()).card);
+    EXPECT_EQ(game().player1.flow, flow);
+    EXPECT_FALSE(controller().overlays().showActivationOverlay());
+}
+
 TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     // Cell targeting: a visible-cell spell offers every seen cell, row by row.
     const CardRef meteor = castingCard("spell_neutral_meteor_call");

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/enum_names.h"
+#include "model/game_state.h"
 #include "support/headless_lan_match.h"
+#include "support/unit_fixtures.h"
 
 namespace quorvane::testing {
 namespace {
@@ -42,7 +45,7 @@ std::vector<std::string> sharedLines(const std::vector<std::string>& log, std::s
     std::vector<std::string> lines;
     for (std::size_t i = from; i < log.size(); ++i) {
         std::string line = log[i];
-        if (line.find(" moved to Position(") != std::string::npos)
+        if (line.find(" moved to Position(") != std::string::npos || line.find(" was stopped at ") != std::string::npos)
             continue;
         const std::size_t cell = line.find(" at Position(");
         if (cell != std::string::npos && line.find(" summoned ") != std::string::npos)
@@ -117,6 +120,29 @@ TEST(LanMatch, TwoMatchesJoinedThroughALanHostPlayToGameOverAndEndAlike) {
                              "[Attack] Lifesteal", "[Attack] On-hit", "Processing on-death effects", "[OnKill]"})
         EXPECT_TRUE(logHas(steps, kind)) << kind;
     EXPECT_TRUE(moon);
+}
+
+// Two invisible units that cannot move or strike stand in the middle lane, out of every unit's sight: the
+// computers walk their moves as their seats see the board, a move that meets one stops on the cell before
+// it, and both copies of the match stop the move alike.
+TEST(LanMatch, MovesThatMeetUnseenUnitsStopAlikeOnBothSides) {
+    LanMatchPlan plan;
+    plan.seed = 12;
+    plan.deckCardIds = combatDeck();
+    plan.arrange = [](GameState& game) {
+        const auto lurker = makeUnitCard(
+            {.id = "lurker", .name = "Lurker", .hp = 1, .atk = 0, .move = 0, .attackRange = 0, .visionRange = 0});
+        for (const auto& [owner, cell] :
+             {std::pair{Player::player1, Position{6, 7}}, std::pair{Player::player2, Position{8, 7}}}) {
+            auto unit = std::make_shared<UnitOnBoard>(lurker, "lurker_" + std::string(enumName(owner)), owner, cell);
+            unit->addStatusEffect("Invisible");
+            game.placeUnit(unit, cell);
+        }
+    };
+    const LanMatchOutcome match = playHeadlessLanMatch(plan);
+    expectAlike(match, static_cast<std::uint32_t>(plan.seed));
+    EXPECT_TRUE(logHas(match.hostLog, " was stopped at ") || logHas(match.clientLog, " was stopped at "))
+        << "no move met an unseen unit";
 }
 
 // Random decks bring every kind of play: spells, sockets armed and disarmed, traps, items, abilities with

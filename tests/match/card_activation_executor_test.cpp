@@ -232,11 +232,12 @@ const RefusedPlay kRefusedPlays[] = {
          return t.refusedPlay({kSnareNet}, kSnareNet, {.targetPosition = Position{7, 4}});
      },
      "This trap cannot be placed on this tile type"},
-    {"a trap under an enemy",
+    // The seat does not see the enemy there: the refusal does not tell what stands on the cell.
+    {"a trap under an unseen enemy",
      [](ActivationTest& t) {
          return t.refusedPlay({kSnareNet}, kSnareNet, {.targetPosition = Position{3, 7}});
      },
-     "Cannot place trap on tile occupied by enemy unit"},
+     "Something unseen blocks this tile"},
     {"a socket slot past the five",
      [](ActivationTest& t) {
          auto spell = makeSpellCard(1);

@@ -228,12 +228,14 @@ TEST_F(StartedMatchTest, ChampionFallingToAChainEffectEndsTheMatch) {
 // ---- Operations ----
 
 TEST_F(StartedMatchTest, MoveIsCheckedForSeatPhaseTurnAndCell) {
-    auto mine = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Scout", .move = 2}), "player1_unit_80",
-                                              Player::player1, Position(8, 3));
+    auto mine = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Scout", .move = 2, .visionRange = 3}),
+                                              "player1_unit_80", Player::player1, Position(8, 3));
     auto theirs = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Raider", .move = 2}), "player2_unit_81",
                                                 Player::player2, Position(6, 3));
     ASSERT_TRUE(state().placeUnit(mine, {8, 3}));
     ASSERT_TRUE(state().placeUnit(theirs, {6, 3}));
+    calculateVision(state(), Player::player1);  // the Raider stands in sight: its cell is no way through
+    ASSERT_TRUE(state().isVisibleTo({6, 3}, Player::player1));
     state().currentPlayer = Player::player1;
 
     state().phase = GamePhase::mainPhase;
@@ -281,6 +283,165 @@ TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
     ASSERT_EQ(GameManagerProbe::moveUnit(game, raider, {4, 2}), std::nullopt);
     EXPECT_EQ(state().log.back(), "Raider moved to Position(4, 2)");
     ASSERT_EQ(actions.actions().size(), 1u);
+}
+
+// How an enemy keeps out of its opponent's sight in the tests of acts that meet it.
+enum class Hiding { bush, stealth, invisibility };
+
+const char* hidingName(Hiding hiding) {
+    return hiding == Hiding::bush ? "bush" : hiding == Hiding::stealth ? "stealth" : "invisibility";
+}
+
+// Puts an enemy of seat 2 on the cell, hidden from seat 1 as asked, and recomputes both seats' vision.
+UnitRef hideEnemy(GameState& state, Position cell, Hiding hiding, const std::string& id) {
+    if (hiding == Hiding::bush)
+        state.getTile(cell)->upgrade = TileUpgrade::bush();
+    auto shade = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Shade", .move = 0}), id, Player::player2, cell);
+    if (hiding == Hiding::stealth)
+        shade->addStatusEffect("Stealthed");
+    if (hiding == Hiding::invisibility)
+        shade->addStatusEffect("Invisible");
+    if (!state.placeUnit(shade, cell))
+        throw std::logic_error("cannot hide an enemy at " + cell.toString());
+    calculateVision(state, Player::player1);
+    calculateVision(state, Player::player2);
+    return shade;
+}
+
+// Plain grass on the cells, so that the tests' ways are free of water and upgrades.
+void lay(GameState& state, const std::vector<Position>& cells) {
+    for (Position cell : cells) {
+        Tile* tile = state.getTile(cell);
+        tile->type = TileType::grass;
+        tile->upgrade.reset();
+    }
+}
+
+// The move cells are drawn as if the hidden enemy were absent; a move whose way meets it stops on the last
+// cell before it where the unit may stand, which reveals an enemy in a bush or stealthed (adjacency lifts
+// both) and leaves an invisible one hidden. Blocked on its first step, the unit stays and its move is spent.
+TEST_F(StartedMatchTest, AMoveThatMeetsAnEnemyItsSeatCannotSeeStopsBeforeIt) {
+    GameActionLog actions;
+    actions.setViewingPlayer(Player::player1);
+    facade.context->events = std::make_shared<ActionLogSink>(&actions);
+    int column = 1;
+    for (const Hiding hiding : {Hiding::bush, Hiding::stealth, Hiding::invisibility}) {
+        SCOPED_TRACE(hidingName(hiding));
+        const int c = column;
+        column += 5;
+        lay(state(), {{10, c}, {9, c}, {8, c}, {7, c}});
+        auto scout =
+            std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Scout", .move = 3, .visionRange = 3}),
+                                          "player1_scout_" + std::to_string(c), Player::player1, Position(10, c));
+        ASSERT_TRUE(state().placeUnit(scout, {10, c}));
+        const UnitRef shade = hideEnemy(state(), {8, c}, hiding, "player2_shade_" + std::to_string(c));
+        ASSERT_TRUE(state().isUnitConcealed(*shade, Player::player1));
+        state().currentPlayer = Player::player1;
+        state().phase = GamePhase::battlePhase;
+        game.arrangeBattleUnit(scout);
+
+        const std::vector<Position> cells = game.getValidMovePositions(scout);
+        for (Position behind : {Position(8, c), Position(7, c)})
+            EXPECT_NE(std::find(cells.begin(), cells.end(), behind), cells.end()) << behind.toString();
+        EXPECT_EQ(game.apply(game_action::Move{Player::player1, scout->instanceId, {7, c}}).error(), std::nullopt);
+        EXPECT_EQ(scout->position, Position(9, c));
+        EXPECT_EQ(shade->position, Position(8, c));
+        EXPECT_EQ(state().isUnitConcealed(*shade, Player::player1), hiding == Hiding::invisibility);
+        EXPECT_EQ(state().log.back(), "Scout was stopped at " + Position(9, c).toString());
+        ASSERT_FALSE(actions.actions().empty());
+        EXPECT_EQ(actions.actions().back().message, "Scout moved from " + Position(10, c).toString() + " to " +
+                                                        Position(9, c).toString() +
+                                                        ", stopped by something in the way");
+
+        // Sent onto the hidden enemy's own cell from beside it: no step at all, and the move is spent.
+        if (hiding == Hiding::invisibility) {
+            scout->hasMoved = false;
+            EXPECT_EQ(game.apply(game_action::Move{Player::player1, scout->instanceId, {8, c}}).error(), std::nullopt);
+            EXPECT_EQ(scout->position, Position(9, c));
+            EXPECT_FALSE(scout->canMove());
+            EXPECT_EQ(actions.actions().back().message,
+                      "Scout could not move from " + Position(9, c).toString() + ": something blocks the way");
+        }
+    }
+}
+
+// A friend on the way may be crossed but not stood on: a walk that meets the hidden enemy behind it ends
+// back where the friend let it stand.
+TEST_F(StartedMatchTest, AWalkStoppedBehindAFriendEndsOnTheLastCellItMayStandOn) {
+    lay(state(), {{11, 3}, {10, 3}, {9, 3}, {8, 3}});
+    auto scout = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Scout", .move = 3, .visionRange = 3}),
+                                               "player1_unit_92", Player::player1, Position(11, 3));
+    auto friendly = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Friend"}), "player1_unit_93", Player::player1,
+                                                  Position(9, 3));
+    ASSERT_TRUE(state().placeUnit(scout, {11, 3}));
+    ASSERT_TRUE(state().placeUnit(friendly, {9, 3}));
+    const UnitRef shade = hideEnemy(state(), {8, 3}, Hiding::invisibility, "player2_unit_94");
+    state().currentPlayer = Player::player1;
+    state().phase = GamePhase::battlePhase;
+    game.arrangeBattleUnit(scout);
+    const std::optional<PathResult> walked = game.walkedPath(*scout, {8, 3});
+    ASSERT_TRUE(walked);
+    EXPECT_EQ(walked->path, (std::vector<Position>{{11, 3}, {10, 3}}));
+    EXPECT_EQ(game.apply(game_action::Move{Player::player1, scout->instanceId, {8, 3}}).error(), std::nullopt);
+    EXPECT_EQ(scout->position, Position(10, 3));
+}
+
+// A strike at a bush strikes the bush, whoever hides in it: the enemy inside takes nothing, and once the
+// bush falls it stands in the open.
+TEST_F(StartedMatchTest, AStrikeAtABushStrikesTheBushWhoeverHidesInIt) {
+    lay(state(), {{8, 4}, {7, 4}, {6, 4}});
+    auto drummer =
+        std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Drummer", .atk = 3, .attackRange = 2, .visionRange = 5}),
+                                      "player1_unit_95", Player::player1, Position(8, 4));
+    ASSERT_TRUE(state().placeUnit(drummer, {8, 4}));
+    const UnitRef shade = hideEnemy(state(), {6, 4}, Hiding::bush, "player2_unit_96");
+    ASSERT_TRUE(state().isUnitConcealed(*shade, Player::player1));
+    state().currentPlayer = Player::player1;
+    state().phase = GamePhase::battlePhase;
+    game.arrangeBattleUnit(drummer);
+
+    EXPECT_EQ(game.getAttackableTileUpgradePositions(drummer), std::vector<Position>{Position(6, 4)});
+    const std::int64_t hp = shade->currentHp;
+    EXPECT_EQ(runTask(ActionResult::finish(
+                  game.apply(game_action::AttackTileUpgrade{Player::player1, drummer->instanceId, {6, 4}}))),
+              std::nullopt);
+    EXPECT_EQ(state().log.back(), "Drummer attacked Bush at Position(6, 4) (2/5 HP remaining)");
+    EXPECT_EQ(shade->currentHp, hp);
+    EXPECT_TRUE(state().isUnitConcealed(*shade, Player::player1));
+    drummer->hasAttacked = false;
+    EXPECT_EQ(runTask(GameManagerProbe::attackTileUpgrade(game, drummer, {6, 4})), std::nullopt);
+    EXPECT_EQ(state().log.back(), "Drummer destroyed the Bush at Position(6, 4)!");
+    EXPECT_EQ(shade->currentHp, hp);
+    EXPECT_FALSE(state().isUnitConcealed(*shade, Player::player1));
+}
+
+// A trap set on a cell where an enemy its seat cannot see stands is refused in words that name nothing,
+// and nothing is paid; a cell the seat sees an enemy on keeps its own refusal.
+TEST_F(StartedMatchTest, ATrapOnAnEnemyItsSeatCannotSeeIsRefusedWithoutNamingIt) {
+    lay(state(), {{10, 3}, {8, 3}, {9, 4}});
+    auto scout = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Scout", .visionRange = 3}), "player1_unit_97",
+                                               Player::player1, Position(10, 3));
+    ASSERT_TRUE(state().placeUnit(scout, {10, 3}));
+    const CardRef snare = packagedCard("minor_arcana/trap_snare_net");
+    state().player1.hand = {snare};
+    state().player1.flow = 5;
+    state().currentPlayer = Player::player1;
+    state().phase = GamePhase::mainPhase;
+    for (const Hiding hiding : {Hiding::bush, Hiding::stealth, Hiding::invisibility}) {
+        SCOPED_TRACE(hidingName(hiding));
+        const UnitRef shade = hideEnemy(state(), {8, 3}, hiding, std::string("player2_hidden_") + hidingName(hiding));
+        EXPECT_EQ(GameManagerProbe::placeTrap(game, snare, {8, 3}), "Something unseen blocks this tile");
+        EXPECT_EQ(state().player1.flow, 5);
+        EXPECT_EQ(state().player1.hand.size(), 1u);
+        EXPECT_TRUE(state().getTile({8, 3})->traps.empty());
+        state().removeUnit(shade);
+        state().getTile({8, 3})->upgrade.reset();
+    }
+    auto raider = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Raider"}), "player2_unit_98", Player::player2,
+                                                Position(9, 4));
+    ASSERT_TRUE(state().placeUnit(raider, {9, 4}));
+    calculateVision(state(), Player::player1);
+    EXPECT_EQ(GameManagerProbe::placeTrap(game, snare, {9, 4}), "Cannot place trap on tile occupied by enemy unit");
 }
 
 TEST_F(StartedMatchTest, AnEnemySummonNamesItsCellOnlyWhenTheViewingSeatSeesIt) {

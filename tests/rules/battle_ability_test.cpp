@@ -141,6 +141,7 @@ TEST_F(BattleAbilityTest, AHealOrDebuffOnATargetTheAbilityDoesNotOfferIsRefusedB
     auto witch = caster("minor_arcana/unit_black_041", {3, 3});  // debuffs enemies only, taps
     auto witchsAlly = unit({3, 4});
     unit({3, 2}, Player::player2);
+    match.sees(Player::player1, {{3, 2}});  // the enemy that lets the ability be used is in sight
     EXPECT_EQ(use(witch, Position{3, 4}).message, "Invalid target");
     EXPECT_TRUE(witchsAlly->debuffs.empty());
 }
@@ -298,6 +299,7 @@ TEST_F(BattleAbilityTest, PackagedHexOffersOnlyFreshEnemiesThatAreNotStructures)
     unit({8, 7}, Player::player2, 10, {.isCastle = true});
     unit({7, 6});                   // an ally
     unit({7, 9}, Player::player2);  // out of range
+    match.sees(Player::player1, {{7, 8}, {6, 7}, {8, 7}, {7, 9}});
 
     auto ability = *BattleAbilitySystem::getBattleAbility(*witch);
     EXPECT_EQ(BattleAbilitySystem::getValidDebuffTargets(*witch, match.state(), ability), std::vector<UnitRef>{enemy});
@@ -385,6 +387,7 @@ TEST_F(BattleAbilityTest, FlameWaveLinesStopAtTheEdgeBlockedCellsWaterAndStructu
                  .owner = Player::player2,
                  .at = {4, 7},
                  .placement = {.category = UnitCategory::building}});
+    match.sees(Player::player1, {{4, 7}});  // a building stops the line where the caster's seat sees it
     EXPECT_EQ(line({9, 7}), (std::vector<Position>{{2, 7}, {3, 7}}));
     // Up, down (stopped by the building), left (blocked) and right, in that order.
     EXPECT_EQ(BattleAbilitySystem::getValidLineAoePositions(*djinn, match.state(), ability),

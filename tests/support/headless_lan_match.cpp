@@ -198,6 +198,10 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
     clientSide.harness.initialize(pool);
     EXPECT_FALSE(clientSide.harness->status().initError());
     recordShifts(clientSide, outcome.clientShifts);
+    if (plan.arrange) {
+        plan.arrange(hostSide.state());
+        plan.arrange(clientSide.state());
+    }
     clientSide.link = std::make_unique<NetworkMatchLink>(*clientSide.harness, [&](const GameMessage& message) {
         if (message.is<GameActionMessage>())
             ++flight.clientSent;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -8,6 +9,10 @@
 
 #include "model/game_enums.h"
 #include "support/seat_record.h"
+
+namespace quorvane {
+class GameState;
+}
 
 namespace quorvane::testing {
 
@@ -22,6 +27,9 @@ struct LanMatchPlan {
     bool personOnHost = false;
     std::string hostName = "Host";
     std::string clientName = "Client";
+    // Run on both copies of the match alike once both are built, before the mulligan: puts what the
+    // test needs on the board.
+    std::function<void(GameState&)> arrange;
 };
 
 struct LanMatchOutcome {
