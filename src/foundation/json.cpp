@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -346,8 +347,10 @@ constexpr std::size_t kMaxContainers = 16'384;
 // game holds some 700.
 constexpr std::size_t kMaxObjectKeys = 16'384;
 // The most values after the first of their array or object, all together, that parse() accepts in one
-// text: a few thousand at most in any document of the game.
-constexpr std::size_t kMaxSeparatedValues = 65'536;
+// text: a few thousand at most in any document of the game (the largest holds some 700). A value may cost
+// a slow conversion (a real at the edge of the range of a double takes a few hundred nanoseconds), so
+// their number bounds the time a frame takes to read.
+constexpr std::size_t kMaxSeparatedValues = 32'768;
 
 // What the pre-scan finds of the text's arrays and objects, stopping as soon as either passes its limit;
 // brackets inside strings do not count. Malformed text is left to the parser.
@@ -449,10 +452,13 @@ private:
 };
 
 // Builds the document as the library's own reader does (keys in the order written; a repeated key keeps
-// its first place and takes the last value), but each object key is placed in constant time: the
+// its first place and takes the last value), but each object key is placed in logarithmic time: the
 // library's ordered object searches all its keys on every insert, so an object of n keys took n² steps,
-// and a frame of 60,000 keys held the interface thread for seconds. Objects of more than a few keys get a
-// hash index of their keys while they are read.
+// and a frame of 60,000 keys held the interface thread for seconds. Objects of more than a few keys get an
+// ordered index of their keys while they are read. Not a hash index: the standard string hash has a fixed
+// seed and an invertible mix, so a peer could send thousands of keys with one hash value and make each
+// insert search them all again. A comparison reads at most the shorter key, so the whole index costs at
+// most the text's length times the logarithm of its key count, whatever the keys.
 class IndexedDomBuilder : public nlohmann::json_sax<Json> {
 public:
     explicit IndexedDomBuilder(Json& root) : root_(root) {}
@@ -470,7 +476,7 @@ public:
     }
     bool key(string_t& key) override {
         Open& object = open_.back();
-        auto& entries = static_cast<Json::object_t::Container&>(object.value->get_ref<Json::object_t&>());
+        Entries& entries = static_cast<Entries&>(object.value->get_ref<Json::object_t&>());
         if (entries.size() < kIndexFrom) {
             for (auto& entry : entries)
                 if (entry.first == key) {
@@ -478,14 +484,20 @@ public:
                     return true;
                 }
         } else {
-            if (object.index.empty())
+            if (!object.index) {
+                object.index.emplace(KeyOrder{&entries});
                 for (std::size_t i = 0; i < entries.size(); ++i)
-                    object.index.emplace(entries[i].first, i);
-            const auto [found, added] = object.index.try_emplace(key, entries.size());
-            if (!added) {
-                element_ = &entries[found->second].second;
+                    object.index->insert(i);
+            }
+            const auto found = object.index->lower_bound(key);
+            if (found != object.index->end() && entries[*found].first == key) {
+                element_ = &entries[*found].second;
                 return true;
             }
+            entries.emplace_back(std::move(key), nullptr);
+            object.index->emplace_hint(found, entries.size() - 1);
+            element_ = &entries.back().second;
+            return true;
         }
         entries.emplace_back(std::move(key), nullptr);
         element_ = &entries.back().second;
@@ -509,9 +521,20 @@ public:
 private:
     static constexpr std::size_t kIndexFrom = 16;
 
+    using Entries = Json::object_t::Container;
+    // Orders the positions of an object's entries by their keys, and finds a key among them.
+    struct KeyOrder {
+        using is_transparent = void;
+        const Entries* entries = nullptr;
+        const std::string& keyAt(std::size_t i) const { return (*entries)[i].first; }
+        bool operator()(std::size_t a, std::size_t b) const { return keyAt(a) < keyAt(b); }
+        bool operator()(std::size_t a, const std::string& key) const { return keyAt(a) < key; }
+        bool operator()(const std::string& key, std::size_t b) const { return key < keyAt(b); }
+    };
+
     struct Open {
         Json* value = nullptr;
-        std::unordered_map<std::string, std::size_t> index;
+        std::optional<std::set<std::size_t, KeyOrder>> index;
     };
 
     // Puts a value where the document expects the next one: the root, the next array element, or the
