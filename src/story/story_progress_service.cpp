@@ -102,7 +102,10 @@ QCoro::Task<StoryState> StoryProgressService::startEpisode(std::string episodeId
 
 QCoro::Task<StoryState> StoryProgressService::completeEpisode(std::string episodeId, bool victory) {
     StoryState next = (co_await getState()).completeEpisode(episodeId, victory);
+    // A completion is written at once, before its achievements and before the player is told of it: a
+    // kill, a crash or a logout right after the completion screen shows keeps it.
     setCurrent(next);
+    savePendingNow();
     if (victory) {
         co_await unlockAchievement("first_victory");
         if (episodeId == "ep_01_awakening")
