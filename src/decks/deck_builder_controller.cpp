@@ -63,7 +63,7 @@ void DeckBuilderController::initialize() {
         isLoading_ = false;
         Q_EMIT changed();
     } catch (const std::exception& error) {
-        database_->noteFailure(error);
+        database_->noteFailure(error, StorePart::cards);
         printFailure("loading cards", error);
         errorMessage_ = std::string("Failed to load cards: ") + error.what();
         isLoading_ = false;
@@ -221,7 +221,7 @@ bool DeckBuilderController::loadDeck(const std::string& deckName) {
         Q_EMIT changed();
         return true;
     } catch (const std::exception& error) {
-        database_->noteFailure(error);
+        database_->noteFailure(error, StorePart::decks);
         printFailure("loading deck", error);
         return false;
     }
@@ -234,7 +234,7 @@ bool DeckBuilderController::saveDeck() {
         database_->saveDeck(draft_->cardCounts, draft_->selectedCastleId, draft_->deckName,
                             draft_->selectedChampionId.value_or(""), draft_->selectedRelicId, {});
     } catch (const std::exception& error) {
-        database_->noteFailure(error);
+        database_->noteFailure(error, StorePart::decks);
         printFailure("saving deck", error);
         return false;
     }
@@ -267,7 +267,7 @@ std::vector<DbRow> DeckBuilderController::getAllDecks() {
     try {
         return database_->getAllDecks();
     } catch (const std::exception& error) {
-        database_->noteFailure(error);
+        database_->noteFailure(error, StorePart::decks);
         Log::line(kLog, std::string("ERROR getting decks: ") + error.what());
         return {};
     }
@@ -278,14 +278,16 @@ bool DeckBuilderController::deleteDeck(const std::string& deckName) {
         database_->deleteDeck(deckName);
         return true;
     } catch (const std::exception& error) {
-        database_->noteFailure(error);
+        database_->noteFailure(error, StorePart::decks);
         Log::line(kLog, std::string("ERROR deleting deck: ") + error.what());
         return false;
     }
 }
 
 std::optional<std::string> DeckBuilderController::storeNotice() const {
-    return database_->unreadableNotice();
+    if (!database_->isDamaged(StorePart::decks) && !database_->isReadOnly())
+        return std::nullopt;
+    return database_->storeNotice();
 }
 
 }  // namespace quorvane

@@ -47,8 +47,9 @@ public:
 
     bool isInitialized() const { return initialized_; }
     bool isSavePending() const { return savePending_; }
-    // For the player once the stored progress proved unreadable: where it lies and that this run leaves it
-    // as it is and keeps nothing. None while it reads fine.
+    // For the player once the stored progress proved unreadable, or while the store is read-only (written by
+    // a newer client): where it lies and that this run leaves it as it is and keeps nothing. None while it
+    // reads and saves fine.
     std::optional<std::string> unreadableNotice() const;
 
 private:
@@ -56,6 +57,8 @@ private:
     void queueSave();
     void saveCurrent();
     void setCurrent(StoryState state);
+    // A store open read-only takes no writes: saves and unlocks are held back.
+    bool writesHeldBack();
 
     DatabaseHelper& store_;
     std::optional<StoryState> state_;

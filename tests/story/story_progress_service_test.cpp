@@ -245,6 +245,26 @@ TEST_F(StoryProgressServiceTest, UnreadableProgressIsNamedForThePlayerAndLeftAsI
     EXPECT_NE(service().unreadableNotice()->find(databasesFolder_.string()), std::string::npos);
 }
 
+// A store written by a newer client is read-only: progress is played through (a completion is reported,
+// its achievements are not recorded), nothing is written, and the player is told why.
+TEST_F(StoryProgressServiceTest, AStoreOfANewerClientIsNeverWritten) {
+    seedAchievements();
+    store_.reset();
+    runScript(databasesFolder_ / "quorvane.db", "PRAGMA user_version = 99;");
+    store_ = std::make_unique<DatabaseHelper>(databasesFolder_);
+    runTask(service().startEpisode("ep_01_awakening"));
+    const StoryState done = runTask(service().completeEpisode("ep_01_awakening", true));
+    EXPECT_EQ(done.getEpisodeProgress("ep_01_awakening").status, EpisodeStatus::completed);
+    clock_->advance(5000);
+    service().savePendingNow();
+    EXPECT_EQ(saves(), 0u);
+    EXPECT_EQ(stateRow()["state_data"], "{}");
+    EXPECT_TRUE(unlockedAchievements().empty());
+    const std::optional<std::string> notice = service().unreadableNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("newer version"), std::string::npos) << *notice;
+}
+
 TEST_F(StoryProgressServiceTest, AFailedSaveIsReportedAndLeftPending) {
     runTask(service().getState());
     exec("DROP TABLE story_state");
