@@ -9,6 +9,7 @@
 #include "content/database_helper.h"
 #include "decks/random_deck.h"
 #include "foundation/log.h"
+#include "foundation/outside_text.h"
 #include "foundation/random.h"
 #include "model/card_model.h"
 
@@ -172,7 +173,7 @@ void DeckBuilderController::selectRelic(std::optional<std::string> cardId) {
 }
 
 void DeckBuilderController::setDeckName(const std::string& name) {
-    editDraft([&](DeckDraft& draft) { draft.deckName = name; });
+    editDraft([&](DeckDraft& draft) { draft.deckName = cleanName(name); });
 }
 
 void DeckBuilderController::newDeck() {

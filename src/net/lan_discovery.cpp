@@ -124,7 +124,9 @@ std::optional<LanAnnounce> LanDiscovery::parseAnnouncement(const QByteArray& dat
         LanAnnounce announce = LanAnnounce::fromJson(json);
         if (announce.port < 1 || announce.port > 65535)
             return std::nullopt;
-        announce.hostName = outsideText(firstCharacters(announce.hostName, kMaxHostNameCharacters));
+        announce.hostName = cleanName(announce.hostName, kMaxHostNameCharacters);
+        if (announce.hostName.empty())
+            announce.hostName = "Player";  // a name that shows nothing does not stand for a host
         return announce;
     } catch (const std::exception&) {
         return std::nullopt;

@@ -57,7 +57,8 @@ public:
 
     // The announcement in one datagram, or none when the datagram holds anything else: bytes that are not
     // a UTF-8 JSON object, another "type", an unreadable "lan_announce", or a port outside 1-65535. The
-    // host name is cut to kMaxHostNameCharacters and made safe to show (outsideText). Never throws.
+    // host name is cleaned of what shows nothing and cut to kMaxHostNameCharacters (cleanName); one that
+    // shows nothing reads "Player". Never throws.
     static std::optional<LanAnnounce> parseAnnouncement(const QByteArray& datagram);
 
     explicit LanDiscovery(LanDiscoveryConfig config = {}, Clock* clock = nullptr, QObject* parent = nullptr);

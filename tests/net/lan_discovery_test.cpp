@@ -159,7 +159,11 @@ TEST(LanDiscoveryAnnouncement, PortsNamesAndNestingAreBounded) {
     EXPECT_EQ(longName->hostName, std::string(1000, 'a') + std::string(24, 'b'));
     auto forged = read(R"(Ann\n[LanDiscovery] Discovered game: Bob)", "41235");
     ASSERT_TRUE(forged);
-    EXPECT_EQ(forged->hostName, R"(Ann\n[LanDiscovery] Discovered game: Bob)");  // escaped, not a line break
+    EXPECT_EQ(forged->hostName, "Ann [LanDiscovery] Discovered game: Bob");  // a space, not a line break
+    // Names that show nothing, or would pass for another, are cleaned (cleanName).
+    EXPECT_EQ(read(R"(\u200b\u3164)", "41235")->hostName, "Player");
+    EXPECT_EQ(read(R"(Ann\u200b)", "41235")->hostName, "Ann");
+    EXPECT_EQ(read(R"(abc\u202eliat evil)", "41235")->hostName, "abcliat evil");
 
     EXPECT_FALSE(LanDiscovery::parseAnnouncement(
         QByteArray::fromStdString(R"({"type":"lan_announce","host_name":)" + std::string(100'000, '[') + "}")));
