@@ -1,9 +1,10 @@
 // Reading one frame from the network of just under the 1 MiB frame limit, in each shape a hostile peer
 // may choose: objects of very many keys (keys that all share one value of the standard string hash, random
 // keys, keys with a long common prefix, one key repeated), many small objects, long arrays of integers,
-// reals slow to convert and literals, long strings (escapes, surrogate pairs, plain text), one number of very many
-// digits, objects nested to the nesting limit over and over, white space, and a game message of typical size padded
-// with one long text. Target: any shape read or refused within 20 ms.
+// reals slow to convert and literals, long strings (escapes, surrogate pairs, plain text), one number of
+// very many digits, objects nested to the nesting limit over and over, white space, a game message of
+// typical size padded with one long text, and long texts refused only at their end (a byte that is not
+// UTF-8, a number beyond the range of a double). Target: any shape read or refused within 20 ms.
 //
 // `--write_frames=DIR` writes each frame to DIR/<shape>.json instead of running the benchmarks: the seeds
 // of the frame reader's fuzz target (fuzz/seeds/game_connection_frame).
@@ -27,8 +28,10 @@ namespace {
 using quorvane::GameConnection;
 
 constexpr std::size_t kFrameBytes = quorvane::kMaxIncomingMessageBytes - 1024;
-// The most keys one text may hold (the reader's limit), less the few of the message itself.
-constexpr std::size_t kKeysInFrame = 16'384 - 8;
+// The most keys one text may hold (the reader's limit), less the few of the message itself, each long
+// enough that that many of them fill the frame.
+constexpr std::size_t kKeysInFrame = 8'192 - 8;
+constexpr std::size_t kKeyBytes = kFrameBytes / kKeysInFrame - 7;
 constexpr const char* kHead = R"({"type":"game_action","action":"move",)";
 
 // Repeats `item(i)` (joined by commas) between `open` and `close` while the frame stays under the size
@@ -52,9 +55,9 @@ std::string objectOfKeys(Key key, std::size_t count) {
         kHead, [&](std::size_t i) { return "\"" + key(i) + "\":0"; }, "}", count);
 }
 
-// As many keys as a frame may hold, all with one hash, as long as the frame allows.
+// As many keys as a text may hold, all with one hash, as long as the frame allows.
 std::string collidingKeys() {
-    static const quorvane::bench::StringHashCollisions keys(std::string(24, 'k'), 2, 128);
+    static const quorvane::bench::StringHashCollisions keys(std::string(kKeyBytes - 32, 'k'), 2, 128);
     return objectOfKeys([](std::size_t i) { return keys.key(i); }, kKeysInFrame);
 }
 
@@ -68,7 +71,7 @@ std::string randomKeys() {
     std::mt19937_64 random(7);
     return objectOfKeys(
         [&](std::size_t) {
-            std::string key(56, 'a');
+            std::string key(kKeyBytes, 'a');
             for (char& c : key)
                 c = static_cast<char>('a' + random() % 26);
             return key;
@@ -170,6 +173,13 @@ std::string badByteAtTheEnd() {
     return text + "\xff\"}";
 }
 
+// A long text, then a number beyond the range of a double: refused, and read a second time to name its key.
+std::string numberOutOfRangeAtTheEnd() {
+    std::string text = std::string(kHead) + R"("unitId":")";
+    text += std::string(kFrameBytes - text.size() - 16, 'a');
+    return text + R"(","n":1e400})";
+}
+
 struct Shape {
     const char* name;
     std::string (*make)();
@@ -195,6 +205,7 @@ const std::vector<Shape>& shapes() {
         {"white_space", &whiteSpace},
         {"padded_message", &paddedMessage},
         {"bad_byte_at_the_end", &badByteAtTheEnd},
+        {"number_out_of_range_at_the_end", &numberOutOfRangeAtTheEnd},
     };
     return all;
 }

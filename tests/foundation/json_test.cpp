@@ -194,6 +194,10 @@ TEST(JsonParse, ANumberBeyondADoubleNamesWhereItSits) {
         {R"({"lobbyId": "l1", "playerNumber": 1e400})", "lobby.playerNumber"},
         {R"({"a": [1, {"b": [0, -1e400]}]})", "lobby.a[1].b[1]"},
         {R"(1e400)", "lobby"},
+        {R"({"a": 1, "b": [], "a": 1e400})", "lobby.a"},  // a repeated key
+        {R"({"k0":0,"k1":0,"k2":0,"k3":0,"k4":0,"k5":0,"k6":0,"k7":0,"k8":0,"k9":0,"k10":0,"k11":0,"k12":0,)"
+         R"("k13":0,"k14":0,"k15":0,"k16":0,"k3":[{"x":1e400}]})",
+         "lobby.k3[0].x"},  // in an object large enough to be indexed
     };
     for (const auto& [text, key] : cases) {
         SCOPED_TRACE(text);
@@ -295,7 +299,7 @@ TEST(JsonParse, AnObjectOfVeryManyKeysIsReadWholeUpToTheLimit) {
             text += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
         return text + "}";
     };
-    const int limit = 16'384;
+    const int limit = 8'192;
     const Json read = json::parse(object(limit), "frame");
     ASSERT_EQ(read.size(), static_cast<std::size_t>(limit));
     EXPECT_EQ(std::prev(read.end()).key(), std::to_string(limit - 1));
@@ -303,7 +307,7 @@ TEST(JsonParse, AnObjectOfVeryManyKeysIsReadWholeUpToTheLimit) {
         json::parse(object(60'000), "frame");
         ADD_FAILURE() << "accepted";
     } catch (const JsonFormatError& error) {
-        EXPECT_EQ(error.problem(), "more than 16384 object keys");
+        EXPECT_EQ(error.problem(), "more than 8192 object keys");
     }
     EXPECT_NO_THROW(json::parse("[\"" + std::string(100'000, ':') + "\"]", "x"));
 }
@@ -317,7 +321,7 @@ TEST(JsonParse, KeysThatShareOneStringHashAreReadWhole) {
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_GT(text.size(), 900'000u);
     const Json read = json::parse(text, "frame");
-    ASSERT_EQ(read.size(), 16'378u);
+    ASSERT_EQ(read.size(), 8'186u);
     std::set<std::size_t> hashes;
     for (auto entry = std::next(read.begin(), 2); entry != read.end(); ++entry)
         hashes.insert(std::hash<std::string>{}(entry.key()));
