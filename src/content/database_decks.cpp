@@ -150,6 +150,8 @@ std::vector<DbRow> DatabaseHelper::getAllDecks() {
 }
 
 int DatabaseHelper::deleteDeck(std::string_view deckName) {
+    database();
+    requireWritable();
     return sql::run(database(), "DELETE FROM local_decks WHERE deck_name = ?", {std::string(deckName)})
         .numRowsAffected();
 }

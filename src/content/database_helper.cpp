@@ -82,6 +82,13 @@ std::string sqlErrorText(const QSqlError& error) {
     return error.text().toStdString();
 }
 
+int schemaVersion(QSqlDatabase& db) {
+    QSqlQuery query = sql::run(db, "PRAGMA user_version");
+    const int version = query.next() ? query.value(0).toInt() : 0;
+    query.finish();
+    return version;
+}
+
 // The store files this process holds locked. A second helper of this process on the same file shares the
 // lock: only other processes count as "another running copy".
 std::map<fs::path, std::weak_ptr<DatabaseFileLock>>& heldLocks() {
@@ -194,22 +201,6 @@ fs::path DatabaseHelper::databasesFolder() const {
 
 // ---- opening ----------------------------------------------------------------------------------------
 
-std::optional<std::string> DatabaseHelper::unreadableNotice() const {
-    if (!unreadable_)
-        return std::nullopt;
-    return "Your saved data could not be read. It was left untouched in " + databasesFolder().string() +
-           ". Decks and story progress cannot be saved until that file is repaired or moved away.";
-}
-
-void DatabaseHelper::noteFailure(const std::exception& error) {
-    const std::string_view text = error.what();
-    for (std::string_view sign : {"malformed", "not a database", "no such table", "no such column", "Migration "})
-        if (text.find(sign) != std::string_view::npos) {
-            unreadable_ = true;
-            return;
-        }
-}
-
 QSqlDatabase DatabaseHelper::database() {
     if (!open_) {
         databasesFolder();  // without a databases folder nothing is read: that failure is no damage
@@ -258,7 +249,19 @@ void DatabaseHelper::openFile(const fs::path& file) {
     try {
         if (!db.open())
             throw DatabaseError(sqlErrorText(db.lastError()));
-        migrate(db);
+        const int stored = schemaVersion(db);
+        if (stored > kSchemaVersion) {
+            // Written by a newer client: read as it is, never written, its version never lowered.
+            db.close();
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (!db.open())
+                throw DatabaseError(sqlErrorText(db.lastError()));
+            newerSchema_ = stored;
+            Log::line(kDatabaseHelper, "Database version " + std::to_string(stored) + " is newer than this client's (" +
+                                           std::to_string(kSchemaVersion) + "): opened read-only");
+        } else {
+            migrate(db);
+        }
         Log::line(kDatabaseHelper, "Database opened");
         sql::run(db, "PRAGMA foreign_keys = ON");
         QSqlQuery version = sql::run(db, "PRAGMA user_version");
@@ -287,9 +290,7 @@ void DatabaseHelper::closeConnection() {
 }
 
 void DatabaseHelper::migrate(QSqlDatabase& db) {
-    QSqlQuery versionQuery = sql::run(db, "PRAGMA user_version");
-    int oldVersion = versionQuery.next() ? versionQuery.value(0).toInt() : 0;
-    versionQuery.finish();
+    const int oldVersion = schemaVersion(db);
     if (oldVersion == 0) {
         Log::line(kDatabaseHelper, "Creating database (version " + std::to_string(kSchemaVersion) + ")");
         for (int number = 1; number <= kSchemaVersion; ++number)
@@ -302,7 +303,6 @@ void DatabaseHelper::migrate(QSqlDatabase& db) {
             runMigration(db, number);
         Log::line(kDatabaseHelper, "Database upgraded successfully");
     }
-    // A store written by a newer client is left as it is: its version is not lowered.
 }
 
 void DatabaseHelper::runMigration(QSqlDatabase& db, int number) {
@@ -353,8 +353,15 @@ void DatabaseHelper::removeUnusedFallbackFiles(const fs::path& folder) {
 
 // ---- transactions and generic rows ------------------------------------------------------------------
 
+void DatabaseHelper::requireWritable() const {
+    if (newerSchema_)
+        throw DatabaseError("The store was written by a newer client (schema version " + std::to_string(*newerSchema_) +
+                            ") and is open read-only");
+}
+
 void DatabaseHelper::runInTransaction(const std::function<void()>& work) {
     QSqlDatabase db = database();
+    requireWritable();
     if (!db.transaction())
         throw DatabaseError(sqlErrorText(db.lastError()));
     try {
@@ -374,6 +381,8 @@ std::int64_t DatabaseHelper::insert(std::string_view table, const DbRow& values)
     sql::requireStoreTable(table);
     if (!values.is_object() || values.empty())
         throw DatabaseError("An inserted row needs at least one column");
+    database();
+    requireWritable();
     std::string columns;
     std::string marks;
     std::vector<Json> arguments;
@@ -414,6 +423,8 @@ std::vector<DbRow> DatabaseHelper::query(std::string_view table, const DbQuery& 
 int DatabaseHelper::update(const DbRow& values, std::string_view playerId) {
     if (!values.is_object() || values.empty())
         throw DatabaseError("An update needs at least one column");
+    database();
+    requireWritable();
     std::string assignments;
     std::vector<Json> arguments;
     for (const auto& [column, value] : values.items()) {
@@ -454,6 +465,8 @@ std::int64_t DatabaseHelper::getCardCount() {
 }
 
 int DatabaseHelper::deleteAllCards() {
+    database();
+    requireWritable();
     return sql::run(database(), "DELETE FROM local_card_definitions").numRowsAffected();
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -78,6 +79,10 @@ struct DatabaseStats {
     std::int64_t storyChapterCount = 0;
 };
 
+// The parts of the store that fail apart from each other: a damaged page or a missing table of one leaves
+// the others readable and writable.
+enum class StorePart { decks, cards, story };
+
 // The current local time as ISO-8601 text with microseconds and no zone ("2025-03-01T18:04:05.123456").
 std::string localIsoTimestamp();
 
@@ -126,13 +131,23 @@ public:
         "Another copy of Quorvane is using your saved data. Decks and progress saved in this window "
         "will not be kept after it closes.";
     std::optional<std::string> fallbackNotice() const;
-    // For the player once the store proved unreadable (a file that is not a store, a damaged page, a
-    // missing table): that it could not be read, where it lies, and that it was left as it is. None while
-    // the store reads fine.
-    std::optional<std::string> unreadableNotice() const;
-    // Callers hand over the failures of their reads and writes; one that shows the store unreadable is
-    // remembered for `unreadableNotice` (an open that fails other than on a lock always is).
-    void noteFailure(const std::exception& error);
+    // For the player once saved data proved unreadable, or while the store is open read-only: what could
+    // not be read (the whole file, or its saved decks, stored cards or story progress), where the file lies
+    // and that it was left as it is, what cannot be saved and what still works. None while all reads fine.
+    std::optional<std::string> storeNotice() const;
+    // Callers hand over the failures of their reads and writes of one part. One that shows the part damaged
+    // (a damaged page, a missing table or column, contents that do not read) is remembered for the notice;
+    // one that shows the whole file unreadable (an open that fails other than on a lock always does) for
+    // the whole store. Other failures (a full disk, say) are not remembered.
+    void noteFailure(const std::exception& error, StorePart part);
+    // Reads each part's tables whole (at start-up, once the store is open) and notes the parts that fail.
+    void checkParts();
+    // True once the part, or the whole store, proved unreadable.
+    bool isDamaged(StorePart part) const;
+    // A store written by a newer client (its schema version above kSchemaVersion) is opened read-only and
+    // never written: its data may not mean to this client what it means to the newer one. Every write then
+    // fails with a DatabaseError.
+    bool isReadOnly() const { return newerSchema_.has_value(); }
 
     // Card rows (`local_card_definitions`).
     std::optional<DbRow> getCardById(std::string_view cardId);
@@ -184,12 +199,16 @@ private:
     void removeUnusedFallbackFiles(const std::filesystem::path& folder);
     std::int64_t countRows(std::string_view table);
     std::optional<StoredDeck> loadDeckWhere(const char* where, const Json& argument);
+    void requireWritable() const;
+    std::filesystem::path shownFile() const;
 
     std::optional<std::filesystem::path> folder_;  // none: the factory's folder
     QString connectionName_;
     std::filesystem::path openedFile_;
     bool usesFallback_ = false;
-    bool unreadable_ = false;
+    bool unreadable_ = false;  // the whole file
+    std::set<StorePart> damaged_;
+    std::optional<int> newerSchema_;  // the stored schema version of a store opened read-only
     bool open_ = false;
     std::shared_ptr<DatabaseFileLock> lock_;  // shared by the helpers of this process on one file
 };

@@ -32,6 +32,8 @@ void DatabaseInitializer::initialize() {
         database_.database();
         say("Database initialized successfully");
         verifyTables();
+        // A damaged part is noted for the player's notice; the rest of the start-up goes on.
+        database_.checkParts();
         ensureLocalPlayer();
         printStatistics();
         loadCardsIfNeeded();
@@ -60,6 +62,10 @@ void DatabaseInitializer::ensureLocalPlayer() {
     if (auto player = database_.getLocalPlayer()) {
         const Json& name = (*player)["player_name"];
         say("Local player exists: " + (name.is_string() ? name.get<std::string>() : name.dump()));
+        return;
+    }
+    if (database_.isReadOnly()) {
+        say("Store is read-only: no default player written");
         return;
     }
     say("Creating default local player...");
@@ -93,6 +99,10 @@ void DatabaseInitializer::printStatistics() {
 }
 
 void DatabaseInitializer::loadCardsIfNeeded() {
+    if (database_.isReadOnly()) {
+        say("Store is read-only: packaged cards are not imported");
+        return;
+    }
     CardLoaderService loader(database_);
     std::int64_t count = loader.getCardCount();
     if (count != 0)

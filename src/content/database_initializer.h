@@ -5,8 +5,9 @@ namespace quorvane {
 class DatabaseHelper;
 
 // The start-up step of the local store: sets up the database factory, opens (creating or migrating) the
-// store, reports missing tables, makes sure the local player exists, prints the store's statistics and
-// imports the packaged cards that are not stored yet.
+// store, reports missing tables, notes the damaged parts for the player's notice, makes sure the local
+// player exists, prints the store's statistics and imports the packaged cards that are not stored yet. A
+// store open read-only (written by a newer client) gets no player row and no cards.
 class DatabaseInitializer {
 public:
     // The default store is the process-wide one.

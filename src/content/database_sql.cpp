@@ -104,6 +104,9 @@ std::vector<DbRow> readRows(QSqlQuery& query) {
             row[names[std::size_t(i)]] = fromSqlValue(query.value(i));
         rows.push_back(std::move(row));
     }
+    // A step that failed (a damaged page met part way) ends the rows as the last row would: not a result.
+    if (query.lastError().isValid())
+        throw DatabaseError(query.lastError().text().toStdString());
     return rows;
 }
 

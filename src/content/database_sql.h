@@ -26,7 +26,7 @@ Json fromSqlValue(const QVariant& value);
 QSqlQuery run(const QSqlDatabase& db, std::string_view statement, const std::vector<Json>& arguments);
 // (An overload, not a default argument: clang would need the whole JSON header for that here.)
 QSqlQuery run(const QSqlDatabase& db, std::string_view statement);
-// Every remaining row of an executed query.
+// Every remaining row of an executed query; throws DatabaseError when a step fails part way.
 std::vector<DbRow> readRows(QSqlQuery& query);
 
 }  // namespace quorvane::sql

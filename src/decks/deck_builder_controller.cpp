@@ -9,6 +9,7 @@
 #include "content/database_helper.h"
 #include "decks/random_deck.h"
 #include "foundation/log.h"
+#include "foundation/outside_text.h"
 #include "foundation/random.h"
 #include "model/card_model.h"
 
@@ -63,7 +64,7 @@ void DeckBuilderController::initialize() {
         isLoading_ = false;
         Q_EMIT changed();
     } catch (const std::exception& error) {
-        database_->noteFailure(error);
+        database_->noteFailure(error, StorePart::cards);
         printFailure("loading cards", error);
         errorMessage_ = std::string("Failed to load cards: ") + error.what();
         isLoading_ = false;
@@ -172,7 +173,7 @@ void DeckBuilderController::selectRelic(std::optional<std::string> cardId) {
 }
 
 void DeckBuilderController::setDeckName(const std::string& name) {
-    editDraft([&](DeckDraft& draft) { draft.deckName = name; });
+    editDraft([&](DeckDraft& draft) { draft.deckName = cleanName(name); });
 }
 
 void DeckBuilderController::newDeck() {
@@ -221,7 +222,7 @@ bool DeckBuilderController::loadDeck(const std::string& deckName) {
         Q_EMIT changed();
         return true;
     } catch (const std::exception& error) {
-        database_->noteFailure(error);
+        database_->noteFailure(error, StorePart::decks);
         printFailure("loading deck", error);
         return false;
     }
@@ -234,7 +235,7 @@ bool DeckBuilderController::saveDeck() {
         database_->saveDeck(draft_->cardCounts, draft_->selectedCastleId, draft_->deckName,
                             draft_->selectedChampionId.value_or(""), draft_->selectedRelicId, {});
     } catch (const std::exception& error) {
-        database_->noteFailure(error);
+        database_->noteFailure(error, StorePart::decks);
         printFailure("saving deck", error);
         return false;
     }
@@ -267,7 +268,7 @@ std::vector<DbRow> DeckBuilderController::getAllDecks() {
     try {
         return database_->getAllDecks();
     } catch (const std::exception& error) {
-        database_->noteFailure(error);
+        database_->noteFailure(error, StorePart::decks);
         Log::line(kLog, std::string("ERROR getting decks: ") + error.what());
         return {};
     }
@@ -278,14 +279,16 @@ bool DeckBuilderController::deleteDeck(const std::string& deckName) {
         database_->deleteDeck(deckName);
         return true;
     } catch (const std::exception& error) {
-        database_->noteFailure(error);
+        database_->noteFailure(error, StorePart::decks);
         Log::line(kLog, std::string("ERROR deleting deck: ") + error.what());
         return false;
     }
 }
 
 std::optional<std::string> DeckBuilderController::storeNotice() const {
-    return database_->unreadableNotice();
+    if (!database_->isDamaged(StorePart::decks) && !database_->isReadOnly())
+        return std::nullopt;
+    return database_->storeNotice();
 }
 
 }  // namespace quorvane

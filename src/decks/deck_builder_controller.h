@@ -91,7 +91,9 @@ public:
     std::vector<Json> getAllDecks();
     // Deletes the saved decks of that name; the deck being edited is untouched.
     bool deleteDeck(const std::string& deckName);
-    // What the player is told once the saved data proved unreadable (DatabaseHelper::unreadableNotice).
+    // What the player is told when saved decks cannot be read or saved: the store's notice
+    // (DatabaseHelper::storeNotice) once the decks or the whole store proved unreadable, or while the store
+    // is read-only. None otherwise (damage elsewhere in the store leaves the decks working).
     std::optional<std::string> storeNotice() const;
 
 Q_SIGNALS:

@@ -6,6 +6,7 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include "foundation/outside_text.h"
 #include "model/card_model.h"
 
 namespace quorvane {
@@ -125,7 +126,7 @@ int DeckDraft::totalCards() const {
 }
 
 bool DeckDraft::canSave() const {
-    return !QString::fromStdString(deckName).trimmed().isEmpty();
+    return !cleanName(deckName).empty();  // a name that shows nothing names no deck
 }
 
 std::vector<ValidationIssue> DeckDraft::validationIssues() const {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -343,11 +344,14 @@ namespace {
 // few hundred, and building a million small ones for a hostile peer would hold the interface thread.
 constexpr std::size_t kMaxContainers = 16'384;
 // The most object keys, all objects together, that parse() accepts in one text: the largest document of the
-// game holds some 700.
-constexpr std::size_t kMaxObjectKeys = 16'384;
+// game holds some 700. Each key costs a place in its object's index and a value of its own, so their number
+// bounds the time a frame of many short keys takes to read.
+constexpr std::size_t kMaxObjectKeys = 8'192;
 // The most values after the first of their array or object, all together, that parse() accepts in one
-// text: a few thousand at most in any document of the game.
-constexpr std::size_t kMaxSeparatedValues = 65'536;
+// text: a few thousand at most in any document of the game (the largest holds some 700). A value may cost
+// a slow conversion (a real at the edge of the range of a double takes a few hundred nanoseconds), so
+// their number bounds the time a frame takes to read.
+constexpr std::size_t kMaxSeparatedValues = 32'768;
 
 // What the pre-scan finds of the text's arrays and objects, stopping as soon as either passes its limit;
 // brackets inside strings do not count. Malformed text is left to the parser.
@@ -389,70 +393,14 @@ ContainerScan scanContainers(std::string_view text, int depthLimit, std::size_t 
     return scan;
 }
 
-// Follows where the parser is, for naming the key of a number that does not fit a double. It builds
-// nothing: the text is read a second time only when the first reading failed that way.
-class KeyPathTracker : public nlohmann::json_sax<Json> {
-public:
-    std::string path() const {
-        std::string joined;
-        for (const Frame& frame : frames_) {
-            if (frame.isArray) {
-                joined += elementKey("", frame.count);
-            } else {
-                if (!joined.empty())
-                    joined += '.';
-                joined += frame.key;
-            }
-        }
-        return joined;
-    }
-
-    bool null() override { return value(); }
-    bool boolean(bool) override { return value(); }
-    bool number_integer(number_integer_t) override { return value(); }
-    bool number_unsigned(number_unsigned_t) override { return value(); }
-    bool number_float(number_float_t, const string_t&) override { return value(); }
-    bool string(string_t&) override { return value(); }
-    bool binary(binary_t&) override { return value(); }
-    bool start_object(std::size_t) override { return open(false); }
-    bool key(string_t& key) override {
-        frames_.back().key = key;
-        return true;
-    }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t) override { return open(true); }
-    bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
-private:
-    struct Frame {
-        bool isArray = false;
-        std::size_t count = 0;
-        std::string key;
-    };
-
-    bool value() {
-        if (!frames_.empty() && frames_.back().isArray)
-            ++frames_.back().count;
-        return true;
-    }
-    bool open(bool isArray) {
-        frames_.push_back(Frame{isArray, 0, {}});
-        return true;
-    }
-    bool close() {
-        frames_.pop_back();
-        return value();
-    }
-
-    std::vector<Frame> frames_;
-};
-
 // Builds the document as the library's own reader does (keys in the order written; a repeated key keeps
-// its first place and takes the last value), but each object key is placed in constant time: the
+// its first place and takes the last value), but each object key is placed in logarithmic time: the
 // library's ordered object searches all its keys on every insert, so an object of n keys took n² steps,
-// and a frame of 60,000 keys held the interface thread for seconds. Objects of more than a few keys get a
-// hash index of their keys while they are read.
+// and a frame of 60,000 keys held the interface thread for seconds. Objects of more than a few keys get an
+// ordered index of their keys while they are read. Not a hash index: the standard string hash has a fixed
+// seed and an invertible mix, so a peer could send thousands of keys with one hash value and make each
+// insert search them all again. A comparison reads at most the shorter key, so the whole index costs at
+// most the text's length times the logarithm of its key count, whatever the keys.
 class IndexedDomBuilder : public nlohmann::json_sax<Json> {
 public:
     explicit IndexedDomBuilder(Json& root) : root_(root) {}
@@ -470,23 +418,33 @@ public:
     }
     bool key(string_t& key) override {
         Open& object = open_.back();
-        auto& entries = static_cast<Json::object_t::Container&>(object.value->get_ref<Json::object_t&>());
+        Entries& entries = static_cast<Entries&>(object.value->get_ref<Json::object_t&>());
         if (entries.size() < kIndexFrom) {
-            for (auto& entry : entries)
-                if (entry.first == key) {
-                    element_ = &entry.second;
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].first == key) {
+                    object.lastKey = i;
+                    element_ = &entries[i].second;
                     return true;
                 }
         } else {
-            if (object.index.empty())
+            if (!object.index) {
+                object.index.emplace(KeyOrder{&entries});
                 for (std::size_t i = 0; i < entries.size(); ++i)
-                    object.index.emplace(entries[i].first, i);
-            const auto [found, added] = object.index.try_emplace(key, entries.size());
-            if (!added) {
-                element_ = &entries[found->second].second;
+                    object.index->insert(i);
+            }
+            const auto found = object.index->lower_bound(key);
+            if (found != object.index->end() && entries[*found].first == key) {
+                object.lastKey = *found;
+                element_ = &entries[*found].second;
                 return true;
             }
+            object.lastKey = entries.size();
+            entries.emplace_back(std::move(key), nullptr);
+            object.index->emplace_hint(found, object.lastKey);  // compares the key in its new place
+            element_ = &entries.back().second;
+            return true;
         }
+        object.lastKey = entries.size();
         entries.emplace_back(std::move(key), nullptr);
         element_ = &entries.back().second;
         return true;
@@ -506,12 +464,44 @@ public:
     bool rangeError() const { return rangeError_; }
     const std::string& message() const { return message_; }
 
+    // The key path of the value being read when the reading stopped ("items[2].n"): names the place of a
+    // number that does not fit a double.
+    std::string path() const {
+        std::string joined;
+        for (std::size_t depth = 0; depth < open_.size(); ++depth) {
+            const Json& container = *open_[depth].value;
+            if (container.is_array()) {
+                // An open array's last element is the container below it; the innermost is reading its next.
+                const bool innermost = depth + 1 == open_.size();
+                joined += elementKey("", innermost ? container.size() : container.size() - 1);
+            } else if (const auto& entries = static_cast<const Entries&>(container.get_ref<const Json::object_t&>());
+                       open_[depth].lastKey < entries.size()) {
+                if (!joined.empty())
+                    joined += '.';
+                joined += entries[open_[depth].lastKey].first;
+            }
+        }
+        return joined;
+    }
+
 private:
     static constexpr std::size_t kIndexFrom = 16;
 
+    using Entries = Json::object_t::Container;
+    // Orders the positions of an object's entries by their keys, and finds a key among them.
+    struct KeyOrder {
+        using is_transparent = void;
+        const Entries* entries = nullptr;
+        const std::string& keyAt(std::size_t i) const { return (*entries)[i].first; }
+        bool operator()(std::size_t a, std::size_t b) const { return keyAt(a) < keyAt(b); }
+        bool operator()(std::size_t a, const std::string& key) const { return keyAt(a) < key; }
+        bool operator()(const std::string& key, std::size_t b) const { return key < keyAt(b); }
+    };
+
     struct Open {
         Json* value = nullptr;
-        std::unordered_map<std::string, std::size_t> index;
+        std::optional<std::set<std::size_t, KeyOrder>> index;
+        std::size_t lastKey = SIZE_MAX;  // the entry of the key read last
     };
 
     // Puts a value where the document expects the next one: the root, the next array element, or the
@@ -534,7 +524,7 @@ private:
         place(std::move(item));
         return true;
     }
-    void open(Json* container) { open_.push_back(Open{container, {}}); }
+    void open(Json* container) { open_.push_back(Open{container, {}, SIZE_MAX}); }
     bool close() {
         open_.pop_back();
         return true;
@@ -572,9 +562,7 @@ Json parse(std::string_view text, std::string_view what) {
         return document;
     if (builder.rangeError()) {
         // The parser's only range error: a number beyond the range of a double.
-        KeyPathTracker tracker;
-        Json::sax_parse(text.begin(), text.end(), &tracker);
-        throw JsonFormatError(tracker.path(), "number out of range").within(what);
+        throw JsonFormatError(builder.path(), "number out of range").within(what);
     }
     throw JsonFormatError(std::string(what), "malformed JSON: " + builder.message());
 }

@@ -74,7 +74,68 @@ std::string escapeFor(char32_t c) {
     return {};
 }
 
+// Code points that show nothing at all in a name: the default-ignorable code points (format characters,
+// bidirectional controls, fillers, variation selectors, tags), the controls that are not white space, and
+// the noncharacters at the end of each plane.
+bool showsNothing(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return true;
+    if ((c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF))
+        return true;
+    static constexpr char32_t kRanges[][2] = {
+        {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+        {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+        {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    };
+    for (const auto& [first, last] : kRanges)
+        if (c >= first && c <= last)
+            return true;
+    return false;
+}
+
+// White space in a name: the ASCII and Unicode spaces and line breaks, and the blank braille pattern,
+// which shows as a space.
+bool isNameSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x2800 ||
+           c == 0x3000;
+}
+
 }  // namespace
+
+std::string cleanName(std::string_view text, std::size_t maxCharacters) {
+    std::string name;
+    name.reserve(std::min(text.size(), maxCharacters * 4));
+    std::size_t characters = 0;
+    bool spacePending = false;
+    for (std::size_t i = 0; i < text.size() && characters < maxCharacters;) {
+        char32_t c = 0;
+        const std::size_t length = decodeAt(text, i, c);
+        if (length == 0) {
+            ++i;  // not UTF-8
+            continue;
+        }
+        const std::string_view piece = text.substr(i, length);
+        i += length;
+        if (isNameSpace(c)) {
+            spacePending = !name.empty();
+            continue;
+        }
+        if (showsNothing(c))
+            continue;
+        if (spacePending) {
+            if (characters + 2 > maxCharacters)
+                break;
+            name += ' ';
+            ++characters;
+            spacePending = false;
+        }
+        name += piece;
+        ++characters;
+    }
+    return name;
+}
 
 std::string outsideText(std::string_view text) {
     std::string safe;

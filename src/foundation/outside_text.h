@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,14 @@ std::string outsideText(std::string_view text);
 
 // The first `count` characters (code points) of a UTF-8 text; bytes that are not UTF-8 count as one each.
 std::string firstCharacters(std::string_view text, std::size_t count);
+
+// A name that came from outside (a peer, a server, the store) or from the player, made fit to show and to
+// compare: the characters that show nothing are removed (controls, zero-width and other format characters,
+// the bidirectional marks, embeddings, overrides and isolates, tag characters, variation selectors, the
+// Hangul fillers: every default-ignorable code point), bytes that are not UTF-8 are dropped, each run of
+// white space (the Unicode spaces and line breaks, and the blank braille pattern) becomes one space, white
+// space at either end goes, and at most `maxCharacters` characters are kept. Empty when nothing that shows
+// is left: such a name is blank, and may not be used.
+std::string cleanName(std::string_view text, std::size_t maxCharacters = SIZE_MAX);
 
 }  // namespace quorvane

@@ -1,5 +1,7 @@
 #include "net/lan_discovery.h"
 
+#include <algorithm>
+
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QUdpSocket>
@@ -76,6 +78,7 @@ void LanDiscovery::stopDiscovery() {
     sweepTimer_.cancel();
     listenSocket_.reset();
     games_.clear();
+    roomsPerSender_.clear();
     // A list not yet delivered is dropped with the games.
     publishTimer_.cancel();
     deliveryPending_ = false;
@@ -121,7 +124,9 @@ std::optional<LanAnnounce> LanDiscovery::parseAnnouncement(const QByteArray& dat
         LanAnnounce announce = LanAnnounce::fromJson(json);
         if (announce.port < 1 || announce.port > 65535)
             return std::nullopt;
-        announce.hostName = outsideText(firstCharacters(announce.hostName, kMaxHostNameCharacters));
+        announce.hostName = cleanName(announce.hostName, kMaxHostNameCharacters);
+        if (announce.hostName.empty())
+            announce.hostName = "Player";  // a name that shows nothing does not stand for a host
         return announce;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -132,20 +137,6 @@ void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& se
     std::optional<LanAnnounce> announce = parseAnnouncement(data);
     if (!announce)
         return;  // a bad datagram is dropped without a word
-    auto existing = games_.find(announce->roomId);
-    if (existing == games_.end() && games_.size() >= kMaxGames) {
-        // Full: the room heard least recently (the first of them) among those heard only once makes way;
-        // a room that keeps announcing is not pushed out by newcomers.
-        auto stalest = games_.end();
-        for (auto entry = games_.begin(); entry != games_.end(); ++entry)
-            if (!entry->second.heardAgain &&
-                (stalest == games_.end() || entry->second.info.lastSeenMicros < stalest->second.info.lastSeenMicros))
-                stalest = entry;
-        if (stalest == games_.end())
-            return;
-        games_.erase(stalest);
-        existing = games_.end();
-    }
     QHostAddress address = sender;
     bool mapped = false;
     quint32 ipv4 = address.toIPv4Address(&mapped);
@@ -153,15 +144,57 @@ void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& se
         address = QHostAddress(ipv4);
     LanGameInfo info{announce->hostName, address.toString().toStdString(), announce->port, announce->roomId,
                      clock_.nowMicros()};
+    auto existing = games_.find(announce->roomId);
     if (existing == games_.end()) {
+        if (games_.size() >= kMaxGames && !makeRoomFor(info.address))
+            return;
         Log::line(kLanDiscovery,
                   "Discovered game: " + info.hostName + " at " + info.address + ":" + std::to_string(info.port));
+        ++roomsPerSender_[info.address];
         std::string roomId = info.roomId;
         games_.emplace(std::move(roomId), HeardRoom{std::move(info)});
     } else {
+        if (existing->second.info.address != info.address) {
+            forgetSender(existing->second.info.address);
+            ++roomsPerSender_[info.address];
+        }
         existing.value() = HeardRoom{std::move(info), true};
     }
     emitGames();
+}
+
+bool LanDiscovery::makeRoomFor(const std::string& sender) {
+    // The senders that hold the most rooms give way first, so that one machine announcing many rooms never
+    // keeps another machine's room out; among their rooms, one heard only once, then the one heard least
+    // recently (the first of them).
+    std::size_t most = 0;
+    for (const auto& [address, rooms] : roomsPerSender_)
+        most = std::max(most, rooms);
+    const auto own = roomsPerSender_.find(sender);
+    const bool senderHoldsTheMost = own != roomsPerSender_.end() && own->second == most;
+    auto chosen = games_.end();
+    for (auto entry = games_.begin(); entry != games_.end(); ++entry) {
+        const HeardRoom& room = entry->second;
+        if (roomsPerSender_.at(room.info.address) != most)
+            continue;
+        if (chosen == games_.end() || (chosen->second.heardAgain && !room.heardAgain) ||
+            (chosen->second.heardAgain == room.heardAgain &&
+             room.info.lastSeenMicros < chosen->second.info.lastSeenMicros))
+            chosen = entry;
+    }
+    // A sender that already holds as many rooms as any other does not push out rooms that keep announcing:
+    // its new room waits until some expire.
+    if (chosen == games_.end() || (chosen->second.heardAgain && senderHoldsTheMost))
+        return false;
+    forgetSender(chosen->second.info.address);
+    games_.erase(chosen);
+    return true;
+}
+
+void LanDiscovery::forgetSender(const std::string& sender) {
+    auto rooms = roomsPerSender_.find(sender);
+    if (rooms != roomsPerSender_.end() && --rooms->second == 0)
+        roomsPerSender_.erase(rooms);
 }
 
 void LanDiscovery::cleanupStaleGames() {
@@ -172,8 +205,10 @@ void LanDiscovery::cleanupStaleGames() {
             stale.push_back(roomId);
     if (stale.empty())
         return;
-    for (const auto& roomId : stale)
+    for (const auto& roomId : stale) {
+        forgetSender(games_.at(roomId).info.address);
         games_.erase(roomId);
+    }
     emitGames();
 }
 

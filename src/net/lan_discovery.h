@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <tsl/ordered_map.h>
@@ -27,16 +28,19 @@ struct LanDiscoveryConfig {
 };
 
 // Finds LAN games without a server. A host announces its game as a "lan_announce" datagram every 2 s; a
-// joining machine listens, keeps one entry per room id (in the order rooms were first heard, at most
-// kMaxGames of them: when full, a new room takes the place of the room heard least recently among those
-// heard only once, so that a flood of rooms that announce once never pushes out a room that keeps
-// announcing; when every room kept has announced again, the new room is dropped until some expire),
-// drops entries silent for more than 10 s, and
-// publishes the whole list through discoveredGames() after announcements and after sweeps that removed
-// something. Lists are delivered on a later turn of the event loop, at most one every
-// kMinPublishIntervalMs: everything heard meanwhile goes into the next list, so a flood of announcements
-// costs a few lists a second, not one per datagram. The announcing and the listening halves are
-// independent.
+// joining machine listens, keeps one entry per room id in the order rooms were first heard, drops entries
+// silent for more than 10 s, and publishes the whole list through discoveredGames() after announcements
+// and after sweeps that removed something.
+//
+// At most kMaxGames rooms are kept. When the list is full, a new room takes the place of a room of the
+// sender address that holds the most rooms (preferring rooms heard only once, then the room heard least
+// recently), so that a machine flooding the network with rooms only ever pushes out its own, and a room
+// of any other machine is listed at its first announcement. A new room of a sender that already holds as
+// many rooms as any other waits, when every room of those senders has announced again, until some expire.
+//
+// Lists are delivered on a later turn of the event loop, at most one every kMinPublishIntervalMs:
+// everything heard meanwhile goes into the next list, so a flood of announcements costs a few lists a
+// second, not one per datagram. The announcing and the listening halves are independent.
 class LanDiscovery : public QObject {
     Q_OBJECT
 
@@ -44,7 +48,7 @@ public:
     static constexpr std::int64_t kAnnouncePeriodMs = 2000;
     static constexpr std::int64_t kSweepPeriodMs = 3000;
     static constexpr std::int64_t kExpiryMicros = 10'000'000;
-    // Rooms kept at once; announcements of further rooms are dropped until some expire.
+    // Rooms kept at once.
     static constexpr std::size_t kMaxGames = 1024;
     // Characters of an announced host name that are kept.
     static constexpr std::size_t kMaxHostNameCharacters = 1024;
@@ -53,7 +57,8 @@ public:
 
     // The announcement in one datagram, or none when the datagram holds anything else: bytes that are not
     // a UTF-8 JSON object, another "type", an unreadable "lan_announce", or a port outside 1-65535. The
-    // host name is cut to kMaxHostNameCharacters and made safe to show (outsideText). Never throws.
+    // host name is cleaned of what shows nothing and cut to kMaxHostNameCharacters (cleanName); one that
+    // shows nothing reads "Player". Never throws.
     static std::optional<LanAnnounce> parseAnnouncement(const QByteArray& datagram);
 
     explicit LanDiscovery(LanDiscoveryConfig config = {}, Clock* clock = nullptr, QObject* parent = nullptr);
@@ -86,6 +91,9 @@ private:
     void sendBroadcast();
     void readDatagrams();
     void handleDatagram(const QByteArray& data, const QHostAddress& sender);
+    // Removes one room to make way for a new room of `sender`; false when the new room must wait.
+    bool makeRoomFor(const std::string& sender);
+    void forgetSender(const std::string& sender);
     void cleanupStaleGames();
     void emitGames();
     void deliverGames(std::uint64_t generation);
@@ -102,6 +110,7 @@ private:
         bool heardAgain = false;  // announced more than once: kept until it falls silent
     };
     tsl::ordered_map<std::string, HeardRoom> games_;
+    std::unordered_map<std::string, std::size_t> roomsPerSender_;  // rooms kept per sender address
     bool closed_ = false;
     bool deliveryPending_ = false;
     ScopedTimer publishTimer_;  // a delivery held back by the publish interval

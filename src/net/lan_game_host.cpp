@@ -19,14 +19,6 @@ namespace quorvane {
 namespace {
 constexpr std::string_view kLanGameHost = "LanGameHost";
 constexpr std::size_t kMaxNameLength = 32;
-
-std::string trimmed(const std::string& text) {
-    auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos)
-        return {};
-    auto last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
-}
 }  // namespace
 
 LanGameHost::LanGameHost(LanHostConfig config, Clock* clock, QObject* parent)
@@ -203,7 +195,8 @@ void LanGameHost::handleJoinRequest(QWebSocket* socket, const JoinRequest& reque
         if (!seatClient(socket))
             return;
     }
-    std::string name = outsideText(trimmed(firstCharacters(request.playerName, kMaxNameLength)));
+    // A name that shows nothing (blank, or only invisible characters) may not stand for a player.
+    std::string name = cleanName(request.playerName, kMaxNameLength);
     if (name.empty())
         name = "Player";
     clientName_ = name;

@@ -12,9 +12,10 @@ LobbyInfo LobbyInfo::fromJson(const Json& json) {
     QDateTime parsed = QDateTime::fromString(QString::fromStdString(createdAt), Qt::ISODateWithMs);
     if (!parsed.isValid())
         throw JsonFormatError("createdAt", "not an ISO 8601 date and time: " + outsideText(createdAt));
-    return {json::requireString(json, "lobbyId"), outsideText(json::requireString(json, "hostUsername")),
-            outsideText(json::requireString(json, "lobbyName")), json::requireTruncatedInt32(json, "hostElo"),
-            parsed.toMSecsSinceEpoch()};
+    return {json::requireString(json, "lobbyId"),
+            cleanName(json::requireString(json, "hostUsername"), kMaxOutsideTextBytes),
+            cleanName(json::requireString(json, "lobbyName"), kMaxOutsideTextBytes),
+            json::requireTruncatedInt32(json, "hostElo"), parsed.toMSecsSinceEpoch()};
 }
 
 LobbyCreatedInfo LobbyCreatedInfo::fromJson(const Json& json) {
@@ -26,7 +27,8 @@ LobbyCreatedInfo LobbyCreatedInfo::fromJson(const Json& json) {
 LobbyJoinedInfo LobbyJoinedInfo::fromJson(const Json& json) {
     json::optionalString(json, "lobbyId");
     return {json::requireString(json, "gameToken"), json::requireString(json, "gameServerUrl"),
-            json::requireString(json, "roomId"), outsideText(json::requireString(json, "opponentUsername")),
+            json::requireString(json, "roomId"),
+            cleanName(json::requireString(json, "opponentUsername"), kMaxOutsideTextBytes),
             json::requireTruncatedInt32(json, "playerNumber")};
 }
 
@@ -36,13 +38,15 @@ LobbyStatusInfo LobbyStatusInfo::fromJson(const Json& json) {
         json::optionalString(json, key);
     json::optionalReal(json, "playerNumber");
     auto opponent = json::optionalString(json, "opponentUsername");
-    return {json::requireString(json, "status"), opponent ? std::optional(outsideText(*opponent)) : std::nullopt};
+    return {json::requireString(json, "status"),
+            opponent ? std::optional(cleanName(*opponent, kMaxOutsideTextBytes)) : std::nullopt};
 }
 
 MatchFoundInfo MatchFoundInfo::fromJson(const Json& json) {
     json::optionalString(json, "matchId");
     return {json::requireString(json, "gameToken"), json::requireString(json, "gameServerUrl"),
-            json::requireString(json, "roomId"), outsideText(json::requireString(json, "opponentUsername")),
+            json::requireString(json, "roomId"),
+            cleanName(json::requireString(json, "opponentUsername"), kMaxOutsideTextBytes),
             json::requireTruncatedInt32(json, "playerNumber")};
 }
 

@@ -8,7 +8,8 @@
 
 // Replies of the account server's lobby and matchmaking calls. Each reader also checks the kinds of the
 // keys it does not keep and throws a JsonFormatError on a key of the wrong kind. The names shown to the
-// player (host, lobby and opponent names) come out escaped and bounded (outsideText).
+// player (host, lobby and opponent names) come out cleaned of what shows nothing and bounded (cleanName);
+// a name that shows nothing comes out empty.
 namespace quorvane {
 
 // An open lobby in the lobby list.

@@ -69,7 +69,7 @@ void StoryProgressService::load() {
         }
     } catch (const std::exception& error) {
         Log::line(kStoryProgress, "Error loading state: " + errorText(error));
-        store_.noteFailure(error);
+        store_.noteFailure(error, StorePart::story);
         // Whatever the store holds stays as it is: this run's progress is not written over it.
         savingHeldBack_ = true;
         state_ = StoryState::initial();
@@ -102,7 +102,10 @@ QCoro::Task<StoryState> StoryProgressService::startEpisode(std::string episodeId
 
 QCoro::Task<StoryState> StoryProgressService::completeEpisode(std::string episodeId, bool victory) {
     StoryState next = (co_await getState()).completeEpisode(episodeId, victory);
+    // A completion is written at once, before its achievements and before the player is told of it: a
+    // kill, a crash or a logout right after the completion screen shows keeps it.
     setCurrent(next);
+    savePendingNow();
     if (victory) {
         co_await unlockAchievement("first_victory");
         if (episodeId == "ep_01_awakening")
@@ -114,6 +117,10 @@ QCoro::Task<StoryState> StoryProgressService::completeEpisode(std::string episod
 }
 
 QCoro::Task<void> StoryProgressService::unlockAchievement(std::string achievementId) {
+    if (writesHeldBack()) {
+        Log::line(kStoryProgress, "Achievement not recorded (the store is read-only): " + achievementId);
+        co_return;
+    }
     const std::string now = formatStoryDateTime(storyNow());
     // Only a locked achievement changes, so an unlock keeps its first time.
     QSqlQuery update = sql::run(store_.database(),
@@ -145,9 +152,22 @@ void StoryProgressService::savePendingNow() {
     saveCurrent();
 }
 
+bool StoryProgressService::writesHeldBack() {
+    try {
+        store_.database();
+    } catch (const std::exception&) {
+        return false;  // the write reports the failure
+    }
+    return store_.isReadOnly();
+}
+
 void StoryProgressService::saveCurrent() {
     if (savingHeldBack_) {
         Log::line(kStoryProgress, "Save held back: the stored state could not be read and is kept as it is");
+        return;
+    }
+    if (writesHeldBack()) {
+        Log::line(kStoryProgress, "Save held back: the store was written by a newer client and is read-only");
         return;
     }
     try {
@@ -172,15 +192,15 @@ void StoryProgressService::saveCurrent() {
         Log::line(kStoryProgress, "State saved");
         savePending_ = false;
     } catch (const std::exception& error) {
-        store_.noteFailure(error);
+        store_.noteFailure(error, StorePart::story);
         Log::line(kStoryProgress, "Error saving state: " + errorText(error));
     }
 }
 
 std::optional<std::string> StoryProgressService::unreadableNotice() const {
-    if (!savingHeldBack_)
+    if (!savingHeldBack_ && !store_.isReadOnly())
         return std::nullopt;
-    if (std::optional<std::string> store = store_.unreadableNotice())
+    if (std::optional<std::string> store = store_.storeNotice())
         return store;
     return "Your story progress could not be read. It was left untouched in " + store_.openedFile().string() +
            ". Progress made now will not be saved over it.";

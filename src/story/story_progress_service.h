@@ -14,7 +14,8 @@ class DatabaseHelper;
 
 // Keeps the player's story progress: read from the local store (table story_state, row 1) on first use,
 // kept in memory for the run, and written back 2 s after the last change, so that a run of changes is
-// written once. Also records the story achievements (table story_achievements).
+// written once; a completed episode is written at once. Also records the story achievements (table
+// story_achievements).
 class StoryProgressService {
 public:
     static constexpr std::int64_t kSaveDelayMs = 2000;
@@ -37,8 +38,8 @@ public:
     // Makes `state` current and queues a save.
     QCoro::Task<void> updateState(StoryState state);
     QCoro::Task<StoryState> startEpisode(std::string episodeId);
-    // Also unlocks the achievements the result earns; a failing unlock fails the call (the new state is
-    // already current and queued for saving).
+    // Writes the new state at once, then unlocks the achievements the result earns; a failing unlock fails
+    // the call (the new state is already current and written).
     QCoro::Task<StoryState> completeEpisode(std::string episodeId, bool victory);
     QCoro::Task<void> unlockAchievement(std::string achievementId);
     // Writes a change still waiting for its delayed save at once (the client is closing).
@@ -46,8 +47,9 @@ public:
 
     bool isInitialized() const { return initialized_; }
     bool isSavePending() const { return savePending_; }
-    // For the player once the stored progress proved unreadable: where it lies and that this run leaves it
-    // as it is and keeps nothing. None while it reads fine.
+    // For the player once the stored progress proved unreadable, or while the store is read-only (written by
+    // a newer client): where it lies and that this run leaves it as it is and keeps nothing. None while it
+    // reads and saves fine.
     std::optional<std::string> unreadableNotice() const;
 
 private:
@@ -55,6 +57,8 @@ private:
     void queueSave();
     void saveCurrent();
     void setCurrent(StoryState state);
+    // A store open read-only takes no writes: saves and unlocks are held back.
+    bool writesHeldBack();
 
     DatabaseHelper& store_;
     std::optional<StoryState> state_;

@@ -25,6 +25,35 @@
 
 namespace quorvane::testing {
 
+// Overwrites the first page of `table` in the store `file` (not open elsewhere) with bytes that are no
+// page, as a failing disk might: reading the table then fails with "database disk image is malformed".
+inline void damageTable(const std::filesystem::path& file, const std::string& table) {
+    const QString name = QStringLiteral("store_fixture_damage");
+    qint64 rootPage = 0;
+    qint64 pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QString::fromStdString(file.string()));
+        ASSERT_TRUE(db.open());
+        QSqlQuery root(db);
+        ASSERT_TRUE(root.exec(QString::fromStdString(
+            "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'")));
+        ASSERT_TRUE(root.next()) << table;
+        rootPage = root.value(0).toLongLong();
+        QSqlQuery size(db);
+        ASSERT_TRUE(size.exec(QStringLiteral("PRAGMA page_size")) && size.next());
+        pageSize = size.value(0).toLongLong();
+        root.finish();
+        size.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    std::fstream store(file, std::ios::in | std::ios::out | std::ios::binary);
+    store.seekp((rootPage - 1) * pageSize);
+    store << std::string(static_cast<std::size_t>(pageSize), '\xA5');
+    ASSERT_TRUE(store.good());
+}
+
 // A temporary world for store tests: an asset folder holding the real migration scripts (and whatever a
 // test adds), a local app-data folder, a preference file, and captured log lines.
 class StoreFixture : public ::testing::Test {

@@ -145,7 +145,7 @@ TEST_F(DatabaseHelperTest, AnUnreadableStoreIsNamedForThePlayerAndLeftUntouched)
         DatabaseHelper store(databasesFolder_);
         EXPECT_THROW(store.getAllDecks(), DatabaseError);
         EXPECT_THROW(store.saveDeck({{"a", 60}}, std::nullopt, "Lost", "hero", std::nullopt, {}), DatabaseError);
-        const std::optional<std::string> notice = store.unreadableNotice();
+        const std::optional<std::string> notice = store.storeNotice();
         ASSERT_TRUE(notice);
         EXPECT_NE(notice->find("could not be read"), std::string::npos) << *notice;
         EXPECT_NE(notice->find(databasesFolder_.string()), std::string::npos) << *notice;
@@ -155,15 +155,15 @@ TEST_F(DatabaseHelperTest, AnUnreadableStoreIsNamedForThePlayerAndLeftUntouched)
     std::filesystem::remove(primaryFile());
     DatabaseHelper store(databasesFolder_);
     store.saveDeck({{"a", 60}}, std::nullopt, "Kept", "hero", std::nullopt, {});
-    EXPECT_EQ(store.unreadableNotice(), std::nullopt);
+    EXPECT_EQ(store.storeNotice(), std::nullopt);
     QSqlQuery(store.database()).exec(QStringLiteral("DROP TABLE local_decks"));
     try {
         store.getAllDecks();
         ADD_FAILURE() << "read a dropped table";
     } catch (const DatabaseError& error) {
-        store.noteFailure(error);
+        store.noteFailure(error, StorePart::decks);
     }
-    EXPECT_TRUE(store.unreadableNotice());
+    EXPECT_TRUE(store.storeNotice());
 }
 
 TEST_F(DatabaseHelperTest, OutsideValuesAreBoundAndNamesMustBeTheStoresOwn) {

@@ -2,16 +2,20 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "build_paths.h"
 
 namespace quorvane {
 namespace {
@@ -190,6 +194,10 @@ TEST(JsonParse, ANumberBeyondADoubleNamesWhereItSits) {
         {R"({"lobbyId": "l1", "playerNumber": 1e400})", "lobby.playerNumber"},
         {R"({"a": [1, {"b": [0, -1e400]}]})", "lobby.a[1].b[1]"},
         {R"(1e400)", "lobby"},
+        {R"({"a": 1, "b": [], "a": 1e400})", "lobby.a"},  // a repeated key
+        {R"({"k0":0,"k1":0,"k2":0,"k3":0,"k4":0,"k5":0,"k6":0,"k7":0,"k8":0,"k9":0,"k10":0,"k11":0,"k12":0,)"
+         R"("k13":0,"k14":0,"k15":0,"k16":0,"k3":[{"x":1e400}]})",
+         "lobby.k3[0].x"},  // in an object large enough to be indexed
     };
     for (const auto& [text, key] : cases) {
         SCOPED_TRACE(text);
@@ -245,15 +253,15 @@ TEST(JsonParse, MoreArraysAndObjectsThanTheLimitAreRefused) {
     }
     EXPECT_NO_THROW(json::parse("[\"" + std::string(100'000, '{') + "\"]", "x"));
 
-    // The same for values: a long list of small numbers is refused, one of 65,537 read.
+    // The same for values: a long list of small numbers is refused, one of 32,769 read.
     const auto numbers = [](std::size_t count) {
         std::string text = "[0";
         for (std::size_t i = 1; i < count; ++i)
             text += ",1";
         return text + "]";
     };
-    EXPECT_EQ(json::parse(numbers(65'537), "frame").size(), 65'537u);
-    EXPECT_THROW(json::parse(numbers(65'538), "frame"), JsonFormatError);
+    EXPECT_EQ(json::parse(numbers(32'769), "frame").size(), 32'769u);
+    EXPECT_THROW(json::parse(numbers(32'770), "frame"), JsonFormatError);
     EXPECT_NO_THROW(json::parse("[\"" + std::string(100'000, ',') + "\"]", "x"));
 }
 
@@ -291,7 +299,7 @@ TEST(JsonParse, AnObjectOfVeryManyKeysIsReadWholeUpToTheLimit) {
             text += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
         return text + "}";
     };
-    const int limit = 16'384;
+    const int limit = 8'192;
     const Json read = json::parse(object(limit), "frame");
     ASSERT_EQ(read.size(), static_cast<std::size_t>(limit));
     EXPECT_EQ(std::prev(read.end()).key(), std::to_string(limit - 1));
@@ -299,9 +307,34 @@ TEST(JsonParse, AnObjectOfVeryManyKeysIsReadWholeUpToTheLimit) {
         json::parse(object(60'000), "frame");
         ADD_FAILURE() << "accepted";
     } catch (const JsonFormatError& error) {
-        EXPECT_EQ(error.problem(), "more than 16384 object keys");
+        EXPECT_EQ(error.problem(), "more than 8192 object keys");
     }
     EXPECT_NO_THROW(json::parse("[\"" + std::string(100'000, ':') + "\"]", "x"));
+}
+
+// A frame of as many keys as a text may hold that all share one value of the standard string hash (built
+// by the frame benchmark; a hash index of its keys would search them all on every insert) is read like any
+// other: every key in its place, a repeated key in its first place with its last value. How long it takes
+// is the benchmark's to show (bench/json_frame_read.cpp).
+TEST(JsonParse, KeysThatShareOneStringHashAreReadWhole) {
+    std::ifstream file(QUORVANE_SOURCE_ROOT "/fuzz/seeds/game_connection_frame/colliding_keys.json", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(text.size(), 900'000u);
+    const Json read = json::parse(text, "frame");
+    ASSERT_EQ(read.size(), 8'186u);
+    std::set<std::size_t> hashes;
+    for (auto entry = std::next(read.begin(), 2); entry != read.end(); ++entry)
+        hashes.insert(std::hash<std::string>{}(entry.key()));
+    EXPECT_EQ(hashes.size(), 1u) << "the keys no longer share one hash value";
+
+    const std::string again = std::prev(read.end(), 100).key();
+    text.back() = ',';
+    text += "\"" + again + "\":\"again\"}";
+    const Json repeated = json::parse(text, "frame");
+    ASSERT_EQ(repeated.size(), read.size());
+    EXPECT_EQ(std::prev(repeated.end(), 100).key(), again);
+    EXPECT_EQ(std::prev(repeated.end(), 100).value(), "again");
+    EXPECT_EQ(std::prev(repeated.end()).key(), std::prev(read.end()).key());
 }
 
 }  // namespace

@@ -66,5 +66,65 @@ TEST(OutsideText, FirstCharactersCountsCodePoints) {
               "a");
 }
 
+// Names from outside or from the player: what shows nothing goes, white space is tidied, and a name with
+// nothing left to show is blank (empty), so it cannot stand for anyone or look like another name.
+TEST(CleanName, InvisibleCharactersGoAndBlankNamesAreEmpty) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string name;
+    };
+    const std::vector<Case> cases{
+        {"plain", "Ann", "Ann"},
+        {"letters, marks and emoji", "Zoë ✦ 🐉", "Zoë ✦ 🐉"},
+        {"right to left", "שרה כהן", "שרה כהן"},
+        {"white space around and within", "  Ann \t\n  Lee  ", "Ann Lee"},
+        {"Unicode spaces",
+         "\xc2\xa0"
+         "Ann\xe3\x80\x80Lee\xe2\x80\xaf",
+         "Ann Lee"},
+        {"zero-width space and joiners", "A\xe2\x80\x8bn\xe2\x80\x8cn\xe2\x80\x8d", "Ann"},
+        {"a zero-width copy of a name", "Ann\xe2\x80\x8b", "Ann"},
+        {"byte order mark and word joiner",
+         "\xef\xbb\xbf"
+         "Ann\xe2\x81\xa0",
+         "Ann"},
+        {"soft hyphen", "An\xc2\xadn", "Ann"},
+        {"right-to-left override",
+         "abc\xe2\x80\xae"
+         "liat evil",
+         "abcliat evil"},
+        {"isolates and marks",
+         "\xe2\x81\xa8"
+         "Ann\xe2\x81\xa9\xe2\x80\x8f\xd8\x9c",
+         "Ann"},
+        {"tag characters", "Ann\xf3\xa0\x80\x81\xf3\xa0\x81\x81\xf3\xa0\x81\xbf", "Ann"},
+        {"variation selectors", "Ann\xef\xb8\x8f\xf3\xa0\x84\x80", "Ann"},
+        {"controls", "A\x1bn\x7fn\xc2\x85", "Ann"},
+        {"bytes that are not UTF-8", "A\xffnn\xc0\xaf", "Ann"},
+        {"blank", "   ", ""},
+        {"only zero-width", "\xe2\x80\x8b\xe2\x80\x8b\xe2\x81\xa0", ""},
+        {"only a Hangul filler", "\xe3\x85\xa4", ""},
+        {"only Hangul choseong and jungseong fillers", "\xe1\x85\x9f\xe1\x85\xa0", ""},
+        {"only a halfwidth Hangul filler", "\xef\xbe\xa0", ""},
+        {"only a blank braille pattern", "\xe2\xa0\x80", ""},
+        {"only tags", "\xf3\xa0\x80\x81\xf3\xa0\x81\xbf", ""},
+        {"only bidirectional controls", "\xe2\x80\xae\xe2\x80\xad\xe2\x80\xac", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cleanName(c.text), c.name) << c.what;
+
+    // Cut to a number of characters, never inside one, and never to a trailing space.
+    EXPECT_EQ(cleanName("Zoë🐉xyz", 4), "Zoë🐉");
+    EXPECT_EQ(cleanName("Ann Lee", 4), "Ann");
+    EXPECT_EQ(cleanName("\xe2\x80\x8b\xe2\x80\x8b"
+                        "Ann",
+                        2),
+              "An");
+    // A clean name is its own clean name.
+    for (const Case& c : cases)
+        EXPECT_EQ(cleanName(cleanName(c.text)), cleanName(c.text)) << c.what;
+}
+
 }  // namespace
 }  // namespace quorvane

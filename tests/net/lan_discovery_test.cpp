@@ -1,5 +1,8 @@
 #include "net/lan_discovery.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QNetworkDatagram>
@@ -156,7 +159,11 @@ TEST(LanDiscoveryAnnouncement, PortsNamesAndNestingAreBounded) {
     EXPECT_EQ(longName->hostName, std::string(1000, 'a') + std::string(24, 'b'));
     auto forged = read(R"(Ann\n[LanDiscovery] Discovered game: Bob)", "41235");
     ASSERT_TRUE(forged);
-    EXPECT_EQ(forged->hostName, R"(Ann\n[LanDiscovery] Discovered game: Bob)");  // escaped, not a line break
+    EXPECT_EQ(forged->hostName, "Ann [LanDiscovery] Discovered game: Bob");  // a space, not a line break
+    // Names that show nothing, or would pass for another, are cleaned (cleanName).
+    EXPECT_EQ(read(R"(\u200b\u3164)", "41235")->hostName, "Player");
+    EXPECT_EQ(read(R"(Ann\u200b)", "41235")->hostName, "Ann");
+    EXPECT_EQ(read(R"(abc\u202eliat evil)", "41235")->hostName, "abcliat evil");
 
     EXPECT_FALSE(LanDiscovery::parseAnnouncement(
         QByteArray::fromStdString(R"({"type":"lan_announce","host_name":)" + std::string(100'000, '[') + "}")));
@@ -266,6 +273,69 @@ TEST_F(LanDiscoveryTest, ARoomThatKeepsAnnouncingStaysListedThroughAFlood) {
     EXPECT_TRUE(inList(games));
     EXPECT_FALSE(
         std::any_of(games.begin(), games.end(), [](const LanGameInfo& game) { return game.roomId == "late"; }));
+}
+
+// A machine that fills the list first, announcing every one of its rooms again and again, never keeps a
+// room of another machine out: a room opened during the flood is listed within 3 s and stays listed,
+// while the flooder's rooms only take each other's places.
+TEST_F(LanDiscoveryTest, ARoomOpenedDuringAFloodBegunFirstIsListedWithinThreeSeconds) {
+    QUdpSocket flooder;
+    ASSERT_TRUE(flooder.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    // Sends the next `datagrams` of the flood (round-robin over 2 × kMaxGames room ids), 100 at a time,
+    // each batch handled before the next: loopback datagrams queue in sending order, so the batch has been
+    // heard once a room of the test's own sender, announced after it, shows the batch's number.
+    std::size_t sent = 0;
+    const auto flood = [&](std::size_t datagrams) {
+        for (const std::size_t end = sent + datagrams; sent < end;) {
+            for (const std::size_t batchEnd = std::min(sent + 100, end); sent < batchEnd; ++sent) {
+                const std::string room = "flood" + std::to_string(sent % (2 * LanDiscovery::kMaxGames));
+                flooder.writeDatagram(QByteArray::fromStdString(announce("Flood", room)), QHostAddress::LocalHost,
+                                      discovery.listeningPort());
+            }
+            const std::string marker = "Marker " + std::to_string(sent);
+            sender.writeDatagram(QByteArray::fromStdString(announce(marker, "marker")), QHostAddress::LocalHost,
+                                 discovery.listeningPort());
+            ASSERT_TRUE(waitUntil([&] {
+                const auto games = discovery.games();
+                return std::any_of(games.begin(), games.end(),
+                                   [&](const LanGameInfo& game) { return game.hostName == marker; });
+            }));
+        }
+    };
+    // The flood fills the list with rooms that have all announced twice.
+    for (int round = 0; round < 2; ++round) {
+        sent = 0;
+        flood(LanDiscovery::kMaxGames);
+        clock.advance(LanDiscovery::kMinPublishIntervalMs);
+    }
+    ASSERT_EQ(discovery.games().size(), LanDiscovery::kMaxGames);
+    const auto listed = [](const std::vector<LanGameInfo>& games) {
+        return std::any_of(games.begin(), games.end(),
+                           [](const LanGameInfo& game) { return game.roomId == "genuine"; });
+    };
+
+    LanDiscovery host(announcerConfig(), &clock);
+    const std::int64_t opened = clock.nowMicros();
+    const std::size_t before = published.size();
+    host.startBroadcasting("Genuine", "genuine");
+    // The flood goes on, with its rooms kept and its rooms pushed out, while 4 s pass in steps of the
+    // publish interval.
+    std::optional<std::size_t> firstList;
+    std::int64_t firstListedAt = 0;
+    for (int step = 0; step < 16; ++step) {
+        flood(200);
+        clock.advance(LanDiscovery::kMinPublishIntervalMs);
+        QCoreApplication::processEvents();
+        if (!firstList && published.size() > before && listed(published.back())) {
+            firstList = published.size() - 1;
+            firstListedAt = clock.nowMicros();
+        }
+    }
+    ASSERT_TRUE(firstList) << "never listed during the flood";
+    EXPECT_LE(firstListedAt - opened, 3'000'000);
+    for (std::size_t i = *firstList; i < published.size(); ++i)
+        EXPECT_TRUE(listed(published[i])) << "list " << i;
+    EXPECT_EQ(discovery.games().size(), LanDiscovery::kMaxGames);
 }
 
 TEST_F(LanDiscoveryTest, SilentHostsExpireAfterTenSecondsOnTheNextSweep) {

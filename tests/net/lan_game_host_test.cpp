@@ -67,9 +67,13 @@ TEST_F(LanGameHostTest, JoinIsAcceptedForSeatTwoWithATidiedName) {
     };
     const std::vector<Case> names{
         {"Ann", "Ann"},
-        {"Eve\n[LanGameHost] Player joined: Admin", "Eve\\n[LanGameHost] Player joined:"},  // cannot forge a line
-        {std::string(31, 'x') + "  " + std::string(7, 'y'), std::string(31, 'x')},          // cut to 32, then trimmed
+        {"Eve\n[LanGameHost] Player joined: Admin", "Eve [LanGameHost] Player joined:"},  // cannot forge a line
+        {std::string(31, 'x') + "  " + std::string(7, 'y'), std::string(31, 'x')},        // cut to 32, then trimmed
+        {"Bea\u200b", "Bea"},                                                             // no invisible copy
+        {"abc\u202eliat evil", "abcliat evil"},                                           // nothing reordered
         {"   ", "Player"},
+        {"\u200b\u2060", "Player"},  // nothing that shows
+        {"\u3164", "Player"},        // a Hangul filler
         {"", "Player"},
     };
     for (const auto& c : names) {

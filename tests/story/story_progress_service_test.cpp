@@ -130,15 +130,41 @@ TEST_F(StoryProgressServiceTest, SavedRowsCarryThePositionAndTheCompletedCount) 
 
 TEST_F(StoryProgressServiceTest, AChangeWaitingForItsSaveIsWrittenWhenTheClientCloses) {
     runTask(service().startEpisode("ep_00_test"));
-    runTask(service().completeEpisode("ep_00_test", true));
     clock_->advance(500);  // the client closes well within the save delay
+    EXPECT_EQ(saves(), 0u);
     service().savePendingNow();
     EXPECT_FALSE(service().isSavePending());
-    EXPECT_EQ(stateRow()["total_episodes_completed"], 1);
+    EXPECT_EQ(stateRow()["current_episode_id"], "ep_00_test");
     clock_->advance(5000);
     EXPECT_EQ(saves(), 1u);  // the timer that was waiting writes nothing more
     service().savePendingNow();
     EXPECT_EQ(saves(), 1u);  // nothing pending, nothing written
+}
+
+// A completion is in the store by the time it is reported (when the completion screen shows), before its
+// achievements: another connection reads it at once, with no time passed for the delayed save, as the next
+// run would after a kill.
+TEST_F(StoryProgressServiceTest, ACompletionIsWrittenBeforeItIsReported) {
+    seedAchievements();
+    runTask(service().startEpisode("ep_01_awakening"));
+    const StoryState done = runTask(service().completeEpisode("ep_01_awakening", true));
+    EXPECT_FALSE(service().isSavePending());
+    DatabaseHelper nextRun(databasesFolder_);
+    const auto rows = nextRun.query("story_state", {"state_id = 1", {}, {}, std::nullopt});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(StoryState::fromJson(Json::parse(rows.front()["state_data"].get<std::string>())), done);
+    EXPECT_EQ(rows.front()["total_episodes_completed"], 1);
+    EXPECT_EQ(saves(), 1u);
+    // The state is written before the achievements it earns.
+    const auto saved = std::find_if(lines_.begin(), lines_.end(),
+                                    [](const std::string& line) { return line == "[StoryProgress] State saved"; });
+    const auto unlocked = std::find_if(lines_.begin(), lines_.end(), [](const std::string& line) {
+        return line.starts_with("[StoryProgress] Achievement unlocked: ");
+    });
+    ASSERT_NE(unlocked, lines_.end());
+    EXPECT_LT(saved, unlocked);
+    clock_->advance(5000);
+    EXPECT_EQ(saves(), 1u);
 }
 
 TEST_F(StoryProgressServiceTest, VictoriesUnlockTheAchievementsTheyEarn) {
@@ -217,6 +243,26 @@ TEST_F(StoryProgressServiceTest, UnreadableProgressIsNamedForThePlayerAndLeftAsI
     EXPECT_TRUE(linesStartingWith("[StoryProgress] Error saving state: ").empty());
     ASSERT_TRUE(service().unreadableNotice());
     EXPECT_NE(service().unreadableNotice()->find(databasesFolder_.string()), std::string::npos);
+}
+
+// A store written by a newer client is read-only: progress is played through (a completion is reported,
+// its achievements are not recorded), nothing is written, and the player is told why.
+TEST_F(StoryProgressServiceTest, AStoreOfANewerClientIsNeverWritten) {
+    seedAchievements();
+    store_.reset();
+    runScript(databasesFolder_ / "quorvane.db", "PRAGMA user_version = 99;");
+    store_ = std::make_unique<DatabaseHelper>(databasesFolder_);
+    runTask(service().startEpisode("ep_01_awakening"));
+    const StoryState done = runTask(service().completeEpisode("ep_01_awakening", true));
+    EXPECT_EQ(done.getEpisodeProgress("ep_01_awakening").status, EpisodeStatus::completed);
+    clock_->advance(5000);
+    service().savePendingNow();
+    EXPECT_EQ(saves(), 0u);
+    EXPECT_EQ(stateRow()["state_data"], "{}");
+    EXPECT_TRUE(unlockedAchievements().empty());
+    const std::optional<std::string> notice = service().unreadableNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("newer version"), std::string::npos) << *notice;
 }
 
 TEST_F(StoryProgressServiceTest, AFailedSaveIsReportedAndLeftPending) {

@@ -1,9 +1,21 @@
 #include "ui/menu/main_menu_screen.h"
 
+#include <filesystem>
+#include <functional>
+
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "content/database_fixture.h"
+#include "content/database_helper.h"
+#include "content/database_initializer.h"
+#include "foundation/app_paths.h"
+#include "ui/settings/settings_widgets.h"
 #include "ui/shell/localization.h"
 #include "ui/shell/router.h"
 #include "ui_test_fixture.h"
@@ -223,6 +235,64 @@ TEST_F(MainMenuScreenTest, ModeButtonsPushTheirRoutesAndUnknownScreensStayOnTheM
     EXPECT_EQ(router.currentRouteName(), "/settings");
     router.pop();
     EXPECT_EQ(router.currentPage(), menu);  // the menu as it was
+}
+
+// Saved data found damaged by the start-up is named on the main menu, whichever part it is and before any
+// screen reads that part; a store of a newer client is named as read-only; a store that reads fine says
+// nothing.
+TEST_F(MainMenuScreenTest, SavedDataFoundDamagedAtStartUpIsNamedOnTheMenu) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        std::string named;  // empty: no notice
+    };
+    const auto script = [](const fs::path& file, const char* statement) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("menu_test_script"));
+        db.setDatabaseName(QString::fromStdString(file.string()));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QString::fromUtf8(statement))) << statement;
+        db.close();
+    };
+    const std::vector<Case> cases{
+        {"a store that reads fine", [](const fs::path&) {}, ""},
+        {"a damaged deck page", [](const fs::path& file) { testing::damageTable(file, "local_decks"); },
+         "Part of your saved data could not be read: your saved decks."},
+        {"no card table", [&](const fs::path& file) { script(file, "DROP TABLE local_card_definitions"); },
+         "Part of your saved data could not be read: the stored cards."},
+        {"a store of a newer client", [&](const fs::path& file) { script(file, "PRAGMA user_version = 99"); },
+         "written by a newer version of Quorvane"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir data;
+        AppPaths::setLocalAppDataOverride(fs::path(data.path().toStdString()));
+        DatabaseHelper::resetForTests();
+        DatabaseInitializer().initialize();  // an earlier run left the store
+        const fs::path file = DatabaseHelper::instance().openedFile();
+        DatabaseHelper::resetForTests();
+        QSqlDatabase::removeDatabase(QStringLiteral("menu_test_script"));
+        c.damage(file);
+        QSqlDatabase::removeDatabase(QStringLiteral("menu_test_script"));
+        try {
+            DatabaseInitializer().initialize();  // this run's start-up
+        } catch (const std::exception&) {
+            // The start-up goes on without its check, as the client's does.
+        }
+        MainMenuScreen menu;
+        layOut(menu);
+        time.clock().advance(MainMenuScreen::kEntryDelayMs);
+        const QLabel* bar = shownMessageBar(&menu);
+        if (c.named.empty()) {
+            EXPECT_EQ(bar, nullptr) << bar->text().toStdString();
+        } else {
+            ASSERT_NE(bar, nullptr);
+            EXPECT_TRUE(bar->text().contains(QString::fromStdString(c.named))) << bar->text().toStdString();
+            EXPECT_TRUE(bar->text().contains(QString::fromStdString(file.string()))) << bar->text().toStdString();
+        }
+        DatabaseHelper::resetForTests();
+    }
+    AppPaths::setLocalAppDataOverride({});
 }
 
 TEST_F(MainMenuScreenTest, TheLogoAndButtonsAppearOnlyAfterTheEntryRuns) {

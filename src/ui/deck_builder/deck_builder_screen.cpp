@@ -25,6 +25,7 @@
 #include "ui/page_title_bar.h"
 #include "ui/settings/settings_widgets.h"
 #include "ui/shell/router.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -46,7 +47,7 @@ constexpr TitleAction kTitleActions[] = {{"NEW", 0xe145, theme::colors::newDeckA
                                          {"SAVE AS", 0xe02e, theme::colors::saveDeckAsAction}};
 
 QString quotedName(const std::string& name) {
-    return QStringLiteral("\"%1\"").arg(QString::fromStdString(name));
+    return QStringLiteral("\"%1\"").arg(shownName(name, QStringLiteral("New Deck")));
 }
 
 }  // namespace
@@ -258,7 +259,7 @@ void DeckBuilderScreen::refresh() {
     if (!body_)
         return;
     const DeckDraft* draft = controller_->draft();
-    chipName_->setText(draft ? QString::fromStdString(draft->deckName) : QStringLiteral("New Deck"));
+    chipName_->setText(draft ? shownName(draft->deckName, QStringLiteral("New Deck")) : QStringLiteral("New Deck"));
     const int total = draft ? draft->totalCards() : 0;
     chipCount_->setText(QStringLiteral("%1 cards").arg(total));
     chipCount_->setStyleSheet(
@@ -316,7 +317,7 @@ void DeckBuilderScreen::saveAskingFirst(std::function<void()> afterSaved) {
         this, QStringLiteral("Replace Deck?"),
         QStringLiteral("Another saved deck is already named %1. Replace it with this deck, or save this deck as "
                        "\"%2\"?")
-            .arg(name, freeName),
+            .arg(name, shownName(freeName, QStringLiteral("New Deck"))),
         {{QStringLiteral("Cancel"), QStringLiteral("cancel")},
          {QStringLiteral("Use New Name"), QStringLiteral("rename"), theme::colors::successBar},
          {QStringLiteral("Replace"), QStringLiteral("replace"), theme::colors::failureBar}},
@@ -360,7 +361,8 @@ void DeckBuilderScreen::showSaveDialog() {
             return;
         self->controller_->setDeckName(name.toStdString());
         if (self->controller_->saveDeck())
-            self->showBar(QStringLiteral("Deck \"%1\" saved successfully").arg(name), theme::colors::successBar);
+            self->showBar(QStringLiteral("Deck %1 saved successfully").arg(quotedName(name.toStdString())),
+                          theme::colors::successBar);
         else
             self->showSaveFailure();
     });
@@ -384,7 +386,8 @@ void DeckBuilderScreen::showLoadDialog() {
         if (!self || name.isEmpty())
             return;
         if (self->controller_->loadDeck(name.toStdString()))
-            self->showBar(QStringLiteral("Deck \"%1\" loaded").arg(name), theme::colors::successBar);
+            self->showBar(QStringLiteral("Deck %1 loaded").arg(quotedName(name.toStdString())),
+                          theme::colors::successBar);
         else
             self->showBar(QStringLiteral("Failed to load deck"), theme::colors::failureBar);
     });

@@ -14,6 +14,7 @@
 #include "ui/deck_builder/deck_builder_texts.h"
 #include "ui/elided_label.h"
 #include "ui/settings/settings_widgets.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -57,7 +58,7 @@ public:
         line->addWidget(status);
         auto* texts = new QVBoxLayout();
         texts->setSpacing(2);
-        auto* name = new ElidedLabel(QString::fromStdString(rowText(row, "deck_name")), this);
+        auto* name = new ElidedLabel(shownName(rowText(row, "deck_name"), QStringLiteral("Unnamed deck")), this);
         name->setObjectName(QStringLiteral("deckName"));
         name->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
         texts->addWidget(name);
@@ -150,28 +151,29 @@ void LoadDeckDialog::rebuildRows() {
 
 void LoadDeckDialog::confirmDelete(const std::string& deckName) {
     QPointer<LoadDeckDialog> self = this;
-    InWindowDialog::open(
-        parentWidget(), QStringLiteral("Delete Deck?"),
-        QStringLiteral("Are you sure you want to delete \"%1\"?\n\nThis cannot be undone.")
-            .arg(QFontMetrics(font()).elidedText(QString::fromStdString(deckName), Qt::ElideRight, 300)),
-        {{QStringLiteral("Cancel"), QStringLiteral("no")},
-         {QStringLiteral("Delete"), QStringLiteral("yes"), theme::colors::danger}},
-        [self, deckName](const QString& answer) {
-            if (!self || answer != QStringLiteral("yes"))
-                return;
-            const bool deleted = self->onDelete_ && self->onDelete_(deckName);
-            if (!self)
-                return;
-            if (!deleted) {
-                showMessageBar(self->parentWidget(), QStringLiteral("Failed to delete deck"),
-                               theme::argb(theme::colors::danger));
-                return;
-            }
-            std::erase_if(self->decks_, [&](const Json& row) { return rowText(row, "deck_name") == deckName; });
-            self->rebuildRows();
-            if (self->decks_.empty())
-                self->dismiss();
-        });
+    InWindowDialog::open(parentWidget(), QStringLiteral("Delete Deck?"),
+                         QStringLiteral("Are you sure you want to delete \"%1\"?\n\nThis cannot be undone.")
+                             .arg(isolated(QFontMetrics(font()).elidedText(
+                                 shownName(deckName, QStringLiteral("Unnamed deck")), Qt::ElideRight, 300))),
+                         {{QStringLiteral("Cancel"), QStringLiteral("no")},
+                          {QStringLiteral("Delete"), QStringLiteral("yes"), theme::colors::danger}},
+                         [self, deckName](const QString& answer) {
+                             if (!self || answer != QStringLiteral("yes"))
+                                 return;
+                             const bool deleted = self->onDelete_ && self->onDelete_(deckName);
+                             if (!self)
+                                 return;
+                             if (!deleted) {
+                                 showMessageBar(self->parentWidget(), QStringLiteral("Failed to delete deck"),
+                                                theme::argb(theme::colors::danger));
+                                 return;
+                             }
+                             std::erase_if(self->decks_,
+                                           [&](const Json& row) { return rowText(row, "deck_name") == deckName; });
+                             self->rebuildRows();
+                             if (self->decks_.empty())
+                                 self->dismiss();
+                         });
 }
 
 }  // namespace quorvane

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "foundation/outside_text.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -38,7 +39,8 @@ SaveDeckDialog::SaveDeckDialog(QWidget* page, const QString& initialName)
 }
 
 void SaveDeckDialog::save() {
-    const QString name = field_->text().trimmed();
+    // A name that shows nothing (blank, or only invisible characters) names no deck.
+    const QString name = QString::fromStdString(cleanName(field_->text().toStdString()));
     if (!name.isEmpty())
         answer(name);
 }

@@ -18,6 +18,7 @@
 #include "ui/game/selection_popup.h"
 #include "ui/game/setup_choice_button.h"
 #include "ui/layout_clamp.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 #include "ui/theme_game.h"
 
@@ -152,7 +153,7 @@ GameModeDialog::GameModeDialog(bool isDemo, std::function<void(GameModeSelection
     styleChoiceList(*opponentList_, primary, accent);
     if (data_.decks)
         for (const DeckChoice& deck : *data_.decks) {
-            const QString name = QString::fromStdString(deck.name);
+            const QString name = shownName(deck.name, QStringLiteral("Unnamed deck"));
             const QString count = QStringLiteral("%1 %2")
                                       .arg(deck.totalCards)
                                       .arg(deck.totalCards >= 60 ? QStringLiteral("✓") : QStringLiteral("⚠"));

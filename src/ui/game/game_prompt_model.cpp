@@ -5,6 +5,7 @@
 #include "foundation/enum_names.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/targeting_strip_model.h"
+#include "ui/shown_name.h"
 
 namespace quorvane {
 namespace {
@@ -108,9 +109,9 @@ std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions
                     .arg(view.rules().battleTurnIndex() + 1)
                     .arg(view.rules().battleTurnCount()),
                 hidden ? QStringLiteral("Enemy Unit") : QString::fromStdString(unit->card->name));
-        battle.owner = own      ? QString::fromStdString(view.playerName(human))
+        battle.owner = own      ? shownName(view.playerName(human), QStringLiteral("Player"))
                        : hidden ? QStringLiteral("Enemy")
-                                : QString::fromStdString(view.playerName(unit->owner));
+                                : shownName(view.playerName(unit->owner), QStringLiteral("Player"));
         if (!hidden)
             battle.speed = QStringLiteral("SPD %1").arg(unit->card->stats ? unit->card->stats->speed.value_or(0) : 0);
         battle.row = unit->position.row;

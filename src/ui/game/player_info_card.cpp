@@ -12,6 +12,7 @@
 #include "model/player_state.h"
 #include "model/unit_on_board.h"
 #include "ui/game/relic_indicator.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 #include "ui/theme_game.h"
 
@@ -52,7 +53,7 @@ PlayerInfoCard::Shown PlayerInfoCard::shown() const {
 void PlayerInfoCard::setPlayer(const PlayerState& player, Inputs inputs) {
     const Shown before = shown();
     inputs_ = std::move(inputs);
-    name_ = QString::fromStdString(player.name);
+    name_ = shownName(player.name, QStringLiteral("Player"));
     const auto hpOf = [](const std::shared_ptr<UnitOnBoard>& unit) {
         Hp hp;
         if (unit) {

@@ -12,6 +12,7 @@
 #include "ui/game/card_face_painter.h"
 #include "ui/game/selection_popup.h"
 #include "ui/player_words.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 #include "ui/theme_game.h"
 
@@ -94,7 +95,7 @@ private:
 
 ScrapPileDialog::ScrapPileDialog(const PlayerState& player, QWidget* parent)
     : QWidget(parent),
-      title_(QString::fromStdString(player.name) + QStringLiteral("'s Scrap Pile")),
+      title_(shownName(player.name, QStringLiteral("Player")) + QStringLiteral("'s Scrap Pile")),
       cards_(player.scrapPile.begin(), player.scrapPile.end()) {
     close_ = new GameActionButton(QString(), kScrapClose, theme::colors::plainButton, this);
     connect(close_, &QAbstractButton::clicked, this, [this] {

@@ -266,7 +266,7 @@ MainMenuScreen::MainMenuScreen(QWidget* parent)
     entryTimer_.startSingleShot(kEntryDelayMs, [this] {
         entry_.start(Mode::once);
         // Saved data that could not be read: the player learns it here, not from a missing deck later.
-        if (const std::optional<std::string> notice = DatabaseHelper::instance().unreadableNotice())
+        if (const std::optional<std::string> notice = DatabaseHelper::instance().storeNotice())
             showMessageBar(this, QString::fromStdString(*notice), QColor(), kMenuStoreNoticeMs);
     });
     navigateToSplash_ = [this] {

@@ -12,6 +12,7 @@
 #include "ui/net/multiplayer_game_screen.h"
 #include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -159,7 +160,7 @@ void LanHostScreen::refresh() {
                       : connectedName_ ? QStringLiteral("Player Connected!")
                                        : QStringLiteral("Waiting for Player 2..."));
     joinedName_->setVisible(waitingView && connectedName_);
-    joinedName_->setText(connectedName_ ? QString::fromStdString(*connectedName_) : QString());
+    joinedName_->setText(connectedName_ ? shownName(*connectedName_, QStringLiteral("Player")) : QString());
     // Each address line starts with a computer icon; the room line has none.
     QStringList info{QStringLiteral("Connection Info")};
     const QString computer = QStringLiteral("<span style=\"font-family:'%1'\">%2</span> ")

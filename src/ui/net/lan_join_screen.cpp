@@ -15,6 +15,7 @@
 #include "ui/net/multiplayer_game_screen.h"
 #include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -104,7 +105,7 @@ void LanJoinScreen::showGames(const std::vector<LanGameInfo>& games) {
     // Names from the network are shown as the characters they are, never as markup.
     QStringList wanted;
     for (const LanGameInfo& game : games_)
-        wanted << QString::fromStdString(game.hostName) + QStringLiteral("'s Game\n") +
+        wanted << shownName(game.hostName, QStringLiteral("Player")) + QStringLiteral("'s Game\n") +
                       QString::fromStdString(game.address) + QStringLiteral(":") + QString::number(game.port);
     // The rows of games still announced stay as they are (and the list's scroll position with them).
     for (int row = list_->count() - 1; row >= 0; --row)

@@ -7,11 +7,13 @@
 #include <QTimer>
 
 #include "foundation/log.h"
+#include "foundation/outside_text.h"
 #include "ui/game/selection_popup.h"
 #include "ui/layout_clamp.h"
 #include "ui/net/lan_join_screen.h"
 #include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -119,7 +121,7 @@ void LanModeScreen::loadDecks() {
     decks_->clear();
     for (const StoredDeck& deck : savedDecks_) {
         const bool full = deck.totalCards >= 60;
-        decks_->addItem(QString::fromStdString(deck.deckName) + QStringLiteral("  ") +
+        decks_->addItem(shownName(deck.deckName, QStringLiteral("Unnamed deck")) + QStringLiteral("  ") +
                             QString::number(deck.totalCards) + (full ? QStringLiteral("  ✓") : QStringLiteral("  ⚠")),
                         QVariant::fromValue<qlonglong>(deck.deckId));
         decks_->setItemData(decks_->count() - 1,
@@ -152,8 +154,9 @@ ChoiceTile* LanModeScreen::sideChip(PlayerSide side) const {
 
 LanPlayChoice LanModeScreen::choice(bool hosting) const {
     LanPlayChoice choice;
-    const QString name = name_->text().trimmed();
-    choice.playerName = name.isEmpty() ? std::string("Player") : name.toStdString();
+    // A name that shows nothing (blank, or only invisible characters) is no name.
+    const std::string name = cleanName(name_->text().toStdString());
+    choice.playerName = name.empty() ? std::string("Player") : name;
     if (!useRandomDeck_) {
         choice.deckId = selectedDeckId_;
         choice.castleCardId = selectedCastleCardId_;

@@ -10,6 +10,7 @@
 #include "ui/game/selection_popup.h"
 #include "ui/game/status/game_status_panel.h"
 #include "ui/layout_clamp.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -39,7 +40,7 @@ QString NetworkActionPanel::opponentName() const {
     if (!view.hasMatch())
         return {};
     const Player opponent = view.personsSeat() == Player::player1 ? Player::player2 : Player::player1;
-    return QString::fromStdString(view.playerName(opponent));
+    return shownName(view.playerName(opponent), QStringLiteral("Player"));
 }
 
 void NetworkActionPanel::refresh() {

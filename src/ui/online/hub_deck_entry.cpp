@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -18,8 +19,7 @@ void HubDeckEntry::setSelected(bool selected) {
 }
 
 QString HubDeckEntry::name() const {
-    return row_.deck.deckName.empty() ? QStringLiteral("Deck %1").arg(position_ + 1)
-                                      : QString::fromStdString(row_.deck.deckName);
+    return shownName(row_.deck.deckName, QStringLiteral("Deck %1").arg(position_ + 1));
 }
 
 QString HubDeckEntry::partsLine() const {

@@ -18,6 +18,7 @@
 #include "ui/online/online_game_join.h"
 #include "ui/online/online_screen_frame.h"
 #include "ui/shell/router.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -38,8 +39,8 @@ LobbyCard::LobbyCard(const LobbyInfo& lobby, const QString& age, QWidget* parent
     : QWidget(parent),
       lobby_(lobby),
       initial_(browserInitial(lobby.hostUsername)),
-      hostName_(QString::fromStdString(lobby.hostUsername)),
-      fullTitle_(lobby.lobbyName.empty() ? QStringLiteral("Game Lobby") : QString::fromStdString(lobby.lobbyName)) {
+      hostName_(lobby.hostUsername.empty() ? QString() : shownName(lobby.hostUsername, QString())),
+      fullTitle_(shownName(lobby.lobbyName, QStringLiteral("Game Lobby"))) {
     setMinimumHeight(kCardHeight);
     title_ = online_frame::plainLabel(this, QStringLiteral("color: %1; font-size: %2px; font-weight: bold;")
                                                 .arg(theme::css(theme::colors::white))

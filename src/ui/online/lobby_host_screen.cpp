@@ -11,6 +11,7 @@
 #include "ui/online/online_release.h"
 #include "ui/online/online_screen_frame.h"
 #include "ui/shell/router.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -30,7 +31,7 @@ LobbyHostScreen::LobbyHostScreen(std::string serverDeckId, std::optional<std::in
       start_(sources_.clock ? *sources_.clock : Clock::instance()) {
     title_ = online_frame::plainLabel(this, QStringLiteral("color: white; ") + theme::fontSize(theme::type::display) +
                                                 QStringLiteral(" font-weight: bold;"));
-    title_->setText(QString::fromStdString(lobbyName_));
+    title_->setText(shownName(lobbyName_, QStringLiteral("Game Lobby")));
     connected_ = online_frame::plainLabel(this, QStringLiteral("color: %1; font-size: %2px;")
                                                     .arg(theme::css(theme::colors::joinedText))
                                                     .arg(theme::type::body));
@@ -122,7 +123,7 @@ QCoro::Task<void> LobbyHostScreen::pollStatus() {
             poll_.cancel();
             finished_ = true;
             setMessage(QStringLiteral("Opponent found: %1!")
-                           .arg(QString::fromStdString(status.opponentUsername.value_or("Unknown"))));
+                           .arg(shownName(status.opponentUsername.value_or(""), QStringLiteral("Unknown"))));
             start_.startSingleShot(kStartDelayMs, [this, opponent = status.opponentUsername] { startMatch(opponent); });
         } else if (status.status == "closed") {
             poll_.cancel();

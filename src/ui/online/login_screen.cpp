@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "foundation/outside_text.h"
 #include "foundation/task_guard.h"
 #include "net/auth_service.h"
 #include "ui/busy_indicator.h"
@@ -87,7 +88,8 @@ LoginScreen::~LoginScreen() {
 
 std::array<QString, 4> LoginScreen::validate(bool registering, const std::array<QString, 4>& texts) {
     std::array<QString, 4> errors;
-    const QString user = texts[username].trimmed();
+    // A name that shows nothing (blank, or only invisible characters) is no name.
+    const QString user = QString::fromStdString(cleanName(texts[username].toStdString()));
     if (user.isEmpty())
         errors[username] = QStringLiteral("Username is required");
     else if (user.size() < 3)
@@ -132,7 +134,7 @@ void LoginScreen::submit() {
     busy_ = true;
     error_.reset();
     refresh();
-    spawnDetached(send(registering_, fields_[username]->text().trimmed().toStdString(),
+    spawnDetached(send(registering_, cleanName(fields_[username]->text().toStdString()),
                        fields_[email]->text().trimmed().toStdString(), fields_[password]->text().toStdString()),
                   "Login");
 }

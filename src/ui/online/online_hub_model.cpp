@@ -54,7 +54,8 @@ bool OnlineHubModel::isLoggedIn() const {
 }
 
 QString OnlineHubModel::userName() const {
-    return QString::fromStdString(sources_.accountService().username().value_or("Player"));
+    const std::string name = cleanName(sources_.accountService().username().value_or(""));
+    return name.empty() ? QStringLiteral("Player") : QString::fromStdString(name);
 }
 
 const std::optional<UserProfile>& OnlineHubModel::profile() const {
@@ -169,10 +170,11 @@ void OnlineHubModel::hostGame() {
 }
 
 void OnlineHubModel::createLobby(const QString& name) {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || syncing_ || !validateSelectedDeck())
+    // A name that shows nothing (blank, or only invisible characters) names no lobby.
+    std::string lobbyName = cleanName(name.toStdString());
+    if (lobbyName.empty() || syncing_ || !validateSelectedDeck())
         return;
-    spawnDetached(syncThen("Host Game", trimmed.toStdString()), "OnlineMode");
+    spawnDetached(syncThen("Host Game", std::move(lobbyName)), "OnlineMode");
 }
 
 void OnlineHubModel::browseLobbies() {

@@ -14,6 +14,7 @@
 #include "ui/online/matchmaking_screen.h"
 #include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -280,7 +281,7 @@ void OnlineModeScreen::render() {
 
         const QString name = model_.userName();
         initial_->setText(name.left(1).toUpper());
-        profileName_->setText(name);
+        profileName_->setText(isolated(name));
         const std::optional<UserProfile>& stats = model_.profile();
         rating_->setVisible(stats.has_value());
         rank_->setVisible(stats.has_value());

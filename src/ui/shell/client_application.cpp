@@ -8,6 +8,7 @@
 #include "foundation/later_queue.h"
 #include "foundation/log.h"
 #include "story/story_progress_service.h"
+#include "ui/shell/quit_on_signals.h"
 
 namespace quorvane {
 namespace {
@@ -26,7 +27,10 @@ ClientApplication::ClientApplication(int& argc, char** argv) : QApplication(argc
     // match's frame 1.7 times), so the pool keeps a single worker. Qt offers no way to keep that work on
     // the painting thread itself. Nothing of ours runs on that pool.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    quitOnSignals_ = std::make_unique<QuitOnSignals>();
 }
+
+ClientApplication::~ClientApplication() = default;
 
 bool ClientApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <memory>
+
 #include <QApplication>
 
 namespace quorvane {
 
+class QuitOnSignals;
+
 // The client's application object. An error raised inside an event handler (building, laying out or
 // painting a view) is printed, sent to the development log and handed on to Qt's own report, instead of
-// ending the program.
+// ending the program. SIGTERM and SIGHUP quit its event loop as closing the window does.
 class ClientApplication : public QApplication {
     Q_OBJECT
 
 public:
     ClientApplication(int& argc, char** argv);
+    ~ClientApplication() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -22,6 +27,9 @@ public:
     // screens (and the controllers they own) go first; then the work they left for later runs out while
     // the window and the application still exist to take it.
     static void closeDown(QWidget& window);
+
+private:
+    std::unique_ptr<QuitOnSignals> quitOnSignals_;
 };
 
 }  // namespace quorvane

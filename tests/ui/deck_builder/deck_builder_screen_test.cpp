@@ -18,6 +18,7 @@
 #include "ui/deck_builder/save_deck_dialog.h"
 #include "ui/game/selection_popup.h"
 #include "ui/page_frame_check.h"
+#include "ui/shown_name.h"
 
 namespace quorvane {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(DeckBuilderScreenTest, ADeckBuiltThroughTheWidgetsIsStoredAsTheController
     saveDialog->nameField()->clear();
     QTest::keyClicks(saveDialog->nameField(), name);
     press("Save");
-    EXPECT_EQ(messageBar(), QStringLiteral("Deck \"%1\" saved successfully").arg(name));
+    EXPECT_EQ(messageBar(), QStringLiteral("Deck \"%1\" saved successfully").arg(isolated(name)));
     EXPECT_FALSE(controller().hasUnsavedChanges());
 
     DeckBuilderController headless(*store_);
@@ -97,12 +98,12 @@ TEST_F(DeckBuilderScreenTest, ADeckBuiltThroughTheWidgetsIsStoredAsTheController
     QTest::mouseClick(screen.action("LOAD"), Qt::LeftButton);
     auto* loadDialog = qobject_cast<LoadDeckDialog*>(dialog());
     ASSERT_NE(loadDialog, nullptr);
-    EXPECT_EQ(loadDialog->rowNames(), (QStringList{"headless", name}));
+    EXPECT_EQ(loadDialog->rowNames(), (QStringList{isolated("headless"), isolated(name)}));
     auto rows = loadDialog->findChildren<QWidget*>(QStringLiteral("savedDeckRow"));
     ASSERT_EQ(rows.size(), 2);
     QTest::mouseClick(rows[1], Qt::LeftButton, {}, QPoint(20, 10));
     processEvents();
-    EXPECT_EQ(messageBar(), QStringLiteral("Deck \"%1\" loaded").arg(name));
+    EXPECT_EQ(messageBar(), QStringLiteral("Deck \"%1\" loaded").arg(isolated(name)));
     EXPECT_EQ(QString::fromStdString(draft().deckName), name);
     EXPECT_EQ(draft().totalCards(), 7);
     EXPECT_EQ(draft().selectedChampionId, "queen");
@@ -113,7 +114,7 @@ TEST_F(DeckBuilderScreenTest, ADeckBuiltThroughTheWidgetsIsStoredAsTheController
     ASSERT_NE(loadDialog, nullptr);
     loadDialog->confirmDelete("headless");
     press("Delete");
-    EXPECT_EQ(loadDialog->rowNames(), QStringList{name});
+    EXPECT_EQ(loadDialog->rowNames(), QStringList{isolated(name)});
     EXPECT_FALSE(store_->loadDeck("headless"));
     // Deleting the last deck closes the dialog without loading anything.
     controller().newDeck();
@@ -327,7 +328,8 @@ TEST_F(DeckBuilderScreenTest, ReplacingOrLeavingAsksOnlyWhenSomethingWouldBeLost
     QTest::mouseClick(screen.action("NEW"), Qt::LeftButton);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->title(), "Unsaved Changes");
-    EXPECT_EQ(dialog()->text(), "Your deck \"New Deck\" has unsaved changes. What would you like to do?");
+    EXPECT_EQ(dialog()->text(),
+              "Your deck \"" + isolated("New Deck") + "\" has unsaved changes. What would you like to do?");
     press("Cancel");
     EXPECT_EQ(draft().totalCards(), 1);
     // Dismissing it counts as cancel too.
@@ -384,7 +386,7 @@ TEST_F(DeckBuilderScreenTest, SavingANewDeckUnderATakenNameAsksBeforeReplacingTh
     build("unit01", 3);
     QTest::mouseClick(screen.action("SAVE"), Qt::LeftButton);
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(messageBar(), "Deck \"New Deck\" saved");
+    EXPECT_EQ(messageBar(), "Deck \"" + isolated("New Deck") + "\" saved");
     // Saving it again over itself stays silent too.
     build("unit02", 1);
     QTest::mouseClick(screen.action("SAVE"), Qt::LeftButton);
@@ -399,9 +401,9 @@ TEST_F(DeckBuilderScreenTest, SavingANewDeckUnderATakenNameAsksBeforeReplacingTh
     QTest::mouseClick(screen.action("SAVE"), Qt::LeftButton);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->title(), "Replace Deck?");
-    EXPECT_EQ(dialog()->text(),
-              "Another saved deck is already named \"New Deck\". Replace it with this deck, or "
-              "save this deck as \"New Deck (2)\"?");
+    EXPECT_EQ(dialog()->text(), "Another saved deck is already named \"" + isolated("New Deck") +
+                                    "\". Replace it with this deck, or " + "save this deck as \"" +
+                                    isolated("New Deck (2)") + "\"?");
     press("Cancel");
     EXPECT_TRUE(controller().hasUnsavedChanges());
     EXPECT_EQ(store_->loadDeck("New Deck")->cardCounts.size(), 2u);
@@ -409,7 +411,7 @@ TEST_F(DeckBuilderScreenTest, SavingANewDeckUnderATakenNameAsksBeforeReplacingTh
     // "Use New Name" keeps both decks.
     QTest::mouseClick(screen.action("SAVE"), Qt::LeftButton);
     press("Use New Name");
-    EXPECT_EQ(messageBar(), "Deck \"New Deck (2)\" saved");
+    EXPECT_EQ(messageBar(), "Deck \"" + isolated("New Deck (2)") + "\" saved");
     EXPECT_EQ(draft().deckName, "New Deck (2)");
     EXPECT_EQ(store_->loadDeck("New Deck")->cardCounts.size(), 2u);
     EXPECT_EQ(countsOf(store_->loadDeck("New Deck (2)")->cardCounts),
@@ -424,7 +426,7 @@ TEST_F(DeckBuilderScreenTest, SavingANewDeckUnderATakenNameAsksBeforeReplacingTh
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->title(), "Replace Deck?");
     press("Replace");
-    EXPECT_EQ(messageBar(), "Deck \"New Deck\" saved");
+    EXPECT_EQ(messageBar(), "Deck \"" + isolated("New Deck") + "\" saved");
     EXPECT_EQ(countsOf(store_->loadDeck("New Deck")->cardCounts),
               (std::vector<std::pair<std::string, int>>{{"unit07", 1}}));
     EXPECT_EQ(draft().totalCards(), 0) << "the new deck followed the save";
@@ -445,7 +447,7 @@ TEST_F(DeckBuilderScreenTest, LongDeckNamesAreCutInTheLoadDialogAndShownWholeInA
     auto* loadDialog = qobject_cast<LoadDeckDialog*>(dialog());
     ASSERT_NE(loadDialog, nullptr);
     processEvents();
-    EXPECT_EQ(loadDialog->rowNames(), (QStringList{hugeName, longName, QStringLiteral("Short")}));
+    EXPECT_EQ(loadDialog->rowNames(), (QStringList{isolated(hugeName), isolated(longName), isolated("Short")}));
     auto* scroll = loadDialog->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
@@ -459,13 +461,13 @@ TEST_F(DeckBuilderScreenTest, LongDeckNamesAreCutInTheLoadDialogAndShownWholeInA
         EXPECT_TRUE(viewport.contains(button)) << name->toolTip().size();
         EXPECT_LE(name->mapTo(row, QPoint(name->width(), 0)).x(), remove->x());
         const bool cut = name->toolTip().size() > 10;
-        EXPECT_EQ(name->text().endsWith(QChar(0x2026)), cut) << name->toolTip().size();
+        EXPECT_EQ(name->text().contains(QChar(0x2026)), cut) << name->toolTip().size();
     }
     // The whole names are in the tooltips.
     QStringList tips;
     for (auto* label : loadDialog->findChildren<QLabel*>(QStringLiteral("deckName")))
         tips << label->toolTip();
-    EXPECT_EQ(tips, (QStringList{hugeName, longName, QStringLiteral("Short")}));
+    EXPECT_EQ(tips, (QStringList{isolated(hugeName), isolated(longName), isolated("Short")}));
     press("Cancel");
 }
 
@@ -488,7 +490,7 @@ TEST_F(DeckBuilderScreenTest, AFailedSaveKeepsTheDeckAndAFailedDeletionKeepsTheR
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->find("could not be read"), std::string::npos) << *notice;
     const QString unreadableSave = QStringLiteral("Failed to save deck. ") + QString::fromStdString(*notice);
-    EXPECT_EQ(loadDialog->rowNames(), QStringList{"Kept"});
+    EXPECT_EQ(loadDialog->rowNames(), QStringList{isolated("Kept")});
     ASSERT_EQ(dialog(), loadDialog);
     press("Cancel");
 
@@ -517,9 +519,9 @@ TEST_F(DeckBuilderScreenTest, NamesFromThePlayerAndTheCardsAreShownAsPlainText) 
     controller().addCard(*card("unit01"));
     ASSERT_TRUE(controller().saveDeck());
     processEvents();
-    EXPECT_EQ(screen.chipName(), "<b>x</b>");
+    EXPECT_EQ(screen.chipName(), isolated("<b>x</b>"));
     QTest::mouseClick(screen.action("LOAD"), Qt::LeftButton);
-    EXPECT_EQ(qobject_cast<LoadDeckDialog*>(dialog())->rowNames(), QStringList{"<b>x</b>"});
+    EXPECT_EQ(qobject_cast<LoadDeckDialog*>(dialog())->rowNames(), QStringList{isolated("<b>x</b>")});
     for (QLabel* label : screen.findChildren<QLabel*>()) {
         if (label->text().contains(QStringLiteral("<b>"))) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
@@ -527,12 +529,21 @@ TEST_F(DeckBuilderScreenTest, NamesFromThePlayerAndTheCardsAreShownAsPlainText) 
     }
     press("Cancel");
     QTest::mouseClick(screen.action("NEW"), Qt::LeftButton);
-    EXPECT_EQ(dialog()->text(), "Start a new empty deck? You can load \"<b>x</b>\" again later from the LOAD menu.");
+    EXPECT_EQ(dialog()->text(),
+              "Start a new empty deck? You can load \"" + isolated("<b>x</b>") + "\" again later from the LOAD menu.");
     press("Cancel");
-    // SAVE and SAVE AS wait for a name that is more than blanks.
-    controller().setDeckName("  ");
-    EXPECT_FALSE(screen.action("SAVE")->isEnabled());
-    EXPECT_FALSE(screen.action("SAVE AS")->isEnabled());
+    // SAVE and SAVE AS wait for a name that shows something: not blanks, not only invisible characters.
+    for (const char* blank : {"  ", "\u200b\u2060", "\u3164", "\u202e"}) {
+        controller().setDeckName(blank);
+        EXPECT_FALSE(screen.action("SAVE")->isEnabled()) << blank;
+        EXPECT_FALSE(screen.action("SAVE AS")->isEnabled()) << blank;
+    }
+    // A name is kept without what shows nothing and shown in the order it was typed: an override cannot
+    // turn "liat evil" into "live tail".
+    controller().setDeckName("abc\u202eliat evil\u200b");
+    processEvents();
+    EXPECT_EQ(controller().draft()->deckName, "abcliat evil");
+    EXPECT_EQ(screen.chipName(), isolated("abcliat evil"));
 }
 
 TEST_F(DeckBuilderScreenTest, AnEmptyStoreHasNothingToLoad) {

@@ -12,6 +12,7 @@
 #include "ui/game/announce/pre_battle_overlay.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/game/unified_game_screen_body.h"
+#include "ui/shown_name.h"
 #include "ui/ui_test_fixture.h"
 
 namespace quorvane::testing {
@@ -71,7 +72,7 @@ TEST_F(GameOverlaysTest, EachAnnouncedPhaseGetsItsOwnCardWhichReportsItsEndOnce)
     const auto first = announce(GamePhase::mainPhase);
     QPointer<PhaseAnnouncementOverlay> card = overlays().phase();
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->look().largeLine(), QStringLiteral("You's Turn"));
+    EXPECT_EQ(card->look().largeLine(), isolated("You") + QStringLiteral("'s Turn"));
     EXPECT_EQ(card->durationMs(), 1200);
     EXPECT_TRUE(card->isRunning());
     card->finishNow();

@@ -76,7 +76,7 @@ TEST_F(GameStatusPanelTest, TheLastLineTellsWhoseTurnItIs) {
     for (const Case& c :
          {Case{GameStatusMode::playerVsAi, Player::player1, "YOUR TURN", 0xFF4CAF50},
           Case{GameStatusMode::playerVsAi, Player::player2, "AI THINKING...", 0xFFFF9800},
-          Case{GameStatusMode::multiplayer, Player::player2, "MIRA'S TURN", 0xFFFF9800},
+          Case{GameStatusMode::multiplayer, Player::player2, "\u2068MIRA\u2069'S TURN", 0xFFFF9800},
           Case{GameStatusMode::aiVsAi, Player::player1, "SPECTATING", 0xFF64B5F6},
           Case{GameStatusMode::playerVsAi, Player::player2, "MATCH OVER", 0xFF9E9E9E, GamePhase::gameOver},
           Case{GameStatusMode::multiplayer, Player::player1, "MATCH OVER", 0xFF9E9E9E, GamePhase::gameOver},

@@ -19,6 +19,7 @@
 #include "ui/game/player_portrait.h"
 #include "ui/game/relic_indicator.h"
 #include "ui/game/scrap_pile_dialog.h"
+#include "ui/shown_name.h"
 #include "ui/ui_test_fixture.h"
 
 namespace quorvane::testing {
@@ -109,7 +110,7 @@ TEST_F(PlayerCardTest, TheScrapBadgeOpensThePileAndAnEmptyPileSaysSo) {
     EXPECT_EQ(taps, 1);
 
     ScrapPileDialog empty(player, &host);
-    EXPECT_EQ(empty.title(), QStringLiteral("Moon's Scrap Pile"));
+    EXPECT_EQ(empty.title(), isolated("Moon") + QStringLiteral("'s Scrap Pile"));
     EXPECT_EQ(empty.countText(), QStringLiteral("0 cards"));
     EXPECT_TRUE(empty.isEmptyPile());
     EXPECT_EQ(empty.list(), nullptr);

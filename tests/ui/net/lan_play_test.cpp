@@ -24,6 +24,7 @@
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/net/network_action_panel.h"
 #include "ui/net/opponent_left_dialog.h"
+#include "ui/shown_name.h"
 
 namespace quorvane::testing {
 namespace {
@@ -102,8 +103,8 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
     waitForGames = false;
     EXPECT_EQ(joining->games().front().hostName, "Hana");
-    EXPECT_EQ(joining->gameList()->item(0)->text().toStdString(),
-              "Hana's Game\n127.0.0.1:" + std::to_string(sources.host.port));
+    EXPECT_EQ(joining->gameList()->item(0)->text(),
+              isolated("Hana") + "'s Game\n127.0.0.1:" + QString::number(sources.host.port));
     tapGame(*joining->gameList(), 0);
     EXPECT_TRUE(joining->isConnecting());
 
@@ -222,7 +223,7 @@ TEST_F(LanPlayTest, ATypedAddressJoinsAMoonHostThatPlaysTheJoinersDeckAndSeesItL
     waitForGames = true;
     ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
     waitForGames = false;
-    EXPECT_TRUE(joining->gameList()->item(0)->text().startsWith("<img src=x>'s Game\n"));
+    EXPECT_TRUE(joining->gameList()->item(0)->text().startsWith(isolated("<img src=x>") + "'s Game\n"));
 
     joining->connectManual();
     EXPECT_EQ(joining->errorText(), "Enter an IP address");
@@ -238,8 +239,8 @@ TEST_F(LanPlayTest, ATypedAddressJoinsAMoonHostThatPlaysTheJoinersDeckAndSeesItL
     EXPECT_EQ(*hosting->connectedPlayerName(), "<b>Jun</b>");
     bool namePlain = false;
     for (QLabel* label : hosting->findChildren<QLabel*>())
-        namePlain =
-            namePlain || (label->isVisible() && label->text() == "<b>Jun</b>" && label->textFormat() == Qt::PlainText);
+        namePlain = namePlain || (label->isVisible() && label->text() == isolated("<b>Jun</b>") &&
+                                  label->textFormat() == Qt::PlainText);
     EXPECT_TRUE(namePlain);
     EXPECT_TRUE(hosting->startButton()->isEnabled());
     shoot(hostWindow.router, "host_connected");

@@ -3,6 +3,7 @@
 #include "controller/controller_fixture.h"
 #include "ui/game/selection_popup.h"
 #include "ui/net/network_action_panel.h"
+#include "ui/shown_name.h"
 #include "ui/ui_test_fixture.h"
 
 namespace quorvane::testing {
@@ -19,7 +20,9 @@ protected:
         panel->resize(width, height);
         panel->refresh();
     }
-    QString opponent() { return QString::fromStdString(match.harness->match().getPlayerName(Player::player2)); }
+    QString opponent() {
+        return isolated(QString::fromStdString(match.harness->match().getPlayerName(Player::player2)));
+    }
 
     PersonMainPhase match;
     std::unique_ptr<NetworkActionPanel> panel;

@@ -8,6 +8,7 @@
 #include "ui/game/selection_popup.h"
 #include "ui/online/lobby_browser_screen.h"
 #include "ui/online/online_fixture.h"
+#include "ui/shown_name.h"
 
 namespace quorvane::testing {
 namespace {
@@ -72,12 +73,12 @@ TEST_F(LobbyBrowserScreenTest, ListsOtherHostsLobbiesAsPlainTextAndRefreshesEver
     pass(LobbyBrowserScreen::kRefreshMs);
     ASSERT_TRUE(listed(screen, 8));
     const LobbyCard* bold = screen->cards()[0];
-    EXPECT_EQ(bold->title(), "<b>Bold</b> & bright");
+    EXPECT_EQ(bold->title(), isolated("<b>Bold</b> & bright"));
     EXPECT_EQ(bold->initial(), "B");
     EXPECT_EQ(bold->ageText(), "1m ago");  // 59 s and the 5 s of the refresh
     for (const QLabel* label : bold->findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
-    EXPECT_EQ(screen->cards()[1]->title(), "Game Lobby");
+    EXPECT_EQ(screen->cards()[1]->title(), isolated("Game Lobby"));
     EXPECT_EQ(screen->cards()[1]->initial(), "?");
     EXPECT_EQ(screen->cards()[1]->ageText(), "2h ago");
     shoot(window->router, QStringLiteral("lobby_list_full"));

@@ -16,6 +16,7 @@
 #include "ui/online/lobby_host_screen.h"
 #include "ui/online/online_fixture.h"
 #include "ui/online/online_game_join.h"
+#include "ui/shown_name.h"
 
 namespace quorvane::testing {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(LobbyHostScreenTest, WaitsForAnOpponentAndHandsTheSeatToTheMatchOnce) {
     bobJoins(lobby.lobbyId);
     pass(LobbyHostScreen::kPollMs);
     ASSERT_TRUE(settle([&] { return screen->isFinished(); }));
-    EXPECT_EQ(screen->message(), "Opponent found: bob!");
+    EXPECT_EQ(screen->message(), "Opponent found: " + isolated("bob") + "!");
     const int depth = window->router.depth();
     pass(LobbyHostScreen::kStartDelayMs);
     ASSERT_TRUE(settle([&] { return window->page<MultiplayerGameScreen>() != nullptr; }));
@@ -130,7 +131,7 @@ TEST_F(LobbyHostScreenTest, AnOpponentWithoutANameIsUnknownAndAFailedPollShowsNo
     answer = StandInReply{200, Json{{"lobbyId", screen->lobby()->lobbyId}, {"status", "in_game"}}};
     pass(LobbyHostScreen::kPollMs);
     ASSERT_TRUE(settle([&] { return screen->isFinished(); }));
-    EXPECT_EQ(screen->message(), "Opponent found: Unknown!");
+    EXPECT_EQ(screen->message(), "Opponent found: " + isolated("Unknown") + "!");
     pass(LobbyHostScreen::kStartDelayMs);
     ASSERT_TRUE(settle([&] { return window->page<MultiplayerGameScreen>() != nullptr; }));
     EXPECT_FALSE(window->page<MultiplayerGameScreen>()->config().remotePlayerName);

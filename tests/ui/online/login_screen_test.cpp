@@ -3,6 +3,7 @@
 #include "ui/busy_indicator.h"
 #include "ui/game/selection_popup.h"
 #include "ui/online/online_fixture.h"
+#include "ui/shown_name.h"
 
 namespace quorvane::testing {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(LoginScreenTest, RegistersThroughTheFormAndKeepsTheFieldsAcrossModes) {
     ASSERT_TRUE(server.account("ann"));  // sent without the spaces
     EXPECT_EQ(server.account("ann")->email, "a@");
     EXPECT_TRUE(hub->isLoggedIn());
-    EXPECT_EQ(hub->profileName()->text(), "ann");
+    EXPECT_EQ(hub->profileName()->text(), isolated("ann"));
     EXPECT_FALSE(hub->rejoinBanner());
 
     // Logging in again from the logged-out view.

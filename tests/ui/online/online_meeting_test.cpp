@@ -24,6 +24,7 @@
 #include "ui/online/lobby_host_screen.h"
 #include "ui/online/matchmaking_screen.h"
 #include "ui/online/online_fixture.h"
+#include "ui/shown_name.h"
 
 namespace quorvane::testing {
 namespace {
@@ -290,7 +291,7 @@ TEST_F(OnlineMeetingTest, OneHostsALobbyAndTheOtherJoinsItFromTheBrowser) {
     QTest::mouseClick(hubs[1]->browseButton(), Qt::LeftButton);
     auto* browser = windows[1]->page<LobbyBrowserScreen>();
     ASSERT_TRUE(browser && settle([&] { return browser->cards().size() == 1; }));
-    EXPECT_EQ(browser->cards()[0]->title(), "ann's Game");
+    EXPECT_EQ(browser->cards()[0]->title(), isolated("ann's Game"));
     QTest::mouseClick(browser->cards()[0]->joinButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return windows[1]->page<MultiplayerGameScreen>() != nullptr; }));
     // The host hears of the guest at its next poll and opens its match half a second later. The poll's

@@ -8,6 +8,7 @@
 #include "ui/in_window_dialog.h"
 #include "ui/online/matchmaking_screen.h"
 #include "ui/online/online_fixture.h"
+#include "ui/shown_name.h"
 
 namespace quorvane::testing {
 namespace {
@@ -64,9 +65,9 @@ TEST_F(OnlineHubScreenTest, ShowsTheProfileAndTheDecksWithTheirMissingPartsAndLo
     ASSERT_TRUE(hub && hub->isLoggedIn());
     EXPECT_EQ(hub->recordLine(), "1 W / 7 L (13%)");
     ASSERT_EQ(hub->deckEntries().size(), 2u);
-    EXPECT_EQ(hub->deckEntries()[0]->name(), "Thorns");
+    EXPECT_EQ(hub->deckEntries()[0]->name(), isolated("Thorns"));
     EXPECT_TRUE(hub->deckEntries()[0]->missingParts().empty());
-    EXPECT_EQ(hub->deckEntries()[1]->name(), "Deck 2");
+    EXPECT_EQ(hub->deckEntries()[1]->name(), isolated("Deck 2"));
     EXPECT_EQ(hub->deckEntries()[1]->missingParts(), std::vector<QString>{"No Castle"});
     EXPECT_TRUE(hub->deckEntries()[1]->partsLine().contains("No Castle"));
     EXPECT_FALSE(hub->findMatchButton()->isEnabled());  // no deck chosen yet

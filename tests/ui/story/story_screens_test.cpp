@@ -214,9 +214,10 @@ TEST_F(StoryScreensTest, TheOpeningEpisodesStoreTheResultOfTheirBattle) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->title(), test.title);
         EXPECT_EQ(dialog->text().contains(QStringLiteral("defeated")), !test.win) << dialog->text().toStdString();
-        advance(3000);  // past the delayed save
-        // What the store holds, read by the next run.
-        StoryProgressService nextRun(*store_);
+        // What the store holds as the completion shows, read by the next run as if this one were killed
+        // now: no time has passed for a delayed save.
+        DatabaseHelper afterKill(root_ / "databases");
+        StoryProgressService nextRun(afterKill);
         const EpisodeProgress stored = runTask(nextRun.getState()).getEpisodeProgress(test.id);
         EXPECT_EQ(stored.status, EpisodeStatus::completed);
         EXPECT_EQ(stored.victoryAchieved, test.win);

@@ -12,6 +12,7 @@
 #include "ui/game/announce/pre_battle_overlay.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/shell/easing.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -177,7 +178,7 @@ void GameScreenOverlays::refreshPhase() {
     std::optional<bool> isDay;
     if (phase == GamePhase::mainPhase && view.hasMatch()) {
         if (view.overlays().announcingPlayerName())
-            name = QString::fromStdString(*view.overlays().announcingPlayerName());
+            name = shownName(*view.overlays().announcingPlayerName(), QStringLiteral("Player"));
         current = view.currentSeat();
         isDay = view.isSunCycle();
     }
@@ -204,7 +205,7 @@ void GameScreenOverlays::refreshActivation() {
     activationKey_ = key;
     if (!info || !info->card || activation_)
         return;
-    const QString name = QString::fromStdString(seen.playerName(shown->player));
+    const QString name = shownName(seen.playerName(shown->player), QStringLiteral("Player"));
     // How long the activation shows is the match's business: the card's end reports nothing.
     activation_ = new CardActivationAnnouncement(
         *info, name, static_cast<int>(AnimationConfig::instance().activationDisplayDuration().count()), [] {}, &body_);
@@ -227,7 +228,7 @@ void GameScreenOverlays::refreshDraw() {
         return;
     drawKey_ = key;
     const QString player = view.overlays().drawNotificationPlayerName()
-                               ? QString::fromStdString(*view.overlays().drawNotificationPlayerName())
+                               ? shownName(*view.overlays().drawNotificationPlayerName(), QStringLiteral("Player"))
                                : QStringLiteral("Opponent");
     GameBoardWidget* board = &board_;
     const double cellSize = board_.geometry().cellRect(Position(0, 0)).width();

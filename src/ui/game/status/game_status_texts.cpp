@@ -5,6 +5,7 @@
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
 #include "ui/layout_clamp.h"
+#include "ui/shown_name.h"
 #include "ui/theme_game.h"
 
 namespace quorvane {
@@ -71,7 +72,7 @@ GameStatusTexts statusTextsOf(int turn, GamePhase phase, Player current, const s
             texts.lastLine = localTurn ? QStringLiteral("YOUR TURN") : QStringLiteral("AI THINKING...");
             break;
         case GameStatusMode::multiplayer:
-            texts.lastLine = QString::fromStdString(currentName).toUpper() + QStringLiteral("'S TURN");
+            texts.lastLine = shownName(currentName, QStringLiteral("Player")).toUpper() + QStringLiteral("'S TURN");
             break;
         case GameStatusMode::aiVsAi:
             texts.lastLine = QStringLiteral("SPECTATING");
