@@ -13,11 +13,11 @@
 
 namespace quorvane::testing {
 
-// Who plays a LAN match of the tests whose host's seat (seat 1) is a person's: the scripted person on the
-// host's seat, and the client's computer, whose set-up (kept hand, champion and castle on cells drawn from
-// the seed) the test plays for it. `act` is one slice of the match: the client's set-up step, then at most
-// one decision of the person, carried out by the caller's driver (controller calls or clicks). Played
-// slice for slice alike, the headless match and the windows' match take the same decisions.
+// Who plays a network match of the tests whose seat 1 is a person's (the LAN host's, or the first queued of
+// an online pair): the scripted person on seat 1, and the other side's computer, whose set-up (kept hand,
+// champion and castle on cells drawn from the seed) the test plays for it. `act` is one slice of the match: the
+// client's set-up step, then at most one decision of the person, carried out by the caller's driver (controller calls
+// or clicks). Played slice for slice alike, the headless match and the windows' match take the same decisions.
 //
 // Between the two, `settle` lets what the client's step sent reach the host, without letting virtual time
 // pass: in the set-up both seats act at once, and the host's copy of the match takes the peer's placements

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScrollArea>
+#include <QTest>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +43,27 @@ protected:
     static void processEvents() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A person's click at the widget's centre, once the lists that hold it are scrolled to it: it goes to
+    // the topmost widget of the window there. True when that is the widget (or a part of it), false when
+    // something covers it.
+    static bool clickOnTop(QWidget* widget) {
+        if (!widget)
+            return false;
+        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+            if (auto* list = qobject_cast<QScrollArea*>(up))
+                list->ensureWidgetVisible(widget);
+        processEvents();
+        QWidget* window = widget->window();
+        const QPoint at = widget->mapTo(window, widget->rect().center());
+        QWidget* top = window->childAt(at);
+        if (!top)
+            top = window;
+        QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(window, at));
+        processEvents();
+        processEvents();
+        return top == widget || widget->isAncestorOf(top);
     }
 
     VirtualTime time;

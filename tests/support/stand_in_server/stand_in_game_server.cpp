@@ -315,8 +315,10 @@ void StandInGameServer::endMatch(const std::string& roomId, int winner, const st
 
 void StandInGameServer::sendTo(StandInRoom& room, int seat, const GameMessage& message) {
     auto& socket = room.sockets[static_cast<std::size_t>(seat - 1)];
-    if (socket && socket->state() == QAbstractSocket::ConnectedState)
+    if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+        ++sentToSeats;
         socket->sendTextMessage(QString::fromStdString(message.encode()));
+    }
 }
 
 void StandInGameServer::sendToBoth(StandInRoom& room, const GameMessage& message) {

@@ -85,6 +85,8 @@ public:
     std::function<void(const StandInRoom&, int)> onMatchEnded;
     // Every message received, as (room, seat, message); the join requests are not kept.
     std::vector<std::tuple<std::string, int, GameMessage>> received;
+    // How many game messages went out to the seats (the answers to joins and pings not counted).
+    std::size_t sentToSeats = 0;
 
 private:
     void accept();

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -94,26 +93,6 @@ protected:
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
         processEvents();
         processEvents();
-    }
-    // A person's click at the widget's centre, once the lists that hold it are scrolled to it: it goes to
-    // the topmost widget of the window there. True when that is the widget (or a part of it), false when
-    // something covers it.
-    static bool clickOnTop(QWidget* widget) {
-        if (!widget)
-            return false;
-        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
-            if (auto* list = qobject_cast<QScrollArea*>(up))
-                list->ensureWidgetVisible(widget);
-        processEvents();
-        QWidget* window = widget->window();
-        const QPoint at = widget->mapTo(window, widget->rect().center());
-        QWidget* top = window->childAt(at);
-        if (!top)
-            top = window;
-        QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(window, at));
-        processEvents();
-        processEvents();
-        return top == widget || widget->isAncestorOf(top);
     }
 
     std::uint64_t seed = 5;

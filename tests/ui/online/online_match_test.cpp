@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
 
 #include "controller/unified_game_controller.h"
 #include "foundation/random.h"
@@ -35,31 +34,6 @@ std::vector<std::string> onlineSeatCards(const GameState& state) {
         ids.emplace_back("||");
     }
     return ids;
-}
-
-// What every copy of a match must agree on, one line each: the turn, phase and current seat; each seat's
-// Flow, hand, deck and scrap-pile sizes and socketed cards; every unit with its owner, cell and HP.
-std::string onlineBoardText(const GameState& state) {
-    std::ostringstream text;
-    text << "cycle " << state.turnNumber << ", " << displayForm(state.phase) << ", " << displayForm(state.currentPlayer)
-         << " to act\n";
-    for (const PlayerState* player : {&state.player1, &state.player2}) {
-        text << displayForm(player->player) << ": flow " << player->flow << "/" << player->flowCap << ", hand "
-             << player->hand.size() << ", deck " << player->deck.size() << ", scrap " << player->scrapPile.size()
-             << ", sockets";
-        for (const auto& socket : player->sockets)
-            text << " " << (socket ? socket->card->id : std::string("-"));
-        text << "\n";
-    }
-    // Each copy adds the units of the two seats' set-ups in the order it heard of them: listed by id.
-    std::vector<std::string> units;
-    for (const auto& unit : state.allUnits())
-        units.push_back(unit->instanceId + " " + unit->card->id + " of " + std::string(displayForm(unit->owner)) +
-                        " at " + unit->position.toString() + ", HP " + std::to_string(unit->currentHp) + "\n");
-    std::sort(units.begin(), units.end());
-    for (const std::string& unit : units)
-        text << unit;
-    return text.str();
 }
 
 class OnlineMatchTest : public OnlineTest {
