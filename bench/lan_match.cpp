@@ -67,7 +67,7 @@ void keepHand(Seat& side) {
     GameActionMessage kept;
     kept.action = "mulligan_done";
     kept.cardIndex = 0;
-    side.controller->mirror().send(kept);
+    side.controller->posting().announce(kept);
     side.controller->match().apply(game_action::EndMulligan{});
 }
 
@@ -80,11 +80,11 @@ void place(Seat& side, Random& random) {
         return;
     const Position champion = champions[static_cast<std::size_t>(random.nextInt(static_cast<int>(champions.size())))];
     setup.apply(game_action::PlaceChampion{side.seat(), champion});
-    side.controller->mirror().send(GameActionMessage::placeChampion(champion.row, champion.col));
+    side.controller->posting().announce(GameActionMessage::placeChampion(champion.row, champion.col));
     const std::vector<Position> free = setup.validCastlePositions();
     const Position castle = free[static_cast<std::size_t>(random.nextInt(static_cast<int>(free.size())))];
     setup.apply(game_action::PlaceCastle{side.seat(), castle});
-    side.controller->mirror().send(GameActionMessage::placeCastle(castle.row, castle.col));
+    side.controller->posting().announce(GameActionMessage::placeCastle(castle.row, castle.col));
 }
 
 QCoro::Task<void> waitUntil(Clock& clock, const QElapsedTimer& real, std::function<bool()> done) {

@@ -10,7 +10,6 @@
 #include "foundation/clock.h"
 #include "match/game_manager.h"
 #include "model/card_model.h"
-#include "net/game_action_message.h"
 #include "presentation/real_text.h"
 
 namespace quorvane {

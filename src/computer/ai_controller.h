@@ -17,6 +17,7 @@
 #include "ai/threat_heatmap.h"
 #include "foundation/random.h"
 #include "foundation/task_guard.h"
+#include "match/action_result.h"
 #include "model/game_action.h"
 #include "model/game_enums.h"
 #include "model/position.h"
@@ -24,7 +25,6 @@
 namespace quorvane {
 
 struct AIPersonality;
-struct GameActionMessage;
 struct CardModel;
 class BattleAbility;
 class GameState;
@@ -35,7 +35,8 @@ struct SocketedCard;
 class UnitOnBoard;
 
 // The computer player of one seat. It changes the match only through the facade's operations, as a
-// person's input does; every action that succeeds is offered to `onAction`.
+// person's input does; every action goes through `post` when it is set (the controller's one path of
+// acts, which also tells the peer), else straight through the facade's door.
 class AIController {
 public:
     using MoveHook = std::function<QCoro::Task<std::optional<std::string>>(std::shared_ptr<UnitOnBoard>, Position)>;
@@ -62,7 +63,8 @@ public:
     const AIConfig& config() const { return runSettings; }
     bool isProcessing() const { return processing; }
 
-    std::function<void(const GameActionMessage&)> onAction;
+    using Post = std::function<ActionResult(const GameAction&)>;
+    Post post;
     std::function<void(std::shared_ptr<const CardModel>, Player)> onFaceUpContinuousSocket;
     MoveHook moveUnitAnimated;
     // Its battle turns wait for the match's animations to end.
@@ -123,9 +125,8 @@ private:
     // Attack targets the seat can see: never a concealed or fogged enemy.
     std::vector<std::shared_ptr<UnitOnBoard>> visibleAttackTargets(const std::shared_ptr<UnitOnBoard>& unit) const;
     std::vector<std::shared_ptr<UnitOnBoard>> visibleOnly(std::vector<std::shared_ptr<UnitOnBoard>> units) const;
-    // Logs, reports and settles a successful attack; true when the match is now over.
-    QCoro::Task<bool> afterAttack(std::shared_ptr<UnitOnBoard> unit, std::shared_ptr<UnitOnBoard> target,
-                                  std::optional<std::string> manifest);
+    // Logs and settles a successful attack; true when the match is now over.
+    QCoro::Task<bool> afterAttack(std::shared_ptr<UnitOnBoard> unit);
     QCoro::Task<> waitForAnimations();
     QCoro::Task<bool> runBattleAbility(std::shared_ptr<UnitOnBoard> unit);
 
@@ -152,10 +153,8 @@ private:
     bool shouldEnableTrigger(const SocketedCard& socketedCard, const std::string& trigger) const;
     QCoro::Task<> tryActivatedAbilities(const PlayerState& playerState);
     Position selectBestTokenPlacement(const std::vector<Position>& cells);
-    // The message of the action, made against the match as it stands: before the action is applied.
-    std::optional<GameActionMessage> messageOf(const GameAction& action) const;
-    // Hands the message to `onAction`, when both are there.
-    void offerAction(const std::optional<GameActionMessage>& message) const;
+    // Every action of the seat: through `post`, or the facade's door without one.
+    ActionResult act(const GameAction& action);
     // Waits for the started activation's display, then resolves it; false (logged) when it fails.
     QCoro::Task<bool> resolveShownActivation();
 

@@ -7,7 +7,6 @@
 #include "ai/scored_option.h"
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
-#include "net/game_action_message.h"
 #include "rules/activated_ability_system.h"
 #include "rules/win_condition.h"
 
@@ -77,12 +76,11 @@ QCoro::Task<> AIController::tryActivatedAbilities(const PlayerState& playerState
                     log("  -> Selected placement: " + placement->toString());
                 }
                 const game_action::ActivateAbility use{aiPlayer, unit->instanceId, i, placement, discard};
-                if (const std::optional<std::string> error = gameManager.apply(use).error()) {
+                if (const std::optional<std::string> error = act(use).error()) {
                     log("  -> Failed: " + *error);
                     continue;
                 }
                 log("  -> SUCCESS! Activated ability used");
-                offerAction(messageOf(use));
             }
         }
         log("Activated ability phase complete");

@@ -10,7 +10,6 @@
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
 #include "model/card_model.h"
-#include "net/game_action_message.h"
 #include "presentation/animation_queue.h"
 #include "presentation/real_text.h"
 #include "rules/battle_ability_system.h"
@@ -164,12 +163,11 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
             const std::optional<std::string> manifest = AITactics::chooseBestAttackManifest(*unit, *champion);
             co_await delay(runSettings.actionDelayMs);
             log("ATTACKING " + champion->card->name + withManifest(manifest) + " to defeat the champion");
-            ActionResult started =
-                gameManager.apply(game_action::Attack{aiPlayer, unit->instanceId, champion->instanceId, manifest});
+            ActionResult started = act(game_action::Attack{aiPlayer, unit->instanceId, champion->instanceId, manifest});
             const std::optional<std::string> error = co_await lifetime(ActionResult::finish(std::move(started)));
             if (error) {
                 log("Attack failed: " + *error);
-            } else if (co_await afterAttack(unit, champion, manifest)) {
+            } else if (co_await afterAttack(unit)) {
                 log("Attack ended the game!");
                 co_return;
             }
@@ -183,8 +181,7 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
                     const Position from = unit->position;
                     co_await delay(halfDelay);
                     log("MOVING defensively from " + from.toString() + " to " + cell->toString());
-                    if (!(co_await performMove(unit, *cell)))
-                        offerAction(messageOf(game_action::Move{aiPlayer, unit->instanceId, *cell}));
+                    co_await performMove(unit, *cell);
                 }
             }
         }
@@ -215,13 +212,13 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
             if (choice.target) {
                 co_await delay(runSettings.actionDelayMs);
                 log("ATTACKING " + choice.target->card->name + withManifest(choice.manifest));
-                ActionResult started = gameManager.apply(
-                    game_action::Attack{aiPlayer, unit->instanceId, choice.target->instanceId, choice.manifest});
+                ActionResult started =
+                    act(game_action::Attack{aiPlayer, unit->instanceId, choice.target->instanceId, choice.manifest});
                 const std::optional<std::string> error = co_await lifetime(ActionResult::finish(std::move(started)));
                 if (error) {
                     log("Attack failed: " + *error);
                 } else {
-                    if (co_await afterAttack(unit, choice.target, choice.manifest)) {
+                    if (co_await afterAttack(unit)) {
                         log("Attack ended the game!");
                         co_return;
                     }
@@ -265,7 +262,6 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
                     log("Move failed: " + *error);
                 } else {
                     log("Move successful!");
-                    offerAction(messageOf(game_action::Move{aiPlayer, unit->instanceId, *cell}));
                     co_await waitForAnimations();
                     if (mayAct()) {
                         co_await delay(halfDelay);
@@ -279,13 +275,13 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
                             if (choice.target) {
                                 log("ATTACKING " + choice.target->card->name + " after move" +
                                     withManifest(choice.manifest));
-                                ActionResult started = gameManager.apply(game_action::Attack{
+                                ActionResult started = act(game_action::Attack{
                                     aiPlayer, unit->instanceId, choice.target->instanceId, choice.manifest});
                                 const std::optional<std::string> error =
                                     co_await lifetime(ActionResult::finish(std::move(started)));
                                 if (error) {
                                     log("Attack failed: " + *error);
-                                } else if (co_await afterAttack(unit, choice.target, choice.manifest)) {
+                                } else if (co_await afterAttack(unit)) {
                                     log("Attack ended the game!");
                                     co_return;
                                 }
@@ -302,7 +298,7 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
 QCoro::Task<std::optional<std::string>> AIController::performMove(std::shared_ptr<UnitOnBoard> unit, Position cell) {
     if (moveUnitAnimated)
         co_return co_await lifetime(moveUnitAnimated(std::move(unit), cell));
-    const ActionResult moved = gameManager.apply(game_action::Move{aiPlayer, unit->instanceId, cell});
+    const ActionResult moved = act(game_action::Move{aiPlayer, unit->instanceId, cell});
     co_return moved.error();
 }
 
@@ -311,14 +307,12 @@ QCoro::Task<> AIController::waitForAnimations() {
         co_await lifetime(gameManager.waitForAnimations());
 }
 
-QCoro::Task<bool> AIController::afterAttack(std::shared_ptr<UnitOnBoard> unit, std::shared_ptr<UnitOnBoard> target,
-                                            std::optional<std::string> manifest) {
+QCoro::Task<bool> AIController::afterAttack(std::shared_ptr<UnitOnBoard> unit) {
     log("Attack successful!");
     if (goalManager.getGoal(unit->instanceId)) {
         goalManager.removeGoal(unit->instanceId);
         log(unit->card->name + " stealth approach goal completed → cleared");
     }
-    offerAction(messageOf(game_action::Attack{aiPlayer, unit->instanceId, target->instanceId, manifest}));
     co_await waitForAnimations();
     co_return isGameOver(state());
 }
@@ -377,7 +371,6 @@ QCoro::Task<> AIController::tryDisengageMove(std::shared_ptr<UnitOnBoard> unit) 
         co_return;
     }
     log("Disengage successful!");
-    offerAction(messageOf(game_action::Move{aiPlayer, unit->instanceId, *cell}));
     co_await waitForAnimations();
 }
 

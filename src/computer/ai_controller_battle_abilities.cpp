@@ -9,7 +9,6 @@
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
 #include "model/card_model.h"
-#include "net/game_action_message.h"
 #include "rules/battle_ability_system.h"
 
 namespace quorvane {
@@ -124,13 +123,12 @@ QCoro::Task<bool> AIController::runBattleAbility(std::shared_ptr<UnitOnBoard> un
     log("  USING BATTLE ABILITY: " + type + (cell ? " at " + cell->toString() : std::string()));
     // The peer pays the same cost: the discarded card and the amount travel with the action.
     const game_action::UseBattleAbility use{aiPlayer, unit->instanceId, discard, cell, amount};
-    ActionResult started = gameManager.apply(use);
+    ActionResult started = act(use);
     if (const std::optional<std::string> error = co_await lifetime(ActionResult::finish(std::move(started)))) {
         log("  Battle ability failed: " + *error);
         co_return false;
     }
     log("  Battle ability used successfully!");
-    offerAction(messageOf(use));
     co_await waitForAnimations();
     co_return true;
 }

@@ -10,7 +10,6 @@
 #include "ai/scored_option.h"
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
-#include "net/game_action_message.h"
 #include "rules/cost_rules.h"
 #include "rules/win_condition.h"
 
@@ -92,8 +91,7 @@ QCoro::Task<> AIController::tryPlayItems(const PlayerState& playerState) {
                 log("  -> EQUIPPING " + card->name + " to " + target->card->name);
                 co_await delay(runSettings.actionDelayMs);
                 const game_action::Equip equip{aiPlayer, card, {.targetUnit = target}};
-                const std::optional<GameActionMessage> message = messageOf(equip);
-                if (auto error = gameManager.apply(equip).error()) {
+                if (auto error = act(equip).error()) {
                     log("  -> Activation failed: " + *error);
                     continue;
                 }
@@ -102,7 +100,6 @@ QCoro::Task<> AIController::tryPlayItems(const PlayerState& playerState) {
                     continue;
                 log("  -> SUCCESS! Item equipped");
                 ++played;
-                offerAction(message);
             } catch (const TaskCancelled&) {
                 throw;
             } catch (const std::exception& error) {

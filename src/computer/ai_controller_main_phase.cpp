@@ -12,7 +12,6 @@
 #include "match/game_manager.h"
 #include "model/board_layout.h"
 #include "model/footprint.h"
-#include "net/game_action_codec.h"
 #include "rules/wall_demolition.h"
 
 // The computer player's main phase: the fixed run of steps, and freeing units that their own walls shut
@@ -46,19 +45,14 @@ bool isOwnWall(const UnitRef& unit, Player seat) {
 
 }  // namespace
 
-std::optional<GameActionMessage> AIController::messageOf(const GameAction& action) const {
-    return game_action_codec::encode(action, state());
-}
-
-void AIController::offerAction(const std::optional<GameActionMessage>& message) const {
-    if (onAction && message)
-        onAction(*message);
+ActionResult AIController::act(const GameAction& action) {
+    return post ? post(action) : gameManager.apply(action);
 }
 
 QCoro::Task<bool> AIController::resolveShownActivation() {
     co_await lifetime(gameManager.waitForActivationDisplay());
     co_await delay(200);
-    if (auto error = gameManager.apply(game_action::ResolveActivation{aiPlayer}).error()) {
+    if (auto error = act(game_action::ResolveActivation{aiPlayer}).error()) {
         log("  -> Resolution failed: " + *error);
         co_return false;
     }
@@ -154,11 +148,9 @@ QCoro::Task<> AIController::tryDemolishWalls() {
             if (!wall)
                 continue;
             const game_action::DemolishWall demolish{aiPlayer, wall->instanceId};
-            const std::optional<GameActionMessage> message = messageOf(demolish);
-            if (!gameManager.apply(demolish).applied())
+            if (!act(demolish).applied())
                 continue;
             log("[AI] Demolished wall at " + cell.toString() + " to free trapped unit " + unit->card->name);
-            offerAction(message);
             co_await delay(runSettings.actionDelayMs);
         }
     }

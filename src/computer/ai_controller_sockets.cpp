@@ -8,7 +8,6 @@
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
 #include "model/match_event_sink.h"
-#include "net/game_action_message.h"
 #include "rules/cost_rules.h"
 
 // The socket step of the computer player's main phase: socket cards into the five slots, shedding cards
@@ -87,9 +86,7 @@ QCoro::Task<> AIController::trySocketCards(const PlayerState& playerState) {
         }
 
         const double aggression = personality().strategy.aggressionLevel;
-        auto announceSocketing = [&](const std::shared_ptr<const CardModel>& card,
-                                     const std::optional<GameActionMessage>& message, bool faceUp) {
-            offerAction(message);
+        auto announceSocketing = [&](const std::shared_ptr<const CardModel>& card, bool faceUp) {
             if (faceUp && onFaceUpContinuousSocket)
                 onFaceUpContinuousSocket(card, aiPlayer);
         };
@@ -134,14 +131,13 @@ QCoro::Task<> AIController::trySocketCards(const PlayerState& playerState) {
             co_await delay(runSettings.actionDelayMs / 2);
             const int slot = playerState.firstEmptySlotIndex();
             const game_action::Socket socket{aiPlayer, card, slot, continuous};
-            const std::optional<GameActionMessage> message = messageOf(socket);
-            if (slot < 0 || !gameManager.apply(socket).applied()) {
+            if (slot < 0 || !act(socket).applied()) {
                 log("  -> Socket failed");
                 continue;
             }
             log("  -> SOCKETED " + card->name + " in slot " + std::to_string(slot) +
                 (continuous ? " (face-up/ACTIVATE)" : ""));
-            announceSocketing(card, message, continuous);
+            announceSocketing(card, continuous);
         }
 
         if (overHandLimit && playerState.hasEmptySocketSlot()) {
@@ -162,12 +158,11 @@ QCoro::Task<> AIController::trySocketCards(const PlayerState& playerState) {
                 const int slot = playerState.firstEmptySlotIndex();
                 const bool continuous = isContinuousSocketCard(*card);
                 const game_action::Socket socket{aiPlayer, card, slot, continuous};
-                const std::optional<GameActionMessage> message = messageOf(socket);
-                if (slot < 0 || !gameManager.apply(socket).applied())
+                if (slot < 0 || !act(socket).applied())
                     continue;
                 log("  -> SOCKETED " + card->name + " in slot " + std::to_string(slot) + " (hand management)" +
                     (continuous ? " (face-up/ACTIVATE)" : ""));
-                announceSocketing(card, message, continuous);
+                announceSocketing(card, continuous);
             }
         }
 
@@ -269,8 +264,7 @@ void AIController::manageSocketTriggers(const PlayerState& playerState) {
         }
         log("  " + name + (wanted ? ": enabling (was false)" : ": disabling (was true)"));
         const game_action::ToggleSocket toggle{aiPlayer, socketed->slotIndex};
-        if (gameManager.apply(toggle).applied())
-            offerAction(messageOf(toggle));
+        act(toggle);
     }
 }
 

@@ -11,7 +11,6 @@
 #include "ai/ai_personality.h"
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
-#include "net/game_action_message.h"
 #include "rules/cost_rules.h"
 #include "rules/win_condition.h"
 
@@ -285,8 +284,7 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
                 const bool discarding = kind == SpellCastKind::discardCost;
                 const std::size_t discardCount = cast.targets.discardedCardIndices.value_or(std::vector<int>{}).size();
                 const game_action::CastSpell castSpell{aiPlayer, card, cast.targets};
-                const std::optional<GameActionMessage> message = messageOf(castSpell);
-                if (auto refusal = gameManager.apply(castSpell).error()) {
+                if (auto refusal = act(castSpell).error()) {
                     log((discarding ? "  -> Activation failed (discard cost): " : "  -> Activation failed: ") +
                         *refusal);
                     continue;
@@ -297,7 +295,6 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
                 if (!co_await resolveShownActivation())
                     continue;
                 log(cast.successLine);
-                offerAction(message);
                 log("Only one spell per turn for basic AI - stopping");
                 break;
             } catch (const TaskCancelled&) {

@@ -14,7 +14,6 @@
 #include "computer/ai_controller.h"
 #include "foundation/enum_names.h"
 #include "match/game_manager.h"
-#include "net/game_action_message.h"
 #include "rules/builder_placement.h"
 #include "rules/cost_rules.h"
 
@@ -183,8 +182,7 @@ QCoro::Task<> AIController::trySummonUnits(const PlayerState& playerState) {
                 co_await delay(runSettings.actionDelayMs);
                 log("  -> SUMMONING " + card->name + " at " + cell->toString());
                 const game_action::Summon summon{aiPlayer, card, {.targetPosition = *cell}};
-                const std::optional<GameActionMessage> message = messageOf(summon);
-                if (auto error = gameManager.apply(summon).error()) {
+                if (auto error = act(summon).error()) {
                     log("  -> Activation failed: " + *error);
                     continue;
                 }
@@ -194,7 +192,6 @@ QCoro::Task<> AIController::trySummonUnits(const PlayerState& playerState) {
                 ++unitsSummonedThisTurn;
                 log("  -> SUCCESS! Summoned " + std::to_string(unitsSummonedThisTurn) + "/" +
                     std::to_string(runSettings.maxUnitsPerTurn));
-                offerAction(message);
             } catch (const TaskCancelled&) {
                 throw;
             } catch (const std::exception& error) {

@@ -10,7 +10,6 @@
 #include "foundation/enum_names.h"
 #include "match/game_manager.h"
 #include "model/seat_sight.h"
-#include "net/game_action_message.h"
 #include "rules/cost_rules.h"
 #include "rules/trap_placement_system.h"
 
@@ -75,13 +74,11 @@ QCoro::Task<> AIController::tryPlaceTraps(const PlayerState& playerState) {
         }
         co_await delay(runSettings.actionDelayMs / 2);
         const game_action::PlaceTrap place{aiPlayer, card, *cell};
-        const std::optional<GameActionMessage> message = messageOf(place);
-        if (auto error = gameManager.apply(place).error()) {
+        if (auto error = act(place).error()) {
             log("Failed to place trap " + card->name + ": " + *error);
             continue;
         }
         log("Placed trap " + card->name + " at (" + std::to_string(cell->row) + ", " + std::to_string(cell->col) + ")");
-        offerAction(message);
         ++placed;
     }
 }

@@ -4,8 +4,8 @@
 #include "controller/unified_game_controller.h"
 
 // The display of every card play: the activation overlay shows the played card to both players before
-// it resolves; the local person's plays are sent to the peer and resolved after the display time, and a
-// local unit card then waits for its placement.
+// it resolves; the local person's plays are resolved after the display time, and a local unit card then
+// waits for its placement. Each play reaches the peer through the one path of acts that started it.
 
 namespace quorvane {
 namespace {}  // namespace
@@ -27,23 +27,8 @@ void UnifiedGameController::handleActivationStarted(const CardActivation& activa
     if (!config_.isNetworked() || local)
         playSpot("card_play");
 
-    // The mark of a cast from a socket belongs to this start alone; that cast is sent by its caster, which
-    // read its card off the slot before the cast took it.
-    const bool fromSocket = focus_.castFromSocketSlot().has_value();
+    // The mark of a cast from a socket belongs to this start alone.
     focus_.setCastFromSocketSlot(std::nullopt);
-    if (local && !fromSocket) {
-        const CardRef& card = activation.card;
-        const CardActivationTargets& targets = activation;
-        if (card->isUnit()) {
-            // Without a cell the summon is sent when the unit is placed.
-            if (activation.targetPosition)
-                broadcastAction(game_action::Summon{activation.player, card, targets});
-        } else if (card->isItem()) {
-            broadcastAction(game_action::Equip{activation.player, card, targets});
-        } else {
-            broadcastAction(game_action::CastSpell{activation.player, card, targets});
-        }
-    }
     notify();
     startActivationDisplayTimer(local);
 }
@@ -82,7 +67,7 @@ void UnifiedGameController::resolveActivation() {
     // The match's play on display resolves, as its own seat's (a socket banner may show over it).
     const std::optional<CardActivation>& shown = match().activations().currentActivation();
     const Player seat = shown ? shown->player : state_->humanPlayer();
-    if (std::optional<std::string> error = match().apply(game_action::ResolveActivation{seat}).error()) {
+    if (std::optional<std::string> error = post(game_action::ResolveActivation{seat}).error()) {
         if (hooks_.onError)
             hooks_.onError(*error);
     }

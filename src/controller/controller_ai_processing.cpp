@@ -19,12 +19,10 @@ QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
     co_await waitWhilePaused();
     const Player seat = match().state().currentPlayer;
     if (AIController* ai = session_.computerPlayerOf(seat)) {
-        if (config_.isNetworked())
-            ai->onAction = [this](const GameActionMessage& action) { broadcastLocalAction(action); };
         co_await awaitGuarded(ai->processTurn());
-        ai->onAction = nullptr;
+        // The loop ends the phase here; the peer is told.
         if (config_.isNetworked() && seatNumber(seat) == config_.localPlayerNumber)
-            broadcastAction(game_action::EndPhase{seat});
+            posting_.tell(game_action::EndPhase{seat});
     }
     if (seat == Player::player2)
         status_.setAiTurnCount(status_.aiTurnCount() + 1);
@@ -37,30 +35,25 @@ QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
     co_await waitWhilePaused();
     if (config_.scenario && !config_.scenario->aiEnabled) {
         co_await guarded(clock().delay(ComputerSeat::kScenarioIdleUnitMs));
-        match().apply(game_action::EndBattleTurn{unit->owner, true});
+        post(game_action::EndBattleTurn{unit->owner, true});
         notify();
         co_return;
     }
     if (AIController* ai = session_.computerPlayerOf(unit->owner)) {
-        // The unit's actions go to the peer together once its turn is over: a step away after an attack
-        // then reaches the peer with the attack, before the peer's next unit acts.
-        auto turnActions = std::make_shared<std::vector<GameActionMessage>>();
-        if (config_.isNetworked())
-            ai->onAction = [turnActions](const GameActionMessage& action) { turnActions->push_back(action); };
+        // The unit's acts reach the peer as they are applied; the peer ends the unit's turn on its attack
+        // or ability.
+        auto turnEnded = std::make_shared<bool>(false);
+        posting_.setSentListener([turnEnded](const GameActionMessage& sent) {
+            *turnEnded = *turnEnded || sent.action == "attack" || sent.action == "battle_ability";
+        });
         co_await awaitGuarded(ai->processBattleUnit(unit));
-        ai->onAction = nullptr;
-        bool turnEnded = false;
-        for (const GameActionMessage& action : *turnActions) {
-            broadcastLocalAction(action);
-            turnEnded = turnEnded || action.action == "attack" || action.action == "battle_ability";
-        }
-        // The peer ends the unit's turn on its attack or ability; without either (a unit that only moved,
-        // or one already spent before its turn) it is told so.
-        if (config_.isNetworked() && !turnEnded) {
+        posting_.setSentListener(nullptr);
+        // Without either (a unit that only moved, or one already spent before its turn) it is told so.
+        if (config_.isNetworked() && !*turnEnded) {
             GameActionMessage skip;
             skip.action = "skip_battle";
             skip.unitId = unit->instanceId;
-            broadcastLocalAction(skip);
+            posting_.announce(skip);
         }
     }
     if (isGameOver(match().state()))

@@ -58,7 +58,7 @@ void UnifiedGameController::handlePhaseChanged(GamePhase phase) {
     }
     notify();
     if (config_.networkMode == NetworkMode::lanHost && match().hasMatch())
-        broadcastLocalAction(
+        posting_.announce(
             PhaseChangeMessage{std::string(enumName(phase)), seatNumber(match().state().currentPlayer), std::nullopt});
 }
 

@@ -24,7 +24,7 @@ void UnifiedGameController::handleGameOver() {
     }
     log("Game over: " + *result().winnerName + " - " + result().reason.value_or(""));
     if (config_.networkMode == NetworkMode::lanHost)
-        broadcastLocalAction(GameOverMessage{winnerNumber, result().reason.value_or("Game over")});
+        posting_.announce(GameOverMessage{winnerNumber, result().reason.value_or("Game over")});
     if (config_.autoRestart)
         gameOver_.startAutoRestartCountdown();
     // Nothing is aimed, placed or chosen once the match is over.

@@ -78,7 +78,7 @@ void UnifiedGameController::endMatchForSilentPeer() {
     // The loop stops after this main phase.
     match().apply(game_action::Abandon{local, reason + ": the match was ended"});
     if (config_.networkMode == NetworkMode::lanHost || config_.networkMode == NetworkMode::lanClient)
-        broadcastLocalAction(GameOverMessage{seatNumber(local), reason});
+        posting_.announce(GameOverMessage{seatNumber(local), reason});
     if (RemoteSeat* remote = session_.remoteSeat())
         remote->dispose();
     if (hooks_.onError)

@@ -127,12 +127,9 @@ void UnifiedGameController::executeEndTurn() {
     // discard, so that its copy drops the cards chosen here and not those its own rule would drop.
     const bool discardFirst = state.getPlayerState(personsSeat()).cardsToDiscard() > 0;
     // Only the seat whose turn it is ends it.
-    const bool applied = match().apply(game_action::EndPhase{personsSeat()}).applied();
-    if (accepted && applied && discardFirst)
-        endPhaseAfterDiscard_ = true;
-    else if (accepted && applied)
-        broadcastAction(game_action::EndPhase{personsSeat()});
-    if (accepted && applied) {
+    const game_action::EndPhase end{personsSeat()};
+    const bool applied = accepted && (discardFirst ? posting_.postHeld(end) : post(end)).applied();
+    if (applied) {
         // No aiming mode outlives the turn: each ends as its CANCEL would, the card still in the hand (or
         // in its socket slot) and nothing paid.
         personInput_.cancelAiming();
@@ -143,10 +140,8 @@ void UnifiedGameController::executeEndTurn() {
 void UnifiedGameController::endMulliganPhase() {
     if (overlays_.announcingPhase() || !match().isInMulliganPhase())
         return;
-    const game_action::MulliganDone kept{localSeat(), false};
-    match().apply(kept);
-    broadcastAction(kept);
-    match().apply(game_action::EndMulligan{localSeat()});
+    post(game_action::MulliganDone{localSeat(), false});
+    post(game_action::EndMulligan{localSeat()});
     notify();
 }
 
@@ -154,14 +149,12 @@ void UnifiedGameController::doMulligan() {
     if (overlays_.announcingPhase() || !match().hasMatch())
         return;
     // A seeded match redraws from the seed and the seat, as the peer's copy does.
-    const game_action::MulliganDone redrawn{localSeat(), true};
-    if (std::optional<std::string> error = match().apply(redrawn).error()) {
+    if (std::optional<std::string> error = post(game_action::MulliganDone{localSeat(), true}).error()) {
         if (hooks_.onError)
             hooks_.onError(*error);
         return;
     }
-    broadcastAction(redrawn);
-    match().apply(game_action::EndMulligan{localSeat()});
+    post(game_action::EndMulligan{localSeat()});
     notify();
 }
 
@@ -176,17 +169,13 @@ void UnifiedGameController::onDemolishWall(const UnitRef& wall) {
           "Called for " + wall->card->id + " at " + wall->position.toString() + ", owner=" + displayForm(wall->owner) +
               ", currentPlayer=" + displayForm(state.currentPlayer) + ", phase=" + displayForm(state.phase));
     const game_action::DemolishWall action{personsSeat(), wall->instanceId};
-    // Read while the wall still stands: the peer may know it by its cell.
-    const std::optional<GameActionMessage> message = game_action_codec::encode(action, state);
-    if (std::optional<std::string> error = match().apply(action).error()) {
+    if (std::optional<std::string> error = post(action).error()) {
         logAs("DemolishWall", "ERROR: " + *error);
         if (hooks_.onError)
             hooks_.onError(*error);
         return;
     }
     logAs("DemolishWall", "Success - wall removed");
-    broadcastLocalAction(*message);
-    notify();
 }
 
 void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t abilityIndex,
@@ -207,12 +196,11 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
         return;
     }
     const game_action::ActivateAbility action{personsSeat(), unit->instanceId, abilityIndex, {}, discardCard};
-    if (std::optional<std::string> error = match().apply(action).error()) {
+    if (std::optional<std::string> error = post(action).error()) {
         if (hooks_.onError)
             hooks_.onError(*error);
         return;
     }
-    broadcastAction(action);
     state_->clearSelection(true);
     focus_.setSelectedElementRect(std::nullopt);
     notify();
@@ -221,14 +209,10 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
 void UnifiedGameController::onUseItem(const UnitRef& unit, std::int64_t slot) {
     if (overlays_.showActivationOverlay())
         return;
-    const game_action::UseItem action{personsSeat(), unit->instanceId, slot};
-    if (std::optional<std::string> error = match().apply(action).error()) {
+    if (std::optional<std::string> error = post(game_action::UseItem{personsSeat(), unit->instanceId, slot}).error()) {
         if (hooks_.onError)
             hooks_.onError(*error);
-        return;
     }
-    broadcastAction(action);
-    notify();
 }
 
 void UnifiedGameController::onPlaceTrap(Position cell) {
@@ -239,10 +223,7 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
     const CardRef card = trap && trap->card ? trap->card : state_->selectedCard();
     if (!card || !card->isTrap())
         return;
-    const game_action::PlaceTrap action{personsSeat(), card, cell};
-    // Read while the card is still in the hand.
-    const std::optional<GameActionMessage> message = game_action_codec::encode(action, match().state());
-    if (std::optional<std::string> error = match().apply(action).error()) {
+    if (std::optional<std::string> error = post(game_action::PlaceTrap{personsSeat(), card, cell}).error()) {
         // Meeting a unit the person could not see costs the attempt: the placement ends, so the fog is
         // not swept cell by cell for free.
         if (trap && *error == kUnseenOccupantRefusal)
@@ -253,7 +234,6 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
         return;
     }
     logAs("TurnControl", "Placed trap " + card->name + " at " + cell.toString());
-    broadcastLocalAction(*message);
     state_->clearSelection();
     notify();
 }
@@ -261,14 +241,11 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
 void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot) {
     if (overlays_.showActivationOverlay())
         return;
-    const game_action::UnequipItem action{personsSeat(), unit->instanceId, slot};
-    if (std::optional<std::string> error = match().apply(action).error()) {
+    if (std::optional<std::string> error =
+            post(game_action::UnequipItem{personsSeat(), unit->instanceId, slot}).error()) {
         if (hooks_.onError)
             hooks_.onError(*error);
-        return;
     }
-    broadcastAction(action);
-    notify();
 }
 
 void UnifiedGameController::debugAddFlow() {

@@ -21,8 +21,9 @@ ComputerSeat::ComputerSeat(UnifiedGameController& controller, std::unique_ptr<AI
     : controller_(controller), computer_(std::move(computer)) {
     if (!computer_)
         return;
+    computer_->post = [&controller](const GameAction& action) { return controller.post(action); };
     computer_->moveUnitAnimated = [&controller](UnitRef unit, Position target) {
-        return controller.moveUnitAnimated(std::move(unit), target);
+        return controller.moveUnitAnimated(std::move(unit), target, true);
     };
     computer_->onFaceUpContinuousSocket = [&controller](std::shared_ptr<const CardModel> card, Player seat) {
         controller.personInput().showFaceUpSocketBanner(card, seat);
@@ -47,7 +48,7 @@ void ComputerSeat::stop() {
     if (!computer_)
         return;
     computer_->stop();
-    computer_->onAction = nullptr;
+    computer_->post = nullptr;
     computer_->moveUnitAnimated = nullptr;
     computer_->onFaceUpContinuousSocket = nullptr;
 }

@@ -1,6 +1,6 @@
 #include "controller/network_mirror.h"
 
-#include "net/game_action_codec.h"
+#include "model/position.h"
 
 namespace quorvane {
 
@@ -29,16 +29,6 @@ void NetworkMirror::broadcastLocalAction(const GameMessage& message) const {
         log_("Network", "Broadcasting message: " + std::string(message.type()));
     }
     send_(message);
-}
-
-void NetworkMirror::broadcastAction(const GameAction& action, const GameState& state) const {
-    if (std::optional<GameActionMessage> message = game_action_codec::encode(action, state))
-        broadcastLocalAction(*message);
-}
-
-void NetworkMirror::send(const GameMessage& message) const {
-    if (send_)
-        send_(message);
 }
 
 }  // namespace quorvane

@@ -7,17 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "model/game_action.h"
 #include "net/game_message.h"
 
 namespace quorvane {
 
-class GameState;
-
 // What the match controller tells the network peer of its match and shows of the peer's acting: every
-// action of this client goes out through `broadcastLocalAction` to the link's sender, and while one of the
-// peer's units acts its banner text is held here. Without a sender (every match without network) a
-// broadcast only logs its warning line.
+// message of this client goes out through `broadcastLocalAction` to the link's sender (called by the one
+// path of acts, `ActionPost`, alone), and while one of the peer's units acts its banner text is held here.
+// Without a sender (every match without network) a broadcast only logs its warning line.
 class NetworkMirror {
 public:
     using Send = std::function<void(const GameMessage&)>;
@@ -33,11 +30,6 @@ public:
 
     // Logs the message and hands it to the sender.
     void broadcastLocalAction(const GameMessage& message) const;
-    // Sends the action as its message (game_action_codec), made against `state`, the match before the
-    // action is applied; nothing for the kinds that stay on this client.
-    void broadcastAction(const GameAction& action, const GameState& state) const;
-    // Hands the message to the sender without a log line; nothing without one.
-    void send(const GameMessage& message) const;
 
     const std::optional<ActingStatus>& remoteActingStatus() const { return actingStatus_; }
     void setRemoteActingStatus(std::optional<ActingStatus> status) { actingStatus_ = std::move(status); }

@@ -16,6 +16,7 @@ PersonInput::PersonInput(PersonInputHost& host, const Parts& parts)
       focus_(parts.focus),
       status_(parts.status),
       mirror_(parts.mirror),
+      posting_(parts.posting),
       hooks_(parts.hooks),
       actions_(parts.actions),
       lifetime_(parts.lifetime),

@@ -20,6 +20,7 @@
 
 namespace quorvane {
 
+class ActionPost;
 class BoardFocus;
 class BoardInteraction;
 class DialogRequests;
@@ -57,7 +58,9 @@ public:
         DialogRequests& dialogs;
         BoardFocus& focus;
         const MatchStatus& status;
-        NetworkMirror& mirror;
+        const NetworkMirror& mirror;
+        // The one path of the person's acts.
+        ActionPost& posting;
         // The screen's error callback and click filter.
         const GameScreenHooks& hooks;
         // The trap placement and the answer to a hand-limit discard.
@@ -202,7 +205,8 @@ private:
     DialogRequests& dialogs_;
     BoardFocus& focus_;
     const MatchStatus& status_;
-    NetworkMirror& mirror_;
+    const NetworkMirror& mirror_;
+    ActionPost& posting_;
     const GameScreenHooks& hooks_;
     GameScreenActions& actions_;
     TaskGuard& lifetime_;

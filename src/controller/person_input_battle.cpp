@@ -1,3 +1,4 @@
+#include "controller/action_post.h"
 #include "controller/board_focus.h"
 #include "controller/board_interaction.h"
 #include "controller/game_mode_config.h"
@@ -39,9 +40,7 @@ void PersonInput::onWaitBattleAction() {
     if (overlays_.announcingPhase() || overlays_.showActivationOverlay() || !focus_.currentBattleUnit() ||
         refusedWhileBerserk(focus_.currentBattleUnit()))
         return;
-    const game_action::EndBattleTurn wait{focus_.currentBattleUnit()->owner, true};
-    mirror_.broadcastAction(wait, match_.state());
-    match_.apply(wait);
+    posting_.post(game_action::EndBattleTurn{focus_.currentBattleUnit()->owner, true});
     endPersonsBattleAction();
 }
 
@@ -108,14 +107,13 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
         host_.log("Battle ability tile targeting started - " + std::to_string(count) + " valid positions");
     } else {
         const game_action::UseBattleAbility action{host_.personsSeat(), unit->instanceId};
-        ActionResult started = match_.apply(action);
+        ActionResult started = posting_.post(action);
         const std::optional<std::string> error = co_await lifetime_(ActionResult::finish(std::move(started)));
         if (error) {
             if (hooks_.onError)
                 hooks_.onError(*error);
         } else {
-            mirror_.broadcastAction(action, match_.state());
-            match_.apply(game_action::EndBattleTurn{unit->owner, false});
+            posting_.post(game_action::EndBattleTurn{unit->owner, false});
             board_->clearSelection(true);
             focus_.setCurrentBattleUnit(nullptr);
             focus_.setSelectedElementRect({});
@@ -213,11 +211,10 @@ QCoro::Task<void> PersonInput::executeBattleAbility(Position cell) {
     const std::optional<std::int64_t> chosen = amount ? std::optional<std::int64_t>(*amount) : std::nullopt;
     // The peer pays the same cost: the discarded card and the chosen amount travel with the action.
     const game_action::UseBattleAbility action{host_.personsSeat(), unit->instanceId, discard, cell, chosen};
-    ActionResult started = match_.apply(action);
+    ActionResult started = posting_.post(action);
     const std::optional<std::string> error = co_await lifetime_(ActionResult::finish(std::move(started)));
     if (!error) {
-        mirror_.broadcastAction(action, match_.state());
-        match_.apply(game_action::EndBattleTurn{unit->owner, false});
+        posting_.post(game_action::EndBattleTurn{unit->owner, false});
         board.cancel<input_mode::BattleAbilityTargeting>();
         board.clearSelection(true);
         focus_.setCurrentBattleUnit(nullptr);

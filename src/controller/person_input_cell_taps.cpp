@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controller/action_post.h"
 #include "controller/board_focus.h"
 #include "controller/board_interaction.h"
 #include "controller/game_mode_config.h"
@@ -196,10 +197,9 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
         else if (selected->width > 1 || selected->height > 1)
             target = snapToAnchor(cell, allowed, static_cast<int>(selected->width), static_cast<int>(selected->height));
         if (target) {
-            mirror_.broadcastAction(game_action::Move{host_.personsSeat(), selected->instanceId, *target},
-                                    match_.state());
+            // The move reaches the match, and the peer, when the animation lands it.
             if (movement_)
-                movement_->startMovement(selected, *target);
+                movement_->startMovement(selected, *target, true);
             co_return;
         }
         showTo(hooks_.onError, "Cannot move there");
@@ -215,7 +215,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             if (tile && tile->upgrade && listsCell(match_.getAttackableTileUpgradePositions(selected), cell)) {
                 attack = game_action::AttackTileUpgrade{host_.personsSeat(), selected->instanceId, cell};
                 // Named before the wait: a temporary of the action must not live across it.
-                ActionResult started = match_.apply(*attack);
+                ActionResult started = posting_.post(*attack);
                 failure = co_await lifetime_(ActionResult::finish(std::move(started)));
             }
         } else {
@@ -226,14 +226,13 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
                 co_return;
             }
             attack = game_action::Attack{host_.personsSeat(), selected->instanceId, unit->instanceId, manifest};
-            ActionResult started = match_.apply(*attack);
+            ActionResult started = posting_.post(*attack);
             failure = co_await lifetime_(ActionResult::finish(std::move(started)));
         }
         if (attack && failure) {
             showTo(hooks_.onError, *failure);
         } else if (attack) {
-            mirror_.broadcastAction(*attack, match_.state());
-            match_.apply(game_action::EndBattleTurn{selected->owner, false});
+            posting_.post(game_action::EndBattleTurn{selected->owner, false});
             endPersonsBattleAction();
             co_return;
         }
@@ -283,11 +282,10 @@ void PersonInput::placePendingUnit(Position cell) {
         anchor = *snapped;
     }
     const game_action::PlaceAfterCast action{host_.personsSeat(), card, anchor};
-    if (std::optional<std::string> error = match_.apply(action).error()) {
+    if (std::optional<std::string> error = posting_.post(action).error()) {
         showTo(hooks_.onError, *error);
         return;
     }
-    mirror_.broadcastAction(action, match_.state());
     focus_.setPendingPlacementCard(nullptr);
     board_->endUnitPlacement();
     host_.notify();
@@ -349,26 +347,22 @@ QCoro::Task<void> PersonInput::handleSetupTap(Position cell) {
             const CardRef champion = match.getPlayerState(seat).championCard;
             const Position anchor = resolveSetupAnchor(cell, game.validChampionPositions(), champion.get());
             const game_action::PlaceChampion action{host_.personsSeat(), anchor};
-            if (std::optional<std::string> error = game.apply(action).error()) {
+            if (std::optional<std::string> error = posting_.post(action).error()) {
                 showTo(hooks_.onError, *error);
                 co_return;
             }
             host_.playSpot("unit_summon_white");
-            mirror_.broadcastAction(action, match_.state());
-            host_.notify();
             co_return;
         }
         case SetupSubPhase::placeCastle: {
             const CardRef castle = match.getCastleCardForPlayer(seat);
             const Position anchor = resolveSetupAnchor(cell, game.validCastlePositions(), castle.get());
             const game_action::PlaceCastle action{host_.personsSeat(), anchor};
-            if (std::optional<std::string> error = game.apply(action).error()) {
+            if (std::optional<std::string> error = posting_.post(action).error()) {
                 showTo(hooks_.onError, *error);
                 co_return;
             }
             host_.playSpot("unit_summon_neutral");
-            mirror_.broadcastAction(action, match_.state());
-            host_.notify();
             if (!status_.turnProcessingStarted() && game.setupSubPhase() == SetupSubPhase::complete)
                 co_await host_.startTurnProcessing();
             co_return;
@@ -380,13 +374,10 @@ QCoro::Task<void> PersonInput::handleSetupTap(Position cell) {
 
 void PersonInput::onEquipItem(const CardRef& item, const UnitRef& unit) {
     const game_action::EquipNow action{host_.personsSeat(), item, unit ? unit->instanceId : std::string()};
-    // Read while the item is still in the hand.
-    const std::optional<GameActionMessage> message = game_action_codec::encode(action, match_.state());
-    if (std::optional<std::string> error = match_.apply(action).error()) {
+    if (std::optional<std::string> error = posting_.post(action).error()) {
         showTo(hooks_.onError, *error);
         return;
     }
-    mirror_.broadcastLocalAction(*message);
     board_->clearSelection(true);
     focus_.setSelectedElementRect({});
     host_.notify();

@@ -1,7 +1,7 @@
+#include "controller/action_post.h"
 #include "controller/board_focus.h"
 #include "controller/board_interaction.h"
 #include "controller/game_screen_hooks.h"
-#include "controller/network_mirror.h"
 #include "controller/person_input.h"
 #include "match/game_manager.h"
 
@@ -18,12 +18,11 @@ void PersonInput::executeActivatedAbilityPlacement(Position cell) {
     const int index = placement->abilityIndex;
     board.cancel<input_mode::AbilityPlacementTargeting>();
     const game_action::ActivateAbility action{host_.personsSeat(), unit->instanceId, index, cell};
-    if (std::optional<std::string> error = match_.apply(action).error()) {
+    if (std::optional<std::string> error = posting_.post(action).error()) {
         if (hooks_.onError)
             hooks_.onError(*error);
         return;
     }
-    mirror_.broadcastAction(action, match_.state());
     board.clearSelection(true);
     focus_.setSelectedElementRect({});
     host_.notify();

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "controller/action_post.h"
 #include "controller/board_interaction.h"
 #include "controller/dialog_requests.h"
 #include "controller/game_mode_config.h"
@@ -58,17 +59,14 @@ std::optional<std::string> PersonInput::discardForHandLimit(const std::vector<in
     for (auto index = chosen.rbegin(); index != chosen.rend(); ++index)
         cards.push_back(player.hand[static_cast<std::size_t>(*index)]);
     const game_action::DiscardAt discard{*seat, std::vector<int>(chosen.rbegin(), chosen.rend())};
-    // Read while the cards are still in the hand: the peer is told their ids.
-    const std::optional<GameActionMessage> message = game_action_codec::encode(discard, match_.state());
-    if (std::optional<std::string> error = match_.apply(discard).error())
+    // The peer is told the cards' ids.
+    if (std::optional<std::string> error = posting_.post(discard).error())
         return error;
     for (const CardRef& card : cards) {
         board_->actionLog().log(ActionCategory::card, player.name + " discards " + card->name,
                                 GameActionExtras{card, std::nullopt, std::nullopt, *seat == Player::player1});
     }
     host_.log("Hand-limit discard of " + std::to_string(cards.size()) + " card(s) by " + player.name);
-    if (!cards.empty())
-        mirror_.broadcastLocalAction(*message);
     host_.releaseEndPhaseHeldForDiscard(*seat);
     takenDiscardSeat_.reset();
     actions_.answerDiscard(true);
@@ -99,7 +97,7 @@ void PersonInput::continueStandbyPhase() {
     if (!prompt || prompt->kind != PersonPrompt::Kind::standby)
         return;
     host_.log("Standby phase continued by " + displayForm(prompt->seat));
-    match_.apply(game_action::EndStandby{prompt->seat});
+    posting_.post(game_action::EndStandby{prompt->seat});
     host_.notify();
 }
 
@@ -108,7 +106,7 @@ void PersonInput::passResponseWindow() {
     if (!prompt || prompt->kind != PersonPrompt::Kind::response)
         return;
     host_.log("Response window passed by " + displayForm(prompt->seat));
-    match_.apply(game_action::PassPriority{prompt->seat});
+    posting_.post(game_action::PassPriority{prompt->seat});
     host_.notify();
 }
 
@@ -132,7 +130,7 @@ std::optional<std::string> PersonInput::useResponseEffect(std::size_t index) {
         }
     }
     std::optional<std::string> refused =
-        match_.apply(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();
+        posting_.post(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();
     if (refused && hooks_.onError)
         hooks_.onError(*refused);
     host_.notify();

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "content/animation_config.h"
+#include "controller/action_post.h"
 #include "controller/board_focus.h"
 #include "controller/board_interaction.h"
 #include "controller/casting_candidates.h"
@@ -39,17 +40,12 @@ void PersonInput::onSocketCard(int slotCode) {
     const bool faceUpWish = slotCode >= kFaceUpSlotCodeBase;
     const int slot = faceUpWish ? slotCode - kFaceUpSlotCodeBase : slotCode;
     const PlayerState& player = match_.state().getPlayerState(seat);
-    const game_action::Socket action{seat, card, slot, faceUpWish};
-    // Read while the card is still in the hand.
-    std::optional<GameActionMessage> message = game_action_codec::encode(action, match_.state());
     // The match checks the phase, the turn, the card and the slot, as it does the computer's and the peer's.
-    if (std::optional<std::string> error = match_.apply(action).error())
+    if (std::optional<std::string> error = posting_.post(game_action::Socket{seat, card, slot, faceUpWish}).error())
         return host_.reportActionError(*error, board_->humanPlayer());
     // The slot decides the face: a one-shot card lies hidden whatever was asked, and it is sent,
     // logged and shown as the hidden card it is.
     const bool faceUp = player.sockets[static_cast<std::size_t>(slot)]->isFaceUp;
-    message->faceUp = faceUp;
-    mirror_.broadcastLocalAction(*message);
     if (faceUp && isContinuousSocketCard(*card))
         showFaceUpSocketBanner(card, seat);
     board_->clearSelection(true);
@@ -87,12 +83,8 @@ void PersonInput::onSocketCardTap(const CardRef& card, const std::string& label)
 void PersonInput::onToggleSocketEnabled(int slot) {
     if (focus_.pendingPlacementCard() || slot < 0 || slot >= static_cast<int>(PlayerState::kSocketSlotCount))
         return;
-    if (!match_.apply(game_action::ToggleSocket{board_->humanPlayer(), slot}).applied())
-        return;
     // The peer's copy of the match arms the same triggers.
-    if (config_.isNetworked())
-        mirror_.broadcastAction(game_action::ToggleSocket{board_->humanPlayer(), slot}, match_.state());
-    host_.notify();
+    posting_.post(game_action::ToggleSocket{board_->humanPlayer(), slot});
 }
 
 void PersonInput::onCastFromSocket(int slot) {
@@ -118,7 +110,7 @@ void PersonInput::onCastFromSocket(int slot) {
     if (card->requiresUnitTarget()) {
         std::vector<UnitRef> targets = casting_candidates::spellTargets(game, *card);
         if (targets.empty()) {
-            match_.apply(game_action::ScrapSocket{board_->humanPlayer(), slot});
+            posting_.post(game_action::ScrapSocket{board_->humanPlayer(), slot});
             host_.reportActionError("No valid targets for " + card->name, board_->humanPlayer());
             board_->clearSelection(true);
         } else {
@@ -135,16 +127,11 @@ void PersonInput::onCastFromSocket(int slot) {
 }
 
 void PersonInput::castFromSocketNow(int slot, const CardRef& /*card*/, CardActivationTargets targets) {
-    const game_action::CastFromSocket action{host_.personsSeat(), slot, std::move(targets)};
-    // Read while the card is still in its slot; sent once the cast has started.
-    const std::optional<GameActionMessage> message = game_action_codec::encode(action, match_.state());
     focus_.setCastFromSocketSlot(slot);
-    const std::optional<std::string> refusal = match_.apply(action).error();
+    const std::optional<std::string> refusal =
+        posting_.post(game_action::CastFromSocket{host_.personsSeat(), slot, std::move(targets)}).error();
     // A started cast has taken the mark; a refused one must not hand it to the next play.
-    const bool started = !focus_.castFromSocketSlot().has_value();
     focus_.setCastFromSocketSlot({});
-    if (started && message && isPlayedHere(config_, seatNumber(action.seat)))
-        mirror_.broadcastLocalAction(*message);
     if (refusal)
         host_.reportActionError(*refusal, board_->humanPlayer());
 }

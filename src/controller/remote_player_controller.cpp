@@ -17,19 +17,36 @@ namespace {
 // How long a peer's cast from a socket is shown before it resolves.
 constexpr std::int64_t kRemoteCastDisplayMs = 3000;
 
-bool remoteBattleKind(const std::string& action) {
-    return action == "move" || action == "attack" || action == "battle_ability";
+using Kind = game_action_codec::Kind;
+
+std::optional<Kind> kindOf(const GameActionMessage& message) {
+    return game_action_codec::kindOf(message.action);
 }
 
-bool remoteCardPlayKind(const std::string& action) {
-    return action == "summon" || action == "cast_spell" || action == "equip_item" || action == "cast_from_socket";
+// A unit's act in its battle turn; the end of that turn comes as "skip_battle".
+bool remoteBattleKind(Kind kind) {
+    return kind == Kind::move || kind == Kind::attack || kind == Kind::battleAbility;
+}
+
+bool remoteCardPlayKind(Kind kind) {
+    return kind == Kind::summon || kind == Kind::castSpell || kind == Kind::equipItem || kind == Kind::castFromSocket;
 }
 
 // Kinds the peer makes in its own main phase: here they wait for that phase and keep their order. The
 // hand-limit discard ends that phase, after the plays that filled the hand.
-bool remoteMainPhaseKind(const std::string& action) {
-    return remoteCardPlayKind(action) || action == "socket" || action == "place_trap" || action == "demolish_wall" ||
-           action == "activate_ability" || action == "use_item" || action == "unequip_item" || action == "discard";
+bool remoteMainPhaseKind(Kind kind) {
+    switch (kind) {
+        case Kind::socket:
+        case Kind::placeTrap:
+        case Kind::demolishWall:
+        case Kind::activateAbility:
+        case Kind::useItem:
+        case Kind::unequipItem:
+        case Kind::discard:
+            return true;
+        default:
+            return remoteCardPlayKind(kind);
+    }
 }
 
 }  // namespace
@@ -95,10 +112,12 @@ void RemotePlayerController::completeBattle(bool skip) {
 void RemotePlayerController::handleGameAction(const GameActionMessage& message) {
     const std::string& action = message.action;
     log("Received action: " + action);
-    if (!game_action_codec::isKnownKind(action)) {
+    const std::optional<Kind> found = kindOf(message);
+    if (!found) {
         log("Unknown action: " + action);
         return;
     }
+    const Kind kind = *found;
     if (!game_.hasMatch()) {
         log("No match to apply " + action + " to");
         return;
@@ -112,7 +131,7 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
     }
     // The peer's main-phase actions run here in the order they were made, once this match has handed the
     // peer its main phase (its turn-start effects applied): one that arrives earlier waits for it.
-    if (remoteMainPhaseKind(action)) {
+    if (remoteMainPhaseKind(kind)) {
         if (mainPhaseOpen_) {
             chainAsyncAction(message);
         } else if (pendingMainPhaseActions_.size() >= kMaxWaitingMainPhaseActions) {
@@ -121,19 +140,19 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             log("Queuing " + action + " (main phase not started)");
             pendingMainPhaseActions_.push_back(message);
         }
-    } else if (remoteBattleKind(action) || action == "skip_battle") {
+    } else if (remoteBattleKind(kind) || kind == Kind::skipBattle) {
         if (battleActionRunning_) {
             // One battle action at a time, in arrival order: the one running still changes the board.
             log("Queuing " + action + " (battle action in progress)");
             pendingBattleActions_.push_back(message);
             return;
         }
-        if (action == "skip_battle") {
+        if (kind == Kind::skipBattle) {
             handleSkipBattle();
             return;
         }
-        if (action == "move" && message.unitId && *message.unitId == followUpUnitId_ && pendingBattleActions_.empty() &&
-            (!battleCompleter_ || battleCompleter_->isCompleted())) {
+        if (kind == Kind::move && message.unitId && *message.unitId == followUpUnitId_ &&
+            pendingBattleActions_.empty() && (!battleCompleter_ || battleCompleter_->isCompleted())) {
             // The unit whose attack just ended its turn steps away: part of that turn, not of the next.
             log("Applying follow-up move of " + followUpUnitId_);
             handleMove(message);
@@ -144,27 +163,27 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             pendingBattleActions_.push_back(message);
             return;
         }
-        if (action == "move")
+        if (kind == Kind::move)
             handleMove(message);
-        else if (action == "attack")
+        else if (kind == Kind::attack)
             handleAttack(message);
         else
             handleBattleAbility(message);
-    } else if (action == "end_phase") {
+    } else if (kind == Kind::endPhase) {
         spawnDetached(handleEndPhase(), "RemotePlayer");
-    } else if (action == "pass") {
+    } else if (kind == Kind::pass) {
         if (Refusal refusal = applyMessage(message))
             log("Remote pass refused: " + *refusal);
-    } else if (action == "mulligan_done") {
+    } else if (kind == Kind::mulliganDone) {
         handleMulliganDone(message);
-    } else if (action == "toggle_socket") {
+    } else if (kind == Kind::toggleSocket) {
         // A person may arm or disarm a trigger at any time; in the peer's main phase it keeps its place
         // among the other actions.
         if (mainPhaseOpen_)
             chainAsyncAction(message);
         else
             answer(message, applyMessage(message));
-    } else if (action == "place_champion" || action == "place_castle") {
+    } else if (kind == Kind::placeChampion || kind == Kind::placeCastle) {
         answer(message, applyMessage(message));
     }
 }
@@ -334,7 +353,7 @@ QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, s
 // A unit may still step away after its attack or ability (the peer sends that move right after it): a
 // move of the same unit that arrived meanwhile belongs to this turn, not to the next unit's.
 void RemotePlayerController::applyFollowUpMoves(const std::string& unitId) {
-    while (!pendingBattleActions_.empty() && pendingBattleActions_.front().action == "move" &&
+    while (!pendingBattleActions_.empty() && kindOf(pendingBattleActions_.front()) == Kind::move &&
            pendingBattleActions_.front().unitId == unitId) {
         GameActionMessage move = std::move(pendingBattleActions_.front());
         pendingBattleActions_.pop_front();
@@ -410,12 +429,13 @@ void RemotePlayerController::chainAsyncAction(const GameActionMessage& message) 
 
 QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<void>> previous,
                                                      std::shared_ptr<Completer<void>> mine, GameActionMessage message) {
-    const bool cardPlay = remoteCardPlayKind(message.action);
+    const std::optional<Kind> kind = kindOf(message);
+    const bool cardPlay = kind && remoteCardPlayKind(*kind);
     if (previous && !previous->isCompleted())
         co_await guard_(previous->future());
     if (previous && cardPlay)
         co_await guard_(clock().delay(kCardPlayGapMs));
-    if (message.action == "discard" && message.cardId) {
+    if (kind == Kind::discard && message.cardId) {
         const auto named = 1 + std::count(message.cardId->begin(), message.cardId->end(), ',');
         for (std::int64_t waited = 0;
              waited < kDiscardSettleLimitMs && inPeerMainPhase() && playerState().cardsToDiscard() < named;
@@ -424,7 +444,7 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
     }
     // The peer's main phase may have ended here meanwhile (its time ran out, the match ended): what it
     // made in that phase is not applied in another. Arming a trigger is allowed at any time.
-    if (message.action != "toggle_socket" && !inPeerMainPhase()) {
+    if (kind != Kind::toggleSocket && !inPeerMainPhase()) {
         sendInvalidResult(message, "Not the remote player's turn");
         mine->complete();
         co_return;

@@ -116,10 +116,10 @@ Player UnifiedGameController::personsSeat() const {
 std::optional<std::string> UnifiedGameController::playFromHand(const CardRef& card, CardActivationTargets targets) {
     const Player seat = personsSeat();
     if (card && card->isUnit())
-        return match().apply(game_action::Summon{seat, card, std::move(targets)}).error();
+        return post(game_action::Summon{seat, card, std::move(targets)}).error();
     if (card && card->isItem())
-        return match().apply(game_action::Equip{seat, card, std::move(targets)}).error();
-    return match().apply(game_action::CastSpell{seat, card, std::move(targets)}).error();
+        return post(game_action::Equip{seat, card, std::move(targets)}).error();
+    return post(game_action::CastSpell{seat, card, std::move(targets)}).error();
 }
 
 const PlayerState& UnifiedGameController::localPlayerState() const {
@@ -152,14 +152,13 @@ void UnifiedGameController::answerDiscard(bool discarded) {
     dialogs_.setPendingDiscardPlayer(nullptr);
     // Back in the main phase: the peer hears of its end with the next END TURN.
     if (!discarded)
-        endPhaseAfterDiscard_ = false;
+        posting_.dropHeld();
     if (discardCompleter)
         discardCompleter->complete(discarded);
 }
 
-void UnifiedGameController::releaseEndPhaseHeldForDiscard(Player seat) {
-    if (std::exchange(endPhaseAfterDiscard_, false))
-        broadcastAction(game_action::EndPhase{seat});
+void UnifiedGameController::releaseEndPhaseHeldForDiscard(Player /*seat*/) {
+    posting_.releaseHeld();
 }
 
 void UnifiedGameController::discardToHandLimit(const CardRef& card) {

@@ -15,6 +15,7 @@
 #include <QCoro/QCoroTask>
 
 #include "computer/ai_controller.h"
+#include "controller/action_post.h"
 #include "controller/board_focus.h"
 #include "controller/board_interaction.h"
 #include "controller/controller_audio.h"
@@ -95,9 +96,11 @@ public:
     // ---- Turn loop (controller_turn_control.cpp) ----
 
     QCoro::Task<void> startTurnProcessing() override;
-    // The move of the computer players and of berserk units. Returns the refusal or failure text; a
-    // refusal of a person's unit is also shown through `onError`, one of the computer's is logged.
-    QCoro::Task<std::optional<std::string>> moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit, Position target);
+    // The move of the computer players (`chosen`: sent to the peer when it lands) and of berserk units.
+    // Returns the refusal or failure text; a refusal of a person's unit is also shown through `onError`,
+    // one of the computer's is logged.
+    QCoro::Task<std::optional<std::string>> moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit, Position target,
+                                                             bool chosen = false);
     // A summoned unit waits for its cell and a cell is free for it: the turn cannot end yet.
     bool placementHoldsTheTurn() const;
     bool isAnyAnimationActive() const;
@@ -119,6 +122,9 @@ public:
     const MatchSession& session() const { return session_; }
     GameManager& match() { return session_.match(); }
     const GameManager& match() const { return session_.match(); }
+    // The one path of every seat's act here: applied through the match's door, then sent to the peer.
+    ActionResult post(const GameAction& action) { return posting_.post(action); }
+    ActionPost& posting() { return posting_; }
     // What this client sends to the network peer and shows of its acting.
     NetworkMirror& mirror() { return mirror_; }
     const NetworkMirror& mirror() const { return mirror_; }
@@ -197,9 +203,6 @@ private:
     QCoro::Task<void> processRemoteBattleUnit(UnitRef unit);
     // A peer silent for the whole of its main phase: the match ends for both, the waiting seat winning.
     void endMatchForSilentPeer();
-    // What this client sends to the peer, through the network mirror.
-    void broadcastLocalAction(const GameMessage& message) { mirror_.broadcastLocalAction(message); }
-    void broadcastAction(const GameAction& action) { mirror_.broadcastAction(action, match().state()); }
 
     std::int64_t overlayDurationMs(std::int64_t baseMs) const { return overlays_.durationMs(baseMs); }
 
@@ -234,6 +237,9 @@ private:
     NetworkMirror mirror_{[context = context_](std::string_view component, const std::string& line) {
         context->diagnose(component, line);
     }};
+    // Every act of a seat here; the computer's acts reach the mirror only in a network match.
+    ActionPost posting_{session_.match(), mirror_, [this] { notify(); },
+                        [this](Player seat) { return config_.isNetworked() || config_.isHumanSeat(seatNumber(seat)); }};
 
     std::unique_ptr<BoardInteraction> state_;
     std::unique_ptr<UnitMovementAnimator> movementAnimator_;
@@ -250,8 +256,6 @@ private:
                                   if (hooks_.onAutoRestart)
                                       hooks_.onAutoRestart();
                               }};
-    // The person's END TURN waits for its hand-limit discard before the peer is told of it.
-    bool endPhaseAfterDiscard_ = false;
 
     // A new board-interaction state for the seat, whose changes reach the screen and the listeners.
     void resetInteractionState(Player humanSeat);
@@ -299,7 +303,7 @@ private:
 
     PersonInput personInput_{
         *this, PersonInput::Parts{config_, session_.match(), state_, movementAnimator_, overlays_, dialogs_, focus_,
-                                  status_, mirror_, hooks_, *this, lifetime, context_->clock}};
+                                  status_, mirror_, posting_, hooks_, *this, lifetime, context_->clock}};
     // The animated move that runs, completed with its refusal or failure text (none on success), and the
     // seat whose unit it moves.
     std::shared_ptr<Completer<std::optional<std::string>>> movementCompleter;

@@ -20,10 +20,11 @@ VisualPosition lerp(const VisualPosition& from, const VisualPosition& to, double
     return {from.row + (to.row - from.row) * t, from.col + (to.col - from.col) * t};
 }
 
-UnitMovementAnimator::UnitMovementAnimator(GameManager& manager, PositionCallback positionUpdate,
+UnitMovementAnimator::UnitMovementAnimator(GameManager& manager, Post post, PositionCallback positionUpdate,
                                            CompleteCallback complete, std::function<void()> repaint,
                                            const AnimationConfig* animationSpeed)
     : gameManager(manager),
+      post_(std::move(post)),
       onPositionUpdate(std::move(positionUpdate)),
       onComplete(std::move(complete)),
       onRepaint(std::move(repaint)),
@@ -41,7 +42,7 @@ std::int64_t UnitMovementAnimator::frameDuration() const {
     return std::min<std::int64_t>(std::max<std::int64_t>(frame, kMinFrameMs), step);
 }
 
-void UnitMovementAnimator::startMovement(const UnitRef& unit, Position target) {
+void UnitMovementAnimator::startMovement(const UnitRef& unit, Position target, bool chosen) {
     const auto refuse = [this](const std::string& text) {
         if (onComplete)
             onComplete(false, text, nullptr, std::nullopt);
@@ -59,6 +60,7 @@ void UnitMovementAnimator::startMovement(const UnitRef& unit, Position target) {
         found = std::move(walked);
 
     animating_ = true;
+    chosen_ = chosen;
     movingUnit_ = unit;
     target_ = target;
     path_ = std::move(found->path);
@@ -110,8 +112,8 @@ void UnitMovementAnimator::completeMovement() {
     const Position end = path_->back();
     report(VisualPosition::fromPosition(end));
     // Sent to the cell it was aimed at: the match stops it where the walk ended, as every peer does.
-    const std::optional<std::string> error =
-        gameManager.apply(game_action::AnimatedMove{unit->owner, unit->instanceId, target_}).error();
+    const game_action::AnimatedMove landing{unit->owner, unit->instanceId, target_, chosen_};
+    const std::optional<std::string> error = post_(landing).error();
     cleanup();
     if (onComplete)
         onComplete(!error, error, unit, end);
@@ -120,6 +122,7 @@ void UnitMovementAnimator::completeMovement() {
 void UnitMovementAnimator::cleanup() {
     frameTimer.cancel();
     animating_ = false;
+    chosen_ = false;
     movingUnit_.reset();
     path_.reset();
     currentStep_ = 0;

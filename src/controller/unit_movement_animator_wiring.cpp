@@ -1,7 +1,6 @@
 #include <utility>
 
 #include "controller/unified_game_controller.h"
-#include "net/game_action_codec.h"
 #include "rules/battle_ability_system.h"
 
 // The controller's side of the movement animator: it creates the animator, draws the moving unit at
@@ -12,7 +11,7 @@ namespace quorvane {
 
 void UnifiedGameController::createMovementAnimator() {
     movementAnimator_ = std::make_unique<UnitMovementAnimator>(
-        match(),
+        match(), [this](const GameAction& action) { return post(action); },
         [this](const VisualPosition& position) {
             if (movementAnimator_ && movementAnimator_->movingUnit()) {
                 focus_.animatingPositions()[movementAnimator_->movingUnit()->instanceId] = position;
@@ -58,10 +57,7 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
                 notify();
                 return;
             }
-            const game_action::EndBattleTurn skip{moved->owner, true};
-            if (const std::optional<GameActionMessage> message = game_action_codec::encode(skip, match().state()))
-                mirror_.send(*message);
-            match().apply(skip);
+            post(game_action::EndBattleTurn{moved->owner, true});
         }
     }
     state_->clearSelection(true);
@@ -71,7 +67,7 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
 }
 
 QCoro::Task<std::optional<std::string>> UnifiedGameController::moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit,
-                                                                                Position target) {
+                                                                                Position target, bool chosen) {
     if (disposed || !match().hasMatch())
         co_return std::string("Match is not running");
     if (!movementAnimator_)
@@ -83,7 +79,7 @@ QCoro::Task<std::optional<std::string>> UnifiedGameController::moveUnitAnimated(
     auto done = std::make_shared<Completer<std::optional<std::string>>>();
     movementCompleter = done;
     movementActor = unit ? std::optional<Player>(unit->owner) : std::nullopt;
-    movementAnimator_->startMovement(unit, target);
+    movementAnimator_->startMovement(unit, target, chosen);
     co_return co_await guarded(done->future());
 }
 

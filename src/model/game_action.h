@@ -184,10 +184,12 @@ struct EndMulligan {
 
 // The end of a move shown cell by cell: the unit whose battle turn it is lands on a free cell. The
 // match's own berserk moves land on cells that are not all on a path, so the reach is not checked.
+// A seat's chosen move (`chosen`) reaches the peer as its "move"; the match's own moves happen there too.
 struct AnimatedMove {
     Player seat = Player::player1;
     std::string unitId;
     Position to;
+    bool chosen = false;
 };
 
 // The card in the seat's socket slot goes to its scrap pile: a cast that found no target.

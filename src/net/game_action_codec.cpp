@@ -380,7 +380,13 @@ void fields(Io& io, game_action::Socket& action) {
     io.needAny("Missing both cardIndex and cardId for socket", &Message::cardIndex, &Message::cardId);
     io.handCard(action.card);
     io.slot(&Message::slotIndex, action.slot);
-    io.value(&Message::faceUp, action.faceUp);
+    if constexpr (Io::reading) {
+        io.value(&Message::faceUp, action.faceUp);
+    } else {
+        // The face the slot gives: a trigger card lies hidden whatever was asked, and is sent as hidden.
+        const bool oneShot = action.card && action.card->socketConfig && action.card->socketConfig->oneShot;
+        io.value(&Message::faceUp, action.faceUp && !oneShot);
+    }
 }
 
 template <>
@@ -650,37 +656,38 @@ Decoded decodeAttack(const GameActionMessage& message, Player seat, const GameSt
 using DecodeFunction = Decoded (*)(const GameActionMessage&, Player, const GameState&);
 
 struct ReadKind {
+    Kind id;
     std::string_view kind;
     DecodeFunction decode;
 };
 
 template <class Action>
-constexpr ReadKind readAs() {
-    return {kWireKind<Action>, &decodeAs<Action>};
+constexpr ReadKind readAs(Kind id) {
+    return {id, kWireKind<Action>, &decodeAs<Action>};
 }
 
 // Each wire kind and the action it is read as.
-constexpr std::array kReadKinds{readAs<game_action::Summon>(),
-                                readAs<game_action::CastSpell>(),
-                                readAs<game_action::Equip>(),
-                                readAs<game_action::CastFromSocket>(),
-                                readAs<game_action::Socket>(),
-                                readAs<game_action::ToggleSocket>(),
-                                readAs<game_action::PlaceTrap>(),
-                                readAs<game_action::Move>(),
-                                ReadKind{kWireKind<game_action::Attack>, &decodeAttack},
-                                readAs<game_action::UseBattleAbility>(),
-                                readAs<game_action::ActivateAbility>(),
-                                readAs<game_action::UseItem>(),
-                                readAs<game_action::UnequipItem>(),
-                                readAs<game_action::DemolishWall>(),
-                                readAs<game_action::EndPhase>(),
-                                readAs<game_action::EndBattleTurn>(),
-                                readAs<game_action::ResolveActivation>(),
-                                readAs<game_action::MulliganDone>(),
-                                readAs<game_action::PlaceChampion>(),
-                                readAs<game_action::PlaceCastle>(),
-                                readAs<game_action::Discard>()};
+constexpr std::array kReadKinds{readAs<game_action::Summon>(Kind::summon),
+                                readAs<game_action::CastSpell>(Kind::castSpell),
+                                readAs<game_action::Equip>(Kind::equipItem),
+                                readAs<game_action::CastFromSocket>(Kind::castFromSocket),
+                                readAs<game_action::Socket>(Kind::socket),
+                                readAs<game_action::ToggleSocket>(Kind::toggleSocket),
+                                readAs<game_action::PlaceTrap>(Kind::placeTrap),
+                                readAs<game_action::Move>(Kind::move),
+                                ReadKind{Kind::attack, kWireKind<game_action::Attack>, &decodeAttack},
+                                readAs<game_action::UseBattleAbility>(Kind::battleAbility),
+                                readAs<game_action::ActivateAbility>(Kind::activateAbility),
+                                readAs<game_action::UseItem>(Kind::useItem),
+                                readAs<game_action::UnequipItem>(Kind::unequipItem),
+                                readAs<game_action::DemolishWall>(Kind::demolishWall),
+                                readAs<game_action::EndPhase>(Kind::endPhase),
+                                readAs<game_action::EndBattleTurn>(Kind::skipBattle),
+                                readAs<game_action::ResolveActivation>(Kind::pass),
+                                readAs<game_action::MulliganDone>(Kind::mulliganDone),
+                                readAs<game_action::PlaceChampion>(Kind::placeChampion),
+                                readAs<game_action::PlaceCastle>(Kind::placeCastle),
+                                readAs<game_action::Discard>(Kind::discard)};
 
 }  // namespace
 
@@ -688,11 +695,28 @@ std::optional<GameActionMessage> encode(const GameAction& action, const GameStat
     return std::visit(
         [&](const auto& kind) -> std::optional<GameActionMessage> {
             using Action = std::decay_t<decltype(kind)>;
-            if constexpr (kWireKind<Action>.empty()) {
+            if constexpr (std::is_same_v<Action, game_action::AnimatedMove>) {
+                if (!kind.chosen)
+                    return std::nullopt;
+                return encode(game_action::Move{kind.seat, kind.unitId, kind.to}, state);
+            } else if constexpr (kWireKind<Action>.empty()) {
                 return std::nullopt;
             } else {
                 if constexpr (std::is_same_v<Action, game_action::EndBattleTurn>) {
                     if (!kind.skipped)
+                        return std::nullopt;
+                }
+                if constexpr (std::is_same_v<Action, game_action::Summon>) {
+                    // A summon without a cell reaches the peer when its unit is placed.
+                    if (!kind.targets.targetPosition)
+                        return std::nullopt;
+                }
+                if constexpr (std::is_same_v<Action, game_action::ResolveActivation>) {
+                    // Each side resolves the play on show by its own display time; "pass" is only read.
+                    return std::nullopt;
+                }
+                if constexpr (std::is_same_v<Action, game_action::DiscardAt>) {
+                    if (kind.handIndices.empty())
                         return std::nullopt;
                 }
                 GameActionMessage message{.action = std::string(kWireKind<Action>)};
@@ -712,8 +736,15 @@ Decoded decode(const GameActionMessage& message, Player seat, const GameState& s
     return Refusal{"Unknown action: " + message.action};
 }
 
+std::optional<Kind> kindOf(std::string_view wireName) {
+    for (const ReadKind& read : kReadKinds)
+        if (read.kind == wireName)
+            return read.id;
+    return std::nullopt;
+}
+
 bool isKnownKind(std::string_view kind) {
-    return std::any_of(kReadKinds.begin(), kReadKinds.end(), [&](const ReadKind& read) { return read.kind == kind; });
+    return kindOf(kind).has_value();
 }
 
 std::optional<Position> offBoardCell(const GameActionMessage& message, const GameState& state) {

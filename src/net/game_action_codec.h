@@ -37,6 +37,31 @@ struct Refusal {
 
 using Decoded = std::variant<GameAction, Refusal>;
 
+// The wire kinds this client reads, one for each "action" name.
+enum class Kind {
+    summon,
+    castSpell,
+    equipItem,
+    castFromSocket,
+    socket,
+    toggleSocket,
+    placeTrap,
+    move,
+    attack,
+    battleAbility,
+    activateAbility,
+    useItem,
+    unequipItem,
+    demolishWall,
+    endPhase,
+    skipBattle,
+    pass,
+    mulliganDone,
+    placeChampion,
+    placeCastle,
+    discard,
+};
+
 // The message that tells the peer of `action`, made against `state` before the action is applied; nothing
 // for kinds that stay on this client.
 std::optional<GameActionMessage> encode(const GameAction& action, const GameState& state);
@@ -44,6 +69,8 @@ std::optional<GameActionMessage> encode(const GameAction& action, const GameStat
 // The action `message` stands for when `seat` makes it in `state`, or why it is none.
 Decoded decode(const GameActionMessage& message, Player seat, const GameState& state);
 
+// The kind a wire name stands for; none for a name this client does not read.
+std::optional<Kind> kindOf(std::string_view wireName);
 // Whether `kind` is a wire kind this client reads.
 bool isKnownKind(std::string_view kind);
 

@@ -9,6 +9,7 @@
 
 #include "ai/ai_card_evaluator.h"
 #include "computer/ai_controller.h"
+#include "computer/recording_post.h"
 #include "content/animation_config.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -45,7 +46,7 @@ public:
             TurnDeck("b"), "Bob", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
         game.apply(game_action::EndMulligan{});
         controller = std::make_unique<AIController>(Player::player1, game, config);
-        controller->onAction = [this](const GameActionMessage& message) { actions.push_back(message); };
+        controller->post = recordingPost(game, actions);
     }
     ~ComputerSeatFixture() {
         Log::setCaptureHook(previousHook);

@@ -11,6 +11,7 @@
 #include "ai/ai_card_evaluator.h"
 #include "ai/ai_personality.h"
 #include "computer/ai_controller.h"
+#include "computer/recording_post.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "match/game_manager.h"
@@ -126,7 +127,7 @@ public:
         }
         controller = std::make_unique<AIController>(seat, game, options.config, options.personality);
         probe().useRunSettings(options.config);
-        controller->onAction = [this](const GameActionMessage& message) { actions.push_back(message); };
+        controller->post = recordingPost(game, actions);
     }
 
     GameState& state() { return game.arrangeState(); }

@@ -100,12 +100,12 @@ TEST(AIMainPhase, StepsNeverThrowToTheirCaller) {
         {"summon",
          "summon",
          {"ERROR: Exception during summon of Stone Post", "Exception: peer gone"},
-         "Summon phase complete. Units summoned this turn: 1",
+         "Summon phase complete. Units summoned this turn: 0",
          nullptr},
         {"item",
          "equip_item",
          {"ERROR: Exception during item equip of Sword of Dawn", "Exception: peer gone"},
-         "Item phase complete. Items played: 1",
+         "Item phase complete. Items played: 0",
          nullptr},
         {"socket",
          "socket",
@@ -133,10 +133,10 @@ TEST(AIMainPhase, StepsNeverThrowToTheirCaller) {
         SCOPED_TRACE(c.name);
         MainPhaseMatch match({.personality = willingPersonality()});
         buildBusyMainPhase(match);
-        match.controller->onAction = [&](const GameActionMessage& message) {
+        match.controller->post = recordingPost(match.game, [&](const GameActionMessage& message) {
             if (message.action == c.failingAction)
                 throw std::runtime_error("peer gone");
-        };
+        });
         DecisionLines lines;
         EXPECT_NO_THROW(match.probe().mainPhase());
         const int error = lines.indexOf(c.errorLines[0]);

@@ -13,6 +13,7 @@
 #include "ai/ai_card_evaluator.h"
 #include "ai/ai_personality.h"
 #include "computer/ai_controller.h"
+#include "computer/recording_post.h"
 #include "content/animation_config.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -124,7 +125,7 @@ public:
         ai = std::make_unique<AIController>(Player::player1, game, config, std::move(personality));
         AISpellStepAccess::useRunSettings(*ai, config);
         console.clear();
-        ai->onAction = [this](const GameActionMessage& message) { sent.push_back(message); };
+        ai->post = recordingPost(game, sent);
     }
 
     void seeAll() {

@@ -214,14 +214,14 @@ TEST_F(ControllerTurnControlTest, DevelopmentAidsWorkOnlyInTheDebugAppMode) {
 TEST_F(ControllerTurnControlTest, ActionsAreSentAsTheirMessagesExceptKindsThatStayHere) {
     std::vector<GameMessage> sent;
     make(GameModeConfig::lanHost("Ann", "Bo")).sendActionsTo(sent);
-    controller().mirror().broadcastAction(game_action::EndMulligan{Player::player1}, controller().match().state());
+    controller().posting().tell(game_action::EndMulligan{Player::player1});
     EXPECT_TRUE(sent.empty());
-    controller().mirror().broadcastAction(game_action::ToggleSocket{Player::player1, 2}, controller().match().state());
+    controller().posting().tell(game_action::ToggleSocket{Player::player1, 2});
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].get<GameActionMessage>(), (GameActionMessage{.action = "toggle_socket", .slotIndex = 2}));
 
     controller().mirror().setSender(nullptr);
-    controller().mirror().broadcastAction(game_action::EndPhase{Player::player1}, controller().match().state());
+    controller().posting().tell(game_action::EndPhase{Player::player1});
     EXPECT_TRUE(
         harness->printed("[Network] WARNING: broadcastLocalAction called but onLocalAction is NULL! "
                          "Message: game_action"));

@@ -40,16 +40,16 @@ protected:
         state.currentPlayer = Player::player1;
         walker = harness->place(makeUnitCard({.name = "Walker", .move = 3}), Player::player1, {10, 3});
         (*harness)->match().arrangeBattleUnit(walker);
-        animator =
-            std::make_unique<UnitMovementAnimator>((*harness)->match(),
-                                                   [this](const VisualPosition& position) {
-                                                       reports.push_back({time.clock().nowMs() - start, position});
-                                                   },
-                                                   [this](bool success, const std::optional<std::string>& message,
-                                                          const UnitRef& unit, std::optional<Position> target) {
-                                                       results.push_back({success, message, unit, target});
-                                                   },
-                                                   [this] { ++repaints; }, &speed);
+        animator = std::make_unique<UnitMovementAnimator>(
+            (*harness)->match(), [this](const GameAction& action) { return (*harness)->post(action); },
+            [this](const VisualPosition& position) {
+                reports.push_back({time.clock().nowMs() - start, position});
+            },
+            [this](bool success, const std::optional<std::string>& message, const UnitRef& unit,
+                   std::optional<Position> target) {
+                results.push_back({success, message, unit, target});
+            },
+            [this] { ++repaints; }, &speed);
     }
 
     GameState& game() { return (*harness)->match().arrangeState(); }

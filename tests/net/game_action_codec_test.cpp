@@ -189,8 +189,6 @@ TEST(GameActionCodec, EveryKindEncodesToTodaysWireAndReadsBack) {
              return EndBattleTurn{kSeat, true};
          },
          R"({"type":"game_action","action":"skip_battle"})", kindOf<EndBattleTurn>()},
-        {"pass", [](CodecMatch&) { return ResolveActivation{kSeat}; }, R"({"type":"game_action","action":"pass"})",
-         kindOf<ResolveActivation>()},
         {"keep the hand",
          [](CodecMatch&) {
              return MulliganDone{kSeat, false};
@@ -268,8 +266,21 @@ TEST(GameActionCodec, KindsThatStayOnThisClientEncodeToNothing) {
          {GameAction(EndMulligan{kSeat}), GameAction(EndBattleTurn{kSeat, false}), GameAction(PassPriority{kSeat}),
           GameAction(UseResponse{kSeat, 0}), GameAction(EndStandby{kSeat}), GameAction(Abandon{kSeat, "gone"}),
           GameAction(AnimatedMove{kSeat, "m1", {5, 6}}), GameAction(ScrapSocket{kSeat, 1}),
-          GameAction(DiscardChosen{kSeat, 0})})
+          GameAction(DiscardChosen{kSeat, 0}), GameAction(ResolveActivation{kSeat}),
+          GameAction(Summon{kSeat, m.unitCard, {}}), GameAction(DiscardAt{kSeat, {}})})
         EXPECT_FALSE(codec::encode(action, m.state())) << action.index();
+
+    // Each side resolves the play on show by its own time: "pass" is read, never written.
+    const codec::Decoded pass = codec::decode(messageOf(R"({"type":"game_action","action":"pass"})"), kSeat, m.state());
+    ASSERT_TRUE(std::holds_alternative<GameAction>(pass));
+    EXPECT_TRUE(std::holds_alternative<ResolveActivation>(std::get<GameAction>(pass)));
+    EXPECT_EQ(codec::kindOf("pass"), codec::Kind::pass);
+    EXPECT_EQ(codec::kindOf("unknown"), std::nullopt);
+
+    // A seat's chosen move shown cell by cell reaches the peer as its move when it lands.
+    const std::optional<GameActionMessage> landed = codec::encode(AnimatedMove{kSeat, "m1", {5, 6}, true}, m.state());
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(*landed, *codec::encode(Move{kSeat, "m1", {5, 6}}, m.state()));
 }
 
 // ---- Hostile messages: each is refused with its reason, nothing out of range is used ----

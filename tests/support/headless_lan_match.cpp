@@ -68,7 +68,7 @@ void computerKeepsHand(LanSide& side) {
     GameActionMessage kept;
     kept.action = "mulligan_done";
     kept.cardIndex = 0;
-    side.harness->mirror().send(kept);
+    side.harness->posting().announce(kept);
     side.harness->match().apply(game_action::EndMulligan{});
 }
 
@@ -79,12 +79,12 @@ void placeChampionAndCastle(LanSide& side, Random& random) {
     ASSERT_FALSE(champions.empty());
     const Position champion = champions[static_cast<std::size_t>(random.nextInt(static_cast<int>(champions.size())))];
     ASSERT_EQ(setup.apply(game_action::PlaceChampion{side.localSeat(), champion}).error(), std::nullopt);
-    side.harness->mirror().send(GameActionMessage::placeChampion(champion.row, champion.col));
+    side.harness->posting().announce(GameActionMessage::placeChampion(champion.row, champion.col));
     const std::vector<Position> castles = setup.validCastlePositions();
     ASSERT_FALSE(castles.empty());
     const Position castle = castles[static_cast<std::size_t>(random.nextInt(static_cast<int>(castles.size())))];
     ASSERT_EQ(setup.apply(game_action::PlaceCastle{side.localSeat(), castle}).error(), std::nullopt);
-    side.harness->mirror().send(GameActionMessage::placeCastle(castle.row, castle.col));
+    side.harness->posting().announce(GameActionMessage::placeCastle(castle.row, castle.col));
 }
 
 // What a match's board holds, by instance id: cell, HP, owner.

@@ -28,7 +28,7 @@ std::optional<std::string> NetworkSeatSetup::step(UnifiedGameController& control
         GameActionMessage done;
         done.action = "mulligan_done";
         done.cardIndex = 0;
-        controller.mirror().send(done);
+        controller.posting().announce(done);
         if (auto refused = refusalText(game.apply(game_action::EndMulligan{}).error(), "EndMulligan"))
             return refused;
     }
@@ -41,14 +41,14 @@ std::optional<std::string> NetworkSeatSetup::step(UnifiedGameController& control
         const Position champion = champions[static_cast<std::size_t>(cells.nextInt(int(champions.size())))];
         if (auto refused = refusalText(game.apply(game_action::PlaceChampion{seat, champion}).error(), "PlaceChampion"))
             return refused;
-        controller.mirror().send(GameActionMessage::placeChampion(champion.row, champion.col));
+        controller.posting().announce(GameActionMessage::placeChampion(champion.row, champion.col));
         const std::vector<Position> castles = game.validCastlePositions();
         if (castles.empty())
             return "no cell for the castle";
         const Position castle = castles[static_cast<std::size_t>(cells.nextInt(int(castles.size())))];
         if (auto refused = refusalText(game.apply(game_action::PlaceCastle{seat, castle}).error(), "PlaceCastle"))
             return refused;
-        controller.mirror().send(GameActionMessage::placeCastle(castle.row, castle.col));
+        controller.posting().announce(GameActionMessage::placeCastle(castle.row, castle.col));
     }
     return std::nullopt;
 }

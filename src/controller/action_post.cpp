@@ -1,0 +1,71 @@
+#include "controller/action_post.h"
+
+#include <utility>
+
+#include "controller/network_mirror.h"
+#include "match/game_manager.h"
+#include "net/game_action_codec.h"
+
+namespace quorvane {
+
+ActionPost::ActionPost(GameManager& match, NetworkMirror& mirror, Notify notify, SendsFor sendsFor)
+    : match_(match), mirror_(mirror), notify_(std::move(notify)), sendsFor_(std::move(sendsFor)) {}
+
+ActionResult ActionPost::post(const GameAction& action) {
+    const Player seat = actingSeat(action);
+    // Written before the act: a hand card is named by the position it leaves, a wall by the cell it stood on.
+    std::optional<GameActionMessage> message = game_action_codec::encode(action, match_.state());
+    ActionResult result = match_.apply(action);
+    if (!result.applied())
+        return result;
+    if (message && (!result.sequence || !result.sequence->isReady()))
+        send(seat, message);
+    else if (message)
+        result.sequence = sendWhenDone(std::move(*result.sequence), seat, std::move(*message));
+    if (notify_)
+        notify_();
+    return result;
+}
+
+// A sequence that has already ended: awaiting it here resumes at once, inside `post`.
+ActionResult::Sequence ActionPost::sendWhenDone(ActionResult::Sequence running, Player seat,
+                                                GameActionMessage message) {
+    std::optional<std::string> refusal = co_await std::move(running);
+    if (!refusal)
+        send(seat, message);
+    co_return refusal;
+}
+
+ActionResult ActionPost::postHeld(const GameAction& action) {
+    std::optional<GameActionMessage> message = game_action_codec::encode(action, match_.state());
+    ActionResult result = match_.apply(action);
+    if (!result.applied())
+        return result;
+    held_ = std::move(message);
+    if (notify_)
+        notify_();
+    return result;
+}
+
+void ActionPost::releaseHeld() {
+    if (std::optional<GameActionMessage> message = std::exchange(held_, std::nullopt))
+        mirror_.broadcastLocalAction(*message);
+}
+
+void ActionPost::tell(const GameAction& action) {
+    send(actingSeat(action), game_action_codec::encode(action, match_.state()));
+}
+
+void ActionPost::announce(const GameMessage& message) {
+    mirror_.broadcastLocalAction(message);
+}
+
+void ActionPost::send(Player seat, const std::optional<GameActionMessage>& message) {
+    if (!message || (sendsFor_ && !sendsFor_(seat)))
+        return;
+    mirror_.broadcastLocalAction(*message);
+    if (sentListener_)
+        sentListener_(*message);
+}
+
+}  // namespace quorvane
