@@ -8,7 +8,6 @@
 #include "foundation/random.h"
 #include "match/game_manager.h"
 #include "model/game_state.h"
-#include "net/game_action_codec.h"
 
 namespace quorvane {
 
@@ -22,12 +21,6 @@ OnlineBotSeat::~OnlineBotSeat() {
 void OnlineBotSeat::log(const std::string& line) const {
     if (log_)
         log_(line);
-}
-
-void OnlineBotSeat::sendAction(const GameAction& action) {
-    if (const std::optional<GameActionMessage> message =
-            game_action_codec::encode(action, controller_->match().state()))
-        sendToServer(*message);
 }
 
 std::string OnlineBotSeat::tagged(const std::string& line) const {
@@ -97,14 +90,14 @@ std::optional<Position> OnlineBotSeat::place(bool champion, Random& random) {
     const Position cell = cells[static_cast<std::size_t>(random.nextInt(static_cast<int>(cells.size())))];
     const GameAction action = champion ? GameAction(game_action::PlaceChampion{seat, cell})
                                        : GameAction(game_action::PlaceCastle{seat, cell});
-    const ActionResult placed = game.apply(action);
+    // Through the controller's one path of acts, which sends it to the server through the match link.
+    const ActionResult placed = controller_->post(action);
     if (const std::optional<std::string> error = placed.error()) {
         const std::string kind = champion ? "Champion" : "Castle";
         log(role_ == Role::headless ? "[HeadlessBot] " + kind + " placement error: " + *error
                                     : std::string("Viewer ") + what + " placement error: " + *error);
         return std::nullopt;
     }
-    sendAction(action);
     return cell;
 }
 
@@ -114,12 +107,10 @@ QCoro::Task<void> OnlineBotSeat::playMulliganAndSetup() {
     const std::shared_ptr<UnifiedGameController> controller = controller_;
     GameManager& game = controller->match();
     const Player seat = seatOf(controller->config().localPlayerNumber);
-    const game_action::MulliganDone kept{seat, false};
-    game.apply(kept);
-    sendAction(kept);
+    controller->post(game_action::MulliganDone{seat, false});
     log(role_ == Role::headless ? "[HeadlessBot] Auto-kept hand, sent mulligan_done"
                                 : "Viewer auto-kept hand, sent mulligan_done");
-    game.apply(game_action::EndMulligan{seat});
+    controller->post(game_action::EndMulligan{seat});
     for (int step = 0; step < kSetupWaitSteps && game.state().phase != GamePhase::setup; ++step)
         co_await guard_(controller->context()->clock.delay(kSetupWaitStepMs));
     if (game.state().phase != GamePhase::setup) {

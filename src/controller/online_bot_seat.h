@@ -58,8 +58,6 @@ private:
     void log(const std::string& line) const;
     std::string tagged(const std::string& line) const;
     void sendToServer(const GameMessage& message);
-    // Sends the action as its message, made against the match as it stands.
-    void sendAction(const GameAction& action);
     // Places the champion (or castle) on a drawn cell; the cell when placed.
     std::optional<Position> place(bool champion, Random& random);
 

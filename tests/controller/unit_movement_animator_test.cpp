@@ -1,12 +1,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "content/animation_config.h"
 #include "controller_fixture.h"
+#include "net/game_action_message.h"
 #include "rules/vision_pass.h"
 #include "support/game_manager_probe.h"
 #include "support/unit_fixtures.h"
@@ -100,6 +102,28 @@ TEST_F(UnitMovementAnimatorTest, NeighbourMoveSlidesInEightFramesRestsSevenAndIs
     EXPECT_FALSE(animator->isAnimating());
     EXPECT_FALSE(animator->visualPosition());
     EXPECT_EQ(repaints, static_cast<int>(reports.size()));
+}
+
+TEST_F(UnitMovementAnimatorTest, AChosenMoveReachesThePeerWhenItLandsAndTheMatchsOwnNever) {
+    // Where the walker stands when each message leaves.
+    std::vector<std::pair<std::string, Position>> sent;
+    (*harness)->mirror().setSender([&](const GameMessage& message) {
+        sent.emplace_back(message.get<GameActionMessage>().action, walker->position);
+    });
+    start = time.clock().nowMs();
+    animator->startMovement(walker, {10, 4}, true);
+    harness->advance(374);
+    EXPECT_TRUE(sent.empty()) << "nothing is sent before the move is applied";
+    harness->advance(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], std::make_pair(std::string("move"), Position(10, 4)));
+
+    // A move the match makes by itself (a berserk unit's) happens on the peer's side too.
+    walker->hasMoved = false;
+    animator->startMovement(walker, {10, 3});
+    harness->advance(1'000);
+    EXPECT_EQ(walker->position, Position(10, 3));
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 TEST_F(UnitMovementAnimatorTest, StepAndFrameFollowTheAnimationSpeedWithinTheirBounds) {
