@@ -56,12 +56,8 @@ bool filterKeyMatches(const CardModel& card, const std::string& key, const Json&
     }
     if (key == "karma")
         return textEquals(expected, card.karma);
-    if (key == "suit") {
-        std::optional<std::string> suit = card.suit;
-        if (!suit && card.stats)
-            suit = card.stats->suit;
-        return textEquals(expected, suit);
-    }
+    if (key == "suit")
+        return textEquals(expected, card.effectiveSuit());
     if (key == "rarity")
         return textEquals(expected, card.rarity);
     if (key == "cost_exact")

@@ -266,11 +266,14 @@ std::vector<std::string> CardLoaderService::validateCards() {
     for (const auto& card : getAllCards()) {
         if (card->name.empty())
             problems.push_back(card->id + ": Missing name");
-        if (card->cost < 0 || card->cost > 5)
+        // A castle is placed at set-up, never paid for: its cost is no Flow price.
+        const bool castle = card->stats && card->stats->isCastle;
+        if (!castle && (card->cost < 0 || card->cost > 5))
             problems.push_back(card->id + ": Invalid cost " + std::to_string(card->cost));
         if (card->type == "unit" && !card->stats)
             problems.push_back(card->id + ": Unit missing stats");
-        if (card->effects.empty())
+        // A token is put on the board by the match or an effect, never played: it may do nothing itself.
+        if (card->effects.empty() && !card->isToken())
             problems.push_back(card->id + ": No effects defined");
         if (card->isMajorArcana.value_or(false) && !card->specialCondition)
             problems.push_back(card->id + ": Major Arcana missing special condition");

@@ -1,6 +1,7 @@
 #include "controller/board_interaction.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "match/game_manager.h"
 
@@ -62,10 +63,26 @@ const std::vector<BoardInteraction::CardRef>& BoardInteraction::currentHand() co
     return humanPlayerState().hand;
 }
 
+std::optional<int> BoardInteraction::selectedCardIndex() const {
+    const std::optional<int> index = selection_.selectedCardIndex;
+    if (!index || !selectedHandCard_ || !gameManager_.hasMatch())
+        return index;
+    const std::vector<CardRef>& hand = currentHand();
+    if (handCardAt(hand, index) == selectedHandCard_)
+        return index;
+    // The card moved (cards before it left the hand) or left: its nearest copy, else none.
+    std::optional<int> nearest;
+    for (int at = 0; at < static_cast<int>(hand.size()); ++at)
+        if (hand[static_cast<std::size_t>(at)] == selectedHandCard_ &&
+            (!nearest || std::abs(at - *index) < std::abs(*nearest - *index)))
+            nearest = at;
+    return nearest;
+}
+
 BoardInteraction::CardRef BoardInteraction::selectedCard() const {
     if (!gameManager_.hasMatch())
         return nullptr;
-    return handCardAt(currentHand(), selection_.selectedCardIndex);
+    return handCardAt(currentHand(), selectedCardIndex());
 }
 
 BoardInteraction::CardRef BoardInteraction::hoveredCard() const {
@@ -129,6 +146,10 @@ void BoardInteraction::resetForUnitAbilityMode() {
 }
 
 // ---- Selection, menus and hover ----
+
+void BoardInteraction::followSelectedCard() {
+    selection_.selectedCardIndex = selectedCardIndex();
+}
 
 void BoardInteraction::selectUnit(const UnitRef& unit, bool isEnemy) {
     selection_.selectedPosition = unit ? std::optional<Position>(unit->position) : std::nullopt;

@@ -53,8 +53,12 @@ public:
     const PersonSelection& selection() const { return selection_; }
     // The unit the match state holds on the selected cell (any cell of a footprint finds it), or null.
     UnitRef selectedUnit() const;
-    // The hand card at the selected or hovered index, null when the index lies outside the hand.
+    // The selected hand card and where it stands in the hand now: the selection follows the card `selectCard`
+    // chose, never its index (copies that share one record are one card to the match, which plays the first
+    // of them; the selection keeps to the copy nearest its place). None once that card has left the hand.
     CardRef selectedCard() const;
+    std::optional<int> selectedCardIndex() const;
+    // The hand card at the hovered index, null when the index lies outside the hand.
     CardRef hoveredCard() const;
     // `humanPlayer` outside spectator mode; in it the chosen seat, none for `showAll` (nothing fogged).
     std::optional<Player> visionPlayer() const;
@@ -73,6 +77,9 @@ public:
     // The selected cell, none for nothing.
     void setSelectedPosition(std::optional<Position> value) { selection_.selectedPosition = std::move(value); }
     void setShowDebugOverlay(bool value) { selection_.showDebugOverlay = value; }
+    // Moves the hand selection to where its card stands now, or clears it once the card has left the hand.
+    // The controller calls it before every change notification, so the views read the card's place.
+    void followSelectedCard();
 
     // ---- Selection, menus and hover ----
 
@@ -166,7 +173,7 @@ private:
     PersonSelection selection_;
     PersonInputMode mode_;
     std::optional<PendingUnitPlacement> placement_;
-    // The card `selectCard` chose, as it was then (the index may name another card once it has left).
+    // The card `selectCard` chose: the hand selection follows it.
     CardRef selectedHandCard_;
 };
 

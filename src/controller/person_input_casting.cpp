@@ -48,14 +48,15 @@ void PersonInput::onCastCard() {
                           std::to_string(candidates.size()) + ")");
         board_->start(input_mode::TributeSelection{card, std::move(candidates), {}, required});
     } else if (card->requiresDiscard()) {
-        if (!board_->selection().selectedCardIndex)
+        const std::optional<int> castIndex = board_->selectedCardIndex();
+        if (!castIndex)
             return;
         const int required = card->castCost->count;
         const int available = static_cast<int>(game.getPlayerState(seat).hand.size()) - 1;
         if (available < required)
             return refuse("Need " + std::to_string(required) + " card(s) to discard (have " +
                           std::to_string(available) + ")");
-        board_->start(input_mode::DiscardCostSelection{card, *board_->selection().selectedCardIndex, required, {}});
+        board_->start(input_mode::DiscardCostSelection{card, *castIndex, required, {}});
     } else if (card->isItem()) {
         std::vector<UnitRef> units = game.getPlayerUnits(board_->humanPlayer());
         if (units.empty())

@@ -38,6 +38,10 @@ const std::optional<std::string>& ShownOverlays::drawNotificationPlayerName() co
     return controller_.overlays().drawNotificationPlayerName();
 }
 
+bool ShownOverlays::activationOverlayShown() const {
+    return controller_.overlays().showActivationOverlay();
+}
+
 const CardActivation* ShownOverlays::shownActivation() const {
     return controller_.overlays().showActivationOverlay() && controller_.overlays().currentActivation()
                ? &*controller_.overlays().currentActivation()

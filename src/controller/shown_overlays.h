@@ -31,6 +31,8 @@ public:
     bool relicActivationActive() const;
     const std::optional<DrawVfxInfo>& activeDrawNotification() const;
     const std::optional<std::string>& drawNotificationPlayerName() const;
+    // A played card is on show until it resolves: casting, setting and socketing wait for it.
+    bool activationOverlayShown() const;
     // The activation the overlay shows, when it shows one, and what the person's seat is shown of it.
     const CardActivation* shownActivation() const;
     std::optional<CardActivationDisplayInfo> shownActivationInfo() const;

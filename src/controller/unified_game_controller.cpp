@@ -61,8 +61,12 @@ void UnifiedGameController::resetInteractionState(Player humanSeat) {
 }
 
 void UnifiedGameController::notify() {
-    if (!disposed)
-        Q_EMIT changed();
+    if (disposed)
+        return;
+    // A hand card played, discarded or drawn meanwhile moves the person's hand selection with its card.
+    if (state_)
+        state_->followSelectedCard();
+    Q_EMIT changed();
 }
 
 void UnifiedGameController::dispose() {

@@ -62,7 +62,7 @@ bool matchesFilters(const CardModel& card, const CardFilters& filters, const QSt
     }
     if (filters.karma && card.karma != *filters.karma)
         return false;
-    if (filters.suit && !(card.stats && card.stats->suit == *filters.suit))
+    if (filters.suit && card.effectiveSuit() != *filters.suit)
         return false;
     if (filters.cost) {
         const bool costMatches =

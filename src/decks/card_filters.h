@@ -12,7 +12,7 @@ struct CardFilters {
     std::string searchQuery;          // matched against names and descriptions, ignoring letter case
     std::optional<std::string> type;  // "item" also shows "equipment"
     std::optional<std::string> karma;
-    std::optional<std::string> suit;  // the suit of the card's stats
+    std::optional<std::string> suit;  // the card's suit (its own, else its stats')
     std::optional<int> cost;          // 5 shows every cost of 5 or more
     std::optional<std::string> rarity;
     std::string sortBy = "cost";  // "name", "cost", "type" or "rarity"

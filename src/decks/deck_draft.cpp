@@ -229,9 +229,12 @@ tsl::ordered_map<std::string, int> DeckDraft::suitDistribution() const {
         {"diamonds", 0}, {"clubs", 0}, {"spades", 0}, {"hearts", 0}, {"none", 0}};
     for (const auto& [id, count] : cardCounts) {
         auto card = getCard(id);
-        if (!card || !card->stats)
+        if (!card)
             continue;
-        distribution[card->stats->suit.value_or("none")] += count;
+        const std::optional<std::string> suit = card->effectiveSuit();
+        if (!suit && !card->stats)
+            continue;
+        distribution[suit.value_or("none")] += count;
     }
     return distribution;
 }

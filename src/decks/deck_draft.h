@@ -96,8 +96,9 @@ public:
     tsl::ordered_map<std::string, int> typeDistribution() const;
     // Copies by cost, buckets 0 to 5 always present; bucket 5 holds every cost of 5 or more.
     std::map<int, int> costCurve() const;
-    // Copies by the suit of the card's stats: "diamonds", "clubs", "spades", "hearts" and "none" always
-    // present, other suits after them; cards without stats are not counted.
+    // Copies by the card's suit, as its face shows it (its own, else its stats'): "diamonds", "clubs",
+    // "spades", "hearts" and "none" always present, other suits after them; a card with neither a suit nor
+    // stats is not counted.
     tsl::ordered_map<std::string, int> suitDistribution() const;
     // Copies by karma: "white", "black" and "neutral" always present, other karma texts after them.
     tsl::ordered_map<std::string, int> karmaDistribution() const;

@@ -176,8 +176,12 @@ bool CardModel::requiresSwapTarget() const {
     return anyOnPlayEffectTargets("target_two_non_champion_units");
 }
 
+std::optional<std::string> CardModel::effectiveSuit() const {
+    return suit ? suit : (stats ? stats->suit : std::nullopt);
+}
+
 std::string CardModel::suitSymbol() const {
-    std::optional<std::string> name = suit ? suit : (stats ? stats->suit : std::nullopt);
+    const std::optional<std::string> name = effectiveSuit();
     if (name == "diamonds")
         return "\u2666";
     if (name == "clubs")
@@ -190,7 +194,7 @@ std::string CardModel::suitSymbol() const {
 }
 
 bool CardModel::hasSuit() const {
-    return suit || (stats && stats->suit);
+    return effectiveSuit().has_value();
 }
 
 }  // namespace quorvane

@@ -105,6 +105,8 @@ struct CardModel {
     bool requiresFaceUpLumenarSocketTarget() const;
     bool requiresSwapTarget() const;
 
+    // The card's suit: its own, else its stats' (what its face shows, the deck filter and statistics read).
+    std::optional<std::string> effectiveSuit() const;
     // "♦", "♣", "♠", "♥" for the card's suit (else the stats' suit); "?" for anything else or none.
     std::string suitSymbol() const;
     bool hasSuit() const;

@@ -71,7 +71,7 @@ UnitOnBoard::UnitOnBoard(std::shared_ptr<const CardModel> unitCard, std::string 
         height = stats->height;
     }
     basicAttackManifests = card->effectiveBasicAttackManifests();
-    suit = card->suit ? card->suit : (stats ? stats->suit : std::nullopt);
+    suit = card->effectiveSuit();
 }
 
 // ---- Identity and placement ----

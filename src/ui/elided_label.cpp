@@ -1,9 +1,11 @@
 #include "ui/elided_label.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 namespace quorvane {
 
@@ -24,6 +26,7 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) 
 void ElidedLabel::setFullText(const QString& text) {
     fullText_ = text;
     setToolTip(text);
+    updateGeometry();
     elide();
 }
 
@@ -32,9 +35,10 @@ QSize ElidedLabel::minimumSizeHint() const {
 }
 
 QSize ElidedLabel::sizeHint() const {
-    const QFontMetrics metrics(font());
-    const int wanted = metrics.horizontalAdvance(fullText_.left(kMeasuredCharacters));
-    return {std::min(wanted, 400), metrics.height()};
+    // Whole pixels that hold the text's fractional width: a text given what it asks for is not cut.
+    const QFontMetricsF metrics(font());
+    const int wanted = static_cast<int>(std::ceil(metrics.horizontalAdvance(fullText_.left(kMeasuredCharacters))));
+    return {std::min(wanted, 400), QFontMetrics(font()).height()};
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
@@ -44,8 +48,11 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 
 void ElidedLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        // The width the text asks for changes with the font (a style sheet's bold one comes late).
+        updateGeometry();
         elide();
+    }
 }
 
 void ElidedLabel::elide() {

@@ -65,9 +65,9 @@ TEST(CardPool, CardVersionIsPackaged) {
 }
 
 // A fresh store imports the whole packaged pool through the real import: no error or warning line (so no
-// unknown trigger or effect id), and the only validation problems are the accepted ones (the stock
-// castles cost 10 since they are placed, never paid for, and the wall has no effects).
-TEST(CardPool, AFreshStoreImportsThePoolWithOnlyTheAcceptedWarnings) {
+// unknown trigger or effect id), and every card passes the validation (the stock castles cost 10 and the
+// wall has no effects, which the validation allows a castle and a token).
+TEST(CardPool, AFreshStoreImportsAndValidatesThePoolWithoutAWarning) {
     QTemporaryDir folder;
     auto previousBundle = AssetBundle::setInstance(std::make_shared<AssetBundle>(QUORVANE_SOURCE_ROOT));
     auto previousPreferences = PreferenceStore::setInstance(std::make_shared<MemoryPreferenceStore>());
@@ -90,10 +90,7 @@ TEST(CardPool, AFreshStoreImportsThePoolWithOnlyTheAcceptedWarnings) {
         EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
         EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;  // every trigger and effect id is known
     }
-    std::sort(problems.begin(), problems.end());
-    EXPECT_EQ(problems,
-              (std::vector<std::string>{"castle_jack_diamonds: Invalid cost 10", "castle_queen_clubs: Invalid cost 10",
-                                        "token_wall: No effects defined"}));
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 TEST(CardPool, PackagedStockCardsMatchTheBuiltInOnes) {
@@ -207,9 +204,8 @@ TEST(CardPool, PoolIsLargeEnoughForRandomDecksAndEveryCardKind) {
     }
 }
 
-// The deck builder's suit filter and statistics read the suit of a card's stats; a card's face shows its
-// own suit. Each card with stats carries the suit its face shows there, and the packaged pictures are the
-// game's own art, not stand-ins.
+// A card's suit is its own, else its stats'; a card that names both names one suit twice. The packaged
+// pictures are the game's own art, not stand-ins.
 TEST(CardPool, StatsCarryTheSuitTheFaceShowsAndTheArtIsFinal) {
     std::map<std::string, int> bySuit;
     for (const PackagedCard& entry : pool().cards) {

@@ -39,7 +39,7 @@ protected:
         deckCard({.id = "plate", .type = "equipment", .name = "Plate", .cost = 2, .withStats = false}),
         deckCard({.id = "imp", .name = "Imp", .cost = 1, .rarity = "token"}),
         deckCard({.id = "charm", .type = "relic", .name = "Charm", .cost = 0, .withStats = false}),
-        deckCard({.id = "hall", .type = "spell", .name = "Hall", .cost = 4, .withStats = false}),
+        deckCard({.id = "hall", .type = "spell", .name = "Hall", .cost = 4, .withStats = false, .cardSuit = "spades"}),
     };
 
     std::vector<std::string> filtered(const CardFilters& filters) { return idsOf(filterAndSortCards(pool_, filters)); }
@@ -61,7 +61,7 @@ TEST_F(CardFiltersTest, FiltersNarrowTheBrowsableCards) {
         {"item shows equipment too", {.type = "item"}, {"sword", "plate"}},
         {"equipment shows only equipment", {.type = "equipment"}, {"plate"}},
         {"karma", {.karma = "black"}, {"archer"}},
-        {"suit of the stats", {.suit = "spades"}, {"knight"}},
+        {"suit of the stats or of the card itself", {.suit = "spades"}, {"knight", "hall"}},
         {"cost five means five or more", {.cost = 5}, {"titan", "giant"}},
         {"cost zero", {.cost = 0}, {"bolt"}},
         {"rarity", {.rarity = "legendary"}, {"giant"}},

@@ -23,8 +23,9 @@ struct DeckCardRecipe {
     std::string karma = "neutral";
     std::string rarity = "common";
     std::string description;
-    bool withStats = true;            // units, heroes and castles have stats; most other kinds do not
-    std::optional<std::string> suit;  // the suit of the stats
+    bool withStats = true;                // units, heroes and castles have stats; most other kinds do not
+    std::optional<std::string> suit;      // the suit of the stats
+    std::optional<std::string> cardSuit;  // the card's own suit
     bool hero = false;
     bool castle = false;
     bool majorArcana = false;
@@ -43,6 +44,7 @@ inline std::shared_ptr<const CardModel> deckCard(const DeckCardRecipe& recipe) {
     card->rarity = recipe.rarity;
     card->description = recipe.description;
     card->cardNumber = "T00/000";
+    card->suit = recipe.cardSuit;
     if (recipe.withStats) {
         CardStats stats;
         stats.hp = 10;

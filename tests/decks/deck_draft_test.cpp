@@ -150,23 +150,26 @@ TEST(DeckDraftStatistics, DistributionsBucketEveryCountedCard) {
         deckCard({.id = "free", .type = "unit", .cost = 0, .karma = "white", .suit = "hearts"}),
         deckCard({.id = "dear", .type = "unit", .cost = 7, .karma = "black"}),
         deckCard({.id = "odd", .type = "equipment", .cost = 3, .karma = "grey", .suit = "stars"}),
-        deckCard({.id = "bolt", .type = "spell", .cost = 2, .karma = "white", .withStats = false}),
+        deckCard(
+            {.id = "bolt", .type = "spell", .cost = 2, .karma = "white", .withStats = false, .cardSuit = "hearts"}),
+        deckCard({.id = "plain", .type = "spell", .cost = 1, .karma = "white", .withStats = false}),
     }));
-    draft.cardCounts = {{"bolt", 2}, {"free", 3}, {"dear", 1}, {"odd", 4}, {"ghost", 5}};
+    draft.cardCounts = {{"bolt", 2}, {"free", 3}, {"dear", 1}, {"odd", 4}, {"ghost", 5}, {"plain", 1}};
 
-    EXPECT_EQ(draft.costCurve(), (std::map<int, int>{{0, 3}, {1, 0}, {2, 2}, {3, 4}, {4, 0}, {5, 1}}));
+    EXPECT_EQ(draft.costCurve(), (std::map<int, int>{{0, 3}, {1, 1}, {2, 2}, {3, 4}, {4, 0}, {5, 1}}));
 
     std::vector<std::pair<std::string, int>> types = entries(draft.typeDistribution());
-    EXPECT_EQ(types, (std::vector<std::pair<std::string, int>>{{"spell", 2}, {"unit", 4}, {"equipment", 4}}));
+    EXPECT_EQ(types, (std::vector<std::pair<std::string, int>>{{"spell", 3}, {"unit", 4}, {"equipment", 4}}));
 
-    // The spell has no stats, so it is in no suit bucket; "dear" has stats without a suit.
+    // A card counts under the suit its face shows: the spell "bolt" under its own suit, though it has no
+    // stats; "dear" has stats without a suit; "plain" has neither, so it is in no suit bucket.
     std::vector<std::pair<std::string, int>> suits = entries(draft.suitDistribution());
     EXPECT_EQ(suits, (std::vector<std::pair<std::string, int>>{
-                         {"diamonds", 0}, {"clubs", 0}, {"spades", 0}, {"hearts", 3}, {"none", 1}, {"stars", 4}}));
+                         {"diamonds", 0}, {"clubs", 0}, {"spades", 0}, {"hearts", 5}, {"none", 1}, {"stars", 4}}));
 
     std::vector<std::pair<std::string, int>> karma = entries(draft.karmaDistribution());
     EXPECT_EQ(karma,
-              (std::vector<std::pair<std::string, int>>{{"white", 5}, {"black", 1}, {"neutral", 0}, {"grey", 4}}));
+              (std::vector<std::pair<std::string, int>>{{"white", 6}, {"black", 1}, {"neutral", 0}, {"grey", 4}}));
 
     DeckDraft empty(draft.pool());
     EXPECT_EQ(empty.costCurve().size(), 6u);

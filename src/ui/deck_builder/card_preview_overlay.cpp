@@ -236,9 +236,9 @@ QWidget* CardPreviewOverlay::buildHeader() {
     if (auto subtype = previewSubtypeBadge(*card_))
         badges->addWidget(previewBadge(*subtype, theme::argb(theme::colors::subtypeBadge), header));
     badges->addWidget(previewBadge(previewKarmaBadge(card_->karma), theme::argb(karmaColor(card_->karma)), header));
-    if (card_->stats && card_->stats->suit) {
-        const QColor suit = theme::argb(cardSuitColor(*card_->stats->suit));
-        auto* badge = previewBadge(suitSymbolText(*card_->stats->suit), suit, header);
+    if (const std::optional<std::string> suitName = card_->effectiveSuit()) {
+        const QColor suit = theme::argb(cardSuitColor(*suitName));
+        auto* badge = previewBadge(suitSymbolText(*suitName), suit, header);
         badge->setObjectName(QStringLiteral("suitBadge"));
         badges->addWidget(badge);
     }

@@ -20,6 +20,7 @@
 #include "ui/deck_builder/deck_panel.h"
 #include "ui/deck_builder/load_deck_dialog.h"
 #include "ui/deck_builder/save_deck_dialog.h"
+#include "ui/elided_label.h"
 #include "ui/game/selection_popup.h"
 #include "ui/in_window_dialog.h"
 #include "ui/page_title_bar.h"
@@ -101,8 +102,9 @@ void DeckBuilderScreen::build() {
                             .arg(theme::css(theme::colors::deckChipFill)));
     auto* chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(10, 2, 10, 2);
-    chipName_ = new QLabel(chip);
-    chipName_->setTextFormat(Qt::PlainText);
+    // A long name is cut with an ellipsis (the whole name is its tooltip).
+    chipName_ = new ElidedLabel(QString(), chip);
+    chipName_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     chipName_->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     chipName_->setMaximumWidth(220);
     chipRow->addWidget(chipName_);
@@ -202,7 +204,7 @@ QAbstractButton* DeckBuilderScreen::action(const QString& label) const {
 }
 
 QString DeckBuilderScreen::chipName() const {
-    return chipName_->text();
+    return chipName_->fullText();
 }
 
 QString DeckBuilderScreen::chipCount() const {
@@ -259,7 +261,7 @@ void DeckBuilderScreen::refresh() {
     if (!body_)
         return;
     const DeckDraft* draft = controller_->draft();
-    chipName_->setText(draft ? shownName(draft->deckName, QStringLiteral("New Deck")) : QStringLiteral("New Deck"));
+    chipName_->setFullText(draft ? shownName(draft->deckName, QStringLiteral("New Deck")) : QStringLiteral("New Deck"));
     const int total = draft ? draft->totalCards() : 0;
     chipCount_->setText(QStringLiteral("%1 cards").arg(total));
     chipCount_->setStyleSheet(

@@ -17,6 +17,7 @@ class QToolButton;
 namespace quorvane {
 
 class CardBrowserPanel;
+class ElidedLabel;
 class PageTitleBar;
 class CardPreviewOverlay;
 class DatabaseHelper;
@@ -82,7 +83,7 @@ private:
     FullscreenAwareMixin fullscreen_;
     std::unique_ptr<DeckBuilderController> controller_;
     PageTitleBar* titleBar_ = nullptr;
-    QLabel* chipName_ = nullptr;
+    ElidedLabel* chipName_ = nullptr;
     QLabel* chipCount_ = nullptr;
     QLabel* chipIcon_ = nullptr;
     QStackedWidget* body_ = nullptr;

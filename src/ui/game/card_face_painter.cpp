@@ -77,14 +77,6 @@ char16_t typeIconOf(const CardModel& card) {
     return 0xe41d;      // stacked cards
 }
 
-std::string suitNameOf(const CardModel& card) {
-    if (card.suit)
-        return *card.suit;
-    if (card.stats && card.stats->suit)
-        return *card.stats->suit;
-    return {};
-}
-
 }  // namespace
 
 quint32 cardFaceKarmaColor(const std::string& karma) {
@@ -248,7 +240,7 @@ void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, 
     painter.drawText(line, Qt::AlignCenter, layout.costLabel);
     if (!layout.suitSymbol.isEmpty()) {
         painter.setFont(fonts.suit);
-        painter.setPen(theme::argb(cardSuitColor(suitNameOf(card))));
+        painter.setPen(theme::argb(cardSuitColor(card.effectiveSuit().value_or(""))));
         painter.drawText(QRectF(line.left(), line.bottom() + 1, line.width(), fonts.suit.pixelSize() * 1.3),
                          Qt::AlignCenter, layout.suitSymbol);
     }

@@ -72,13 +72,11 @@ TargetingStripMetrics TargetingStripMetrics::of(QSizeF body) {
     return m;
 }
 
-QRectF battleBannerRect(QSizeF body, QSizeF banner, int row, int column, double actionPanelWidth, int handAreaFlex,
-                        int gameAreaFlex) {
+QRectF battleBannerRect(QSizeF body, QSizeF banner, int row, int handAreaFlex, int gameAreaFlex) {
     const double flex = std::max(1, handAreaFlex + gameAreaFlex);
     const double top =
         row < 8 ? body.height() - clampSize(body.height() * handAreaFlex / flex, 60, 200) - banner.height() : 8;
-    const double left = column > 7 ? 8 : body.width() - actionPanelWidth - 8 - banner.width();
-    return {left, top, banner.width(), banner.height()};
+    return {8, top, banner.width(), banner.height()};
 }
 
 QRectF targetingStripRect(QSizeF body, double actionPanelWidth, double height) {

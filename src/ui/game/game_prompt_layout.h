@@ -76,12 +76,11 @@ struct TargetingStripMetrics {
     static TargetingStripMetrics of(QSizeF body);
 };
 
-// Where the battle-phase banner of a given size stands, away from the acting unit at (row, column): at the
-// bottom, its bottom edge clamp(H × hand / (hand + game), 60, 200) above the body's, for a unit in rows 0
-// to 7, else 8 px below the top; 8 px from the left for a unit in columns 8 to 14, else its right edge
-// the action panel's width + 8 px from the body's right edge.
-QRectF battleBannerRect(QSizeF body, QSizeF banner, int row, int column, double actionPanelWidth, int handAreaFlex,
-                        int gameAreaFlex);
+// Where the battle-phase banner of a given size stands, away from the acting unit in `row`: at the bottom,
+// its bottom edge clamp(H × hand / (hand + game), 60, 200) above the body's, for a unit in rows 0 to 7,
+// else 8 px below the top; always 8 px from the left, over the info panel's edge. Beside the action panel
+// it would cover the player panel's cards (the other seat's at the top, the person's at the bottom).
+QRectF battleBannerRect(QSizeF body, QSizeF banner, int row, int handAreaFlex, int gameAreaFlex);
 
 // The targeting strip's box: across the top of the body from its left edge to the action panel.
 QRectF targetingStripRect(QSizeF body, double actionPanelWidth, double height);

@@ -9,11 +9,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "content/ui_settings.h"
 #include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/battle_log_text.h"
 #include "ui/game/box_shadow.h"
+#include "ui/game/game_screen_layout.h"
 #include "ui/game/selection_popup.h"
 #include "ui/message_bar.h"
 #include "ui/theme.h"
@@ -181,8 +183,12 @@ QRect GameResultBanner::bannerRect(QSize parent) const {
         return QRect(QPoint(0, 0), parent);
     const double label = QFontMetricsF(theme::plainFont(theme::type::control, true)).horizontalAdvance(pillLabel());
     const int width = static_cast<int>(std::ceil(14 + 20 + 8 + label + 6 + 20 + 14));
-    const int right = std::max(width, parent.width() - static_cast<int>(kResultPillRight));
-    return {right - width, 8, width, static_cast<int>(kResultPillHeight)};
+    // Near the game area's top right corner (the action panel beside it is no part of it), and never over
+    // the player panel, whose top holds the other seat's card: then at the board's top right corner.
+    const GameScreenLayout layout = GameScreenLayout::compute(QSizeF(parent), UISettings::instance());
+    const double gameAreaRight = layout.playerPanel.right() + GameScreenLayout::kSeparator;
+    const double right = std::min(gameAreaRight - kResultPillRight, layout.board.right() - 8);
+    return {std::max(0, static_cast<int>(std::lround(right)) - width), 8, width, static_cast<int>(kResultPillHeight)};
 }
 
 GameResultBanner::CardLayout GameResultBanner::cardLayout() const {

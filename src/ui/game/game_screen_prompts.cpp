@@ -219,8 +219,8 @@ void GameScreenPrompts::layoutPrompts() {
             case GamePrompt::Shape::battle: {
                 const QSizeF size = BattleBannerParts().size(prompt);
                 const UISettings& settings = UISettings::instance();
-                boxes_[index] = battleBannerRect(body, size, prompt.row, prompt.column, actionPanelWidth(),
-                                                 settings.handAreaFlex(), settings.gameAreaFlex());
+                boxes_[index] =
+                    battleBannerRect(body, size, prompt.row, settings.handAreaFlex(), settings.gameAreaFlex());
                 break;
             }
             case GamePrompt::Shape::strip: {

@@ -316,7 +316,7 @@ void HandAreaWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!index)
         return;
     // A second press seen as a click of its own put the card back: it is selected again, once.
-    if (view.person().selection().selectedCardIndex != index &&
+    if (actions_.interaction()->selectedCardIndex() != index &&
         !std::get_if<input_mode::DiscardCostSelection>(&view.person().inputMode()))
         tapCard(*index);
     openCardDetail(*index);
@@ -394,7 +394,7 @@ void HandAreaWidget::tapCard(int index) {
         hintBounce_.stop();
         update();
     }
-    const bool wasSelected = input.selection().selectedCardIndex == index;
+    const bool wasSelected = input.selectedCardIndex() == index;
     Log::line("HandArea", "Card tapped at index " + std::to_string(index) + ", isMyTurn=" +
                               (model_.myTurn ? "true" : "false") + ", isSelected=" + (wasSelected ? "true" : "false"));
     if (wasSelected) {

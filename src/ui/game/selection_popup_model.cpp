@@ -19,6 +19,11 @@ using popup_menus::PopupUnit;
 using popup_menus::thenClose;
 namespace popupIcon = popup_menus::icon;
 
+// Why a card's buttons are off while another played card is on show.
+QString waitForPlayedCard() {
+    return QStringLiteral("Wait until the card being played resolves");
+}
+
 QString popupText(const std::string& value) {
     return QString::fromStdString(value);
 }
@@ -226,7 +231,9 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
     const bool targets = view.rules().hasTargets(*card);
     const bool placement = view.rules().isPlaceable(*card);
     const std::optional<std::string> shortage = view.rules().tributeShortage(*card);
-    const bool canCast = placement && current.flow >= cost && !equipped && targets && !shortage;
+    // While a played card is on show, pressing would do nothing: the buttons say so instead.
+    const bool waiting = view.overlays().activationOverlayShown();
+    const bool canCast = !waiting && placement && current.flow >= cost && !equipped && targets && !shortage;
 
     model.kind = SelectionPopupModel::Kind::card;
     model.frame = SelectionPopupModel::Frame::large;
@@ -247,7 +254,8 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
         PopupButton cast = largeButton(card->requiresTribute() ? QStringLiteral("TRIBUTE") : QStringLiteral("CAST"),
                                        kind.glyph, canCast ? kind.color : kGrey);
         cast.enabled = canCast;
-        cast.reason = shortage     ? popupText(*shortage)
+        cast.reason = waiting      ? waitForPlayedCard()
+                      : shortage   ? popupText(*shortage)
                       : !targets   ? QStringLiteral("No visible targets")
                       : !placement ? QStringLiteral("No valid placement positions")
                                    : QStringLiteral("Not enough Flow");
@@ -257,12 +265,14 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
         // Set face down on a cell picked next; the Flow is paid once the cell is clicked.
         const int trapCost = view.rules().costOf(*card);
         const bool cells = !act.personInput().getValidTrapCells(*card).empty();
-        const bool canSet = cells && current.flow >= trapCost;
+        const bool canSet = !waiting && cells && current.flow >= trapCost;
         row.emplace_back(flowCostBadge(trapCost));
         PopupButton set =
             largeButton(QStringLiteral("SET TRAP"), popupIcon::warning, canSet ? theme::colors::popupSpellCast : kGrey);
         set.enabled = canSet;
-        set.reason = !cells ? QStringLiteral("No valid trap positions") : QStringLiteral("Not enough Flow");
+        set.reason = waiting  ? waitForPlayedCard()
+                     : !cells ? QStringLiteral("No valid trap positions")
+                              : QStringLiteral("Not enough Flow");
         set.press = thenClose([&act] { act.personInput().onCastCard(); }, actions);
         row.emplace_back(std::move(set));
     } else if (equipped) {
@@ -283,18 +293,20 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
             });
         };
     };
+    const bool canSocket = emptySlot && !waiting;
+    const QString socketReason = waiting ? waitForPlayedCard() : QStringLiteral("No empty socket slots");
     if (activatableSocket) {
         PopupButton activate = largeButton(QStringLiteral("ACTIVATE"), popupIcon::eye,
-                                           emptySlot ? theme::colors::popupActivateButton : kGrey);
-        activate.enabled = emptySlot;
-        activate.reason = QStringLiteral("No empty socket slots");
+                                           canSocket ? theme::colors::popupActivateButton : kGrey);
+        activate.enabled = canSocket;
+        activate.reason = socketReason;
         activate.press = socketPress(true);
         row.emplace_back(std::move(activate));
     }
     PopupButton socket =
-        largeButton(QStringLiteral("SOCKET"), popupIcon::chip, emptySlot ? theme::colors::popupSocketButton : kGrey);
-    socket.enabled = emptySlot;
-    socket.reason = QStringLiteral("No empty socket slots");
+        largeButton(QStringLiteral("SOCKET"), popupIcon::chip, canSocket ? theme::colors::popupSocketButton : kGrey);
+    socket.enabled = canSocket;
+    socket.reason = socketReason;
     socket.press = socketPress(false);
     row.emplace_back(std::move(socket));
     row.emplace_back(popup_menus::closeButton(act, actions, PopupButton::Form::largeIconOnly));
@@ -314,6 +326,7 @@ void socketedPopup(SelectionPopupModel& model, const MatchView& view, GameScreen
         return;
     const int cost = view.rules().costOf(card);
     const bool affordable = view.seatAsSeen(view.currentSeat()).flow >= cost;
+    const bool waiting = view.overlays().activationOverlayShown();
     model.kind = SelectionPopupModel::Kind::socketed;
     model.frame = SelectionPopupModel::Frame::large;
     model.title = popupText(card.name);
@@ -325,9 +338,9 @@ void socketedPopup(SelectionPopupModel& model, const MatchView& view, GameScreen
                                          .fill = theme::colors::popupSocketFill,
                                          .border = theme::colors::popupSocketBorder});
     const CastKind kind = castKindOf(card, false);
-    PopupButton cast = largeButton(QStringLiteral("CAST"), kind.glyph, affordable ? kind.color : kGrey);
-    cast.enabled = affordable;
-    cast.reason = QStringLiteral("Not enough Flow (need %1)").arg(cost);
+    PopupButton cast = largeButton(QStringLiteral("CAST"), kind.glyph, affordable && !waiting ? kind.color : kGrey);
+    cast.enabled = affordable && !waiting;
+    cast.reason = waiting ? waitForPlayedCard() : QStringLiteral("Not enough Flow (need %1)").arg(cost);
     cast.press = thenClose([&act, slot] { act.personInput().onCastFromSocket(slot); }, actions);
     model.blocks.emplace_back(
         std::vector<PopupRowItem>{flowCostBadge(cost), std::move(cast),

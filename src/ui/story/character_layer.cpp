@@ -1,10 +1,12 @@
 #include "ui/story/character_layer.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/story/dialogue_overlay.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -12,6 +14,9 @@ namespace {
 
 constexpr double kSideInset = 50;
 constexpr double kCardRadius = 12;
+// Above a card on a low stage, and the smallest a card gets there.
+constexpr double kTopMargin = 8;
+constexpr double kSmallestScale = 0.5;
 
 // The drawn name: the metadata's, or the id in words when that is empty (first letters raised only).
 QString stageNameOf(const std::string& characterId) {
@@ -43,7 +48,13 @@ void CharacterLayer::setCharacters(std::vector<CharacterDisplayConfig> character
     update();
 }
 
+QSizeF CharacterLayer::spriteSize() const {
+    const double room = height() - DialogueOverlay::kBoxBand - kTopMargin;
+    return kSpriteSize * std::clamp(room / kSpriteSize.height(), kSmallestScale, 1.0);
+}
+
 QRectF CharacterLayer::slotRect(CharacterPosition position) const {
+    const QSizeF size = spriteSize();
     const double w = width();
     double x = 0;
     switch (position) {
@@ -54,16 +65,18 @@ QRectF CharacterLayer::slotRect(CharacterPosition position) const {
             x = kSideInset;
             break;
         case CharacterPosition::center:
-            x = (w - kSpriteSize.width()) / 2;
+            x = (w - size.width()) / 2;
             break;
         case CharacterPosition::right:
-            x = w - kSideInset - kSpriteSize.width();
+            x = w - kSideInset - size.width();
             break;
         case CharacterPosition::farRight:
-            x = w - kSpriteSize.width();
+            x = w - size.width();
             break;
     }
-    return QRectF(QPointF(x, height() - kSpriteSize.height()), kSpriteSize);
+    const double standing = height() - DialogueOverlay::kBoxBand;
+    const double bottom = std::min<double>(height(), std::max(standing, kTopMargin + size.height()));
+    return QRectF(QPointF(x, bottom - size.height()), size);
 }
 
 QRectF CharacterLayer::spriteRect(const std::string& characterId) const {

@@ -12,9 +12,12 @@
 
 namespace quorvane {
 
-// The characters on the story stage as drawn cards (300 by 500 px) along the bottom edge: far left at the
-// edge, left 50 px in, centre, right 50 px in, far right at the edge; characters sharing a position are
-// stacked, later ones on top. Only the speaker is drawn at full opacity.
+// The characters on the story stage as drawn cards (300 by 500 px) along the bottom: far left at the edge,
+// left 50 px in, centre, right 50 px in, far right at the edge; characters sharing a position are stacked,
+// later ones on top. Only the speaker is drawn at full opacity. The cards stand on the dialogue box's band
+// (behind the box their names and expressions would be hidden, and they would run off the window); a stage
+// too low for a whole card above the band gets smaller cards, never below half size, and a card that does
+// not fit even so keeps its top on the stage.
 class CharacterLayer : public QWidget {
     Q_OBJECT
 
@@ -36,6 +39,8 @@ public:
 
     // Where a character's card stands, before its own scale and offset.
     QRectF slotRect(CharacterPosition position) const;
+    // The cards' size on this stage: kSpriteSize, or smaller on a low stage.
+    QSizeF spriteSize() const;
     // The drawn card of the character, scale and offset applied; empty when it is not on stage.
     QRectF spriteRect(const std::string& characterId) const;
 

@@ -139,8 +139,7 @@ void DialogueOverlay::rebuildPortraits(const StoryPlaybackState& playback, const
 void DialogueOverlay::layoutContent() {
     const int bottomWidth = width() - 2 * kMargin;
     if (!dialogueBox_->isHidden()) {
-        const int boxHeight = 200;
-        dialogueBox_->setGeometry(kMargin, height() - kMargin - boxHeight, bottomWidth, boxHeight);
+        dialogueBox_->setGeometry(kMargin, height() - kBoxBand, bottomWidth, kBoxHeight);
         dialogueBox_->raise();
     }
     if (!choicePanel_->isHidden()) {

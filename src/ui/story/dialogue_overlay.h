@@ -53,6 +53,9 @@ public:
     static constexpr int kPortraitEdge = 20;
     static constexpr int kPortraitLift = 200;
     static constexpr int kMargin = 24;
+    static constexpr int kBoxHeight = 200;
+    // The band at the bottom that the dialogue box takes, its speaker's tab and margin included.
+    static constexpr int kBoxBand = kMargin + kBoxHeight;
 
     DialogueOverlay(StoryController& controller, bool dim, QWidget* parent = nullptr);
     ~DialogueOverlay() override;

@@ -16,6 +16,7 @@
 #include "ui/deck_builder/load_deck_dialog.h"
 #include "ui/deck_builder/relic_picker.h"
 #include "ui/deck_builder/save_deck_dialog.h"
+#include "ui/elided_label.h"
 #include "ui/game/selection_popup.h"
 #include "ui/page_frame_check.h"
 #include "ui/shown_name.h"
@@ -469,6 +470,21 @@ TEST_F(DeckBuilderScreenTest, LongDeckNamesAreCutInTheLoadDialogAndShownWholeInA
         tips << label->toolTip();
     EXPECT_EQ(tips, (QStringList{isolated(hugeName), isolated(longName), isolated("Short")}));
     press("Cancel");
+
+    // The title bar's chip cuts the deck's long name with an ellipsis too, whole in its tooltip, and stays
+    // beside the actions.
+    auto* chip = screen.findChild<QWidget*>(QStringLiteral("deckChip"));
+    ASSERT_NE(chip, nullptr);
+    auto* chipName = chip->findChild<ElidedLabel*>();
+    ASSERT_NE(chipName, nullptr);
+    for (const QString& name : {longName, QStringLiteral("Short")}) {
+        controller().setDeckName(name.toStdString());
+        processEvents();
+        EXPECT_EQ(screen.chipName(), isolated(name));
+        EXPECT_EQ(chipName->toolTip(), isolated(name));
+        EXPECT_EQ(chipName->text().contains(QChar(0x2026)), name == longName) << chipName->text().toStdString();
+        EXPECT_LE(chip->geometry().right(), screen.action("NEW")->geometry().left());
+    }
 }
 
 TEST_F(DeckBuilderScreenTest, AFailedSaveKeepsTheDeckAndAFailedDeletionKeepsTheRow) {

@@ -36,19 +36,30 @@ TEST(BannerLayout, CentredBannersScaleWithTheSmallerOfWidthAndHeight) {
     EXPECT_FALSE(TargetingStripMetrics::of({600, 720}).compact);
 }
 
-TEST(BannerLayout, TheBattleBannerStandsAwayFromTheActingUnit) {
+TEST(BannerLayout, TheBattleBannerStandsAwayFromTheActingUnitAndOffThePlayerCards) {
     const QSizeF body(1280, 720), banner(200, 50);
-    // Rows 0 to 7: at the bottom, above the hand strip's share (720 × 160 / 1000 = 115.2); columns 8 to 14 on
-    // the left.
-    const QRectF lowLeft = battleBannerRect(body, banner, 3, 10, 300, 160, 840);
-    EXPECT_DOUBLE_EQ(lowLeft.left(), 8);
-    EXPECT_DOUBLE_EQ(lowLeft.bottom(), 720 - 115.2);
-    // Rows 8 to 14 at the top, columns 0 to 7 beside the action panel.
-    const QRectF highRight = battleBannerRect(body, banner, 12, 2, 300, 160, 840);
-    EXPECT_DOUBLE_EQ(highRight.top(), 8);
-    EXPECT_DOUBLE_EQ(highRight.right(), 1280 - 300 - 8);
+    // Rows 0 to 7: at the bottom, above the hand strip's share (720 × 160 / 1000 = 115.2), on the left.
+    const QRectF low = battleBannerRect(body, banner, 3, 160, 840);
+    EXPECT_DOUBLE_EQ(low.left(), 8);
+    EXPECT_DOUBLE_EQ(low.bottom(), 720 - 115.2);
+    // Rows 8 to 14 at the top.
+    const QRectF high = battleBannerRect(body, banner, 12, 160, 840);
+    EXPECT_DOUBLE_EQ(high.top(), 8);
+    EXPECT_DOUBLE_EQ(high.left(), 8);
     // The hand share is kept within 60 to 200 px.
-    EXPECT_DOUBLE_EQ(battleBannerRect({1280, 2000}, banner, 7, 8, 300, 160, 840).bottom(), 2000 - 200);
+    EXPECT_DOUBLE_EQ(battleBannerRect({1280, 2000}, banner, 7, 160, 840).bottom(), 2000 - 200);
+    // Whichever half the unit acts in, the banner (about 290 px wide) leaves the player panel, with both
+    // seats' cards, alone in the windows the game is played in.
+    const UISettings& settings = UISettings::instance();
+    for (const QSizeF window : {QSizeF(1280, 720), QSizeF(1920, 1080)}) {
+        const GameScreenLayout layout = GameScreenLayout::compute(window, settings);
+        for (const int row : {0, 7, 8, 14}) {
+            const QRectF box =
+                battleBannerRect(window, {290, 48}, row, settings.handAreaFlex(), settings.gameAreaFlex());
+            EXPECT_FALSE(box.intersects(layout.playerPanel)) << window.width() << " row " << row;
+            EXPECT_FALSE(box.intersects(layout.actionPanel)) << window.width() << " row " << row;
+        }
+    }
 }
 
 // The game screen body of a person's main phase in a 1280x720 window.

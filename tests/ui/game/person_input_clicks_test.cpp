@@ -342,6 +342,49 @@ TEST_F(PersonInputClicksTest, TheCardThatSlidesIntoACastCardsPlaceOpensItsPopupA
     EXPECT_EQ(body().popup()->model().kind, SelectionPopupModel::Kind::card);
 }
 
+// While a played card is on show, another card's CAST is off (pressing it could do nothing), and the card
+// picked meanwhile stays the selected one when the shown card leaves the hand before it.
+TEST_F(PersonInputClicksTest, ACardPickedWhileAnotherIsOnShowStaysSelectedWhenThatOneLeaves) {
+    const auto burst = packagedCard("minor_arcana/spell_neutral_burst_of_speed");
+    const auto imp = packagedCard("minor_arcana/unit_black_009");
+    const auto rain = packagedCard("minor_arcana/spell_white_042");
+    ASSERT_NO_FATAL_FAILURE(startInMainPhase({burst, imp, rain}));
+    castHandCard(0);
+    ASSERT_FALSE(modeOr<input_mode::UnitTargeting>(*c().interaction()).candidates.empty());
+    driver->clickCellAt(modeOr<input_mode::UnitTargeting>(*c().interaction()).candidates.front()->position);
+    ASSERT_TRUE(MatchView(c()).overlays().activationOverlayShown()) << "the cast card is not on show";
+
+    driver->clickHandCardOnce(1);
+    ASSERT_TRUE(popupShows());
+    GameActionButton* cast = visibleButton(QStringLiteral("CAST"));
+    ASSERT_NE(cast, nullptr);
+    EXPECT_FALSE(cast->isEnabled()) << "CAST is offered while it can do nothing";
+    ASSERT_NE(visibleButton(QStringLiteral("SOCKET")), nullptr);
+    EXPECT_FALSE(visibleButton(QStringLiteral("SOCKET"))->isEnabled());
+    driver->clickButton(cast);
+    ASSERT_TRUE(waitFor([&] { return me().hand.size() == 2 && !c().isAnyAnimationActive(); }));
+    settle();
+
+    // The shown card left from before the picked one: the pick moved with its card.
+    EXPECT_EQ(c().interaction()->selectedCard(), imp);
+    ASSERT_EQ(body().hand()->model().cards.size(), 2u);
+    EXPECT_TRUE(body().hand()->model().cards[0].selected);
+    EXPECT_FALSE(body().hand()->model().cards[1].selected) << "the card that slid into the picked place is selected";
+    // The card after it is picked at the first click, and its CAST is on again.
+    driver->clickHandCardOnce(1);
+    EXPECT_EQ(c().interaction()->selectedCard(), rain);
+    ASSERT_TRUE(popupShows());
+    ASSERT_NE(visibleButton(QStringLiteral("CAST")), nullptr);
+    EXPECT_TRUE(visibleButton(QStringLiteral("CAST"))->isEnabled());
+
+    // A selected card that leaves the hand leaves no selection behind.
+    me().hand.erase(me().hand.begin() + 1);
+    settle();
+    EXPECT_EQ(c().interaction()->selectedCard(), nullptr);
+    EXPECT_FALSE(c().interaction()->selectedCardIndex().has_value());
+    EXPECT_FALSE(body().hand()->model().cards.front().selected);
+}
+
 // Every aiming or choosing mode shows a strip that says what to click, and its CANCEL ends the mode.
 TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
     VirtualTime time;

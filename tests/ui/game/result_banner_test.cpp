@@ -6,6 +6,7 @@
 #include "ui/game/game_board_widget.h"
 #include "ui/game/game_result_banner.h"
 #include "ui/game/hand_area_widget.h"
+#include "ui/game/player_panel.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/ui_test_fixture.h"
@@ -55,13 +56,22 @@ TEST_F(ResultBannerTest, TheFullFormTakesEveryClickAroundItAndTheMinimisedPillLe
     EXPECT_TRUE(within(body.childAt(body.rect().topLeft() + QPoint(2, 2)), banner));
     EXPECT_TRUE(banner->rect().contains(banner->cardRect().toRect()));
 
-    // Minimised: a pill near the top right; the board answers clicks again.
+    // Minimised: a pill near the top right of the game area, over the board's corner and off the player
+    // panel with the other seat's card, in both windows; the board answers clicks again.
     QTest::mouseClick(banner->minimizeButton(), Qt::LeftButton);
     processEvents();
     processEvents();
     ASSERT_TRUE(banner->isMinimized());
-    EXPECT_LT(banner->height(), 60);
-    EXPECT_EQ(banner->geometry().right(), body.width() - 208 - 1);
+    for (const QSize window : {QSize(1920, 1080), QSize(1280, 720)}) {
+        body.resize(window);
+        processEvents();
+        const QRect pill = banner->geometry();
+        EXPECT_LT(pill.height(), 60);
+        EXPECT_EQ(pill.top(), 8);
+        EXPECT_LE(pill.right(), body.layout().playerPanel.right() + 2 - 208) << window.width();
+        EXPECT_FALSE(pill.intersects(body.playerPanel()->geometry())) << window.width();
+        EXPECT_TRUE(body.board()->QWidget::geometry().contains(pill)) << window.width();
+    }
     EXPECT_FALSE(within(under(body, body.board()), banner));
     // A click anywhere on the pill brings the result back.
     QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(10, banner->height() / 2));

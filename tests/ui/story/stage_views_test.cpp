@@ -9,6 +9,7 @@
 #include "ui/shell/animation_controller.h"
 #include "ui/story/background_layer.h"
 #include "ui/story/character_layer.h"
+#include "ui/story/dialogue_overlay.h"
 #include "ui/story/illustration_overlay.h"
 
 namespace quorvane::testing {
@@ -23,17 +24,18 @@ TEST_F(StageViewsTest, PositionTextsPlaceCharactersInAnySpelling) {
         std::string text;
         double left;
     };
-    const double centred = (1280 - CharacterLayer::kSpriteSize.width()) / 2;
+    const double width = layer.spriteSize().width();
+    const double centred = (1280 - width) / 2;
     for (const Case& c : {Case{"far_left", 0}, Case{"Far_Left", 0}, Case{"FARLEFT", 0}, Case{"farLeft", 0},
                           Case{"left", 50}, Case{"middle", centred}, Case{"center", centred},
-                          Case{"right", 1280 - 50 - 300}, Case{"far_right", 1280 - 300}}) {
+                          Case{"right", 1280 - 50 - width}, Case{"far_right", 1280 - width}}) {
         layer.setCharacters(
             {CharacterDisplayConfig{
                 .characterId = "eris", .expression = "calm", .position = parseCharacterPosition(c.text)}},
             std::nullopt);
         const QRectF sprite = layer.spriteRect("eris");
         EXPECT_DOUBLE_EQ(sprite.left(), c.left) << c.text;
-        EXPECT_DOUBLE_EQ(sprite.bottom(), 720) << c.text;
+        EXPECT_DOUBLE_EQ(sprite.bottom(), 720 - DialogueOverlay::kBoxBand) << c.text;
     }
     layer.setCharacters(
         {CharacterDisplayConfig{.characterId = "eris", .expression = "calm", .position = CharacterPosition::left},
@@ -43,6 +45,31 @@ TEST_F(StageViewsTest, PositionTextsPlaceCharactersInAnySpelling) {
     EXPECT_FALSE(layer.characters()[0].speaking);
     EXPECT_TRUE(layer.characters()[1].speaking);
     EXPECT_EQ(formatCharacterName("oldKing_guard"), "Old King Guard");
+}
+
+// The cards stand whole on the stage, on the dialogue box's band, so that the box hides none of them: at
+// full size where there is room, smaller on a low stage, never under half size.
+TEST_F(StageViewsTest, CardsStandWholeAboveTheDialogueBox) {
+    CharacterLayer layer;
+    layer.setCharacters(
+        {CharacterDisplayConfig{.characterId = "eris", .expression = "calm", .position = CharacterPosition::center}},
+        "eris");
+    struct Case {
+        QSize stage;
+        double height;
+    };
+    for (const Case& c :
+         {Case{{1920, 1080}, 500}, Case{{1280, 720}, 720 - DialogueOverlay::kBoxBand - 8}, Case{{640, 360}, 250}}) {
+        layer.resize(c.stage);
+        const QRectF sprite = layer.spriteRect("eris");
+        EXPECT_DOUBLE_EQ(sprite.height(), c.height) << c.stage.height();
+        EXPECT_DOUBLE_EQ(sprite.width(), c.height * 0.6) << c.stage.height();
+        EXPECT_GE(sprite.top(), 0) << c.stage.height();
+        EXPECT_LE(sprite.bottom(), c.stage.height()) << c.stage.height();
+        if (c.stage.height() >= 720) {
+            EXPECT_DOUBLE_EQ(sprite.bottom(), c.stage.height() - DialogueOverlay::kBoxBand) << c.stage.height();
+        }
+    }
 }
 
 TEST_F(StageViewsTest, ANewBackgroundCrossFadesOverHalfASecond) {
