@@ -24,6 +24,14 @@ CardArtCache& CardArtCache::instance() {
     return cache;
 }
 
+void CardArtCache::clear() {
+    entries_.clear();
+    uses_.clear();
+    keptBytes_ = 0;
+    reported_.clear();
+    placeholder_.reset();
+}
+
 const AssetBundle& CardArtCache::bundle() const {
     return bundle_ ? *bundle_ : AssetBundle::instance();
 }

@@ -53,6 +53,10 @@ public:
     // The bytes of the decoded pictures kept now.
     std::int64_t keptBytes() const { return keptBytes_; }
 
+    // Forgets every picture, every path found without one and the placeholder: the next read of each comes
+    // from the asset bundle as it is then (tests that change the bundle).
+    void clear();
+
 private:
     struct Entry {
         QImage image;

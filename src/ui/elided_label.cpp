@@ -26,7 +26,6 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) 
 void ElidedLabel::setFullText(const QString& text) {
     fullText_ = text;
     setToolTip(text);
-    updateGeometry();
     elide();
 }
 
@@ -48,11 +47,8 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 
 void ElidedLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        // The width the text asks for changes with the font (a style sheet's bold one comes late).
-        updateGeometry();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         elide();
-    }
 }
 
 void ElidedLabel::elide() {

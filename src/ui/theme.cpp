@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
 
 #include "foundation/asset_bundle.h"
 #include "foundation/log.h"
@@ -49,6 +50,30 @@ QColor lerp(const QColor& a, const QColor& b, double f) {
     return out;
 }
 
+namespace {
+
+// The fonts of `bundle`, and the icon font when fontconfig misses it.
+void registerFonts(const AssetBundle& bundle) {
+    try {
+        for (const std::string& key : bundle.list("assets/fonts/")) {
+            if (!key.ends_with(".woff") && !key.ends_with(".ttf") && !key.ends_with(".otf"))
+                continue;
+            if (QFontDatabase::addApplicationFont(QString::fromStdString(bundle.filePath(key).string())) < 0)
+                Log::line("Theme", "Could not load font " + key);
+        }
+    } catch (const std::exception& error) {
+        Log::line("Theme", std::string("Could not load fonts: ") + error.what());
+    }
+    // The icon font comes from the system's font package; register it by path when fontconfig misses it.
+    if (!QFontDatabase::families().contains(QStringLiteral("Material Icons"))) {
+        const char* path = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+        if (std::filesystem::exists(path))
+            QFontDatabase::addApplicationFont(QString::fromUtf8(path));
+    }
+}
+
+}  // namespace
+
 void apply(QApplication& application) {
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // A dark scheme around the deep purple seed: near-black surfaces, light text, purple accents.
@@ -81,23 +106,15 @@ void loadFonts() {
         return;
     loaded = true;
     try {
-        AssetBundle& bundle = AssetBundle::instance();
-        for (const std::string& key : bundle.list("assets/fonts/")) {
-            if (!key.ends_with(".woff") && !key.ends_with(".ttf") && !key.ends_with(".otf"))
-                continue;
-            QString path = QString::fromStdString(bundle.filePath(key).string());
-            if (QFontDatabase::addApplicationFont(path) < 0)
-                Log::line("Theme", "Could not load font " + key);
-        }
+        registerFonts(AssetBundle::instance());
     } catch (const std::exception& error) {
         Log::line("Theme", std::string("Could not load fonts: ") + error.what());
     }
-    // The icon font comes from the system's font package; register it by path when fontconfig misses it.
-    if (!QFontDatabase::families().contains(QStringLiteral("Material Icons"))) {
-        const char* path = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
-        if (std::filesystem::exists(path))
-            QFontDatabase::addApplicationFont(QString::fromUtf8(path));
-    }
+}
+
+void reloadFonts(const AssetBundle& bundle) {
+    QFontDatabase::removeAllApplicationFonts();
+    registerFonts(bundle);
 }
 
 QFont displayFont(double pixelSize, int weight) {

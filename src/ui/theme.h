@@ -7,6 +7,10 @@
 
 class QApplication;
 
+namespace quorvane {
+class AssetBundle;
+}
+
 namespace quorvane::theme {
 
 // A colour from a 32-bit ARGB value (0xAARRGGBB).
@@ -632,6 +636,9 @@ void apply(QApplication& application);
 
 // Registers the packaged display font and makes sure the icon font can be found. Safe to call again.
 void loadFonts();
+// Drops every font registered before, and with them the glyphs drawn so far, then registers the fonts of
+// `bundle` (tests that change the bundle, or must draw glyphs as a fresh start does).
+void reloadFonts(const AssetBundle& bundle);
 
 // The display font family used for numerals and headings ("Cinzel").
 inline constexpr const char* kDisplayFamily = "Cinzel";

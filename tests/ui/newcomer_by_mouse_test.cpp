@@ -6,11 +6,10 @@
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 
 #include "controller/controller_fixture.h"
+#include "picture_test_fixture.h"
 #include "support/active_mode.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
@@ -31,20 +30,13 @@
 #include "ui/shell/my_app.h"
 #include "ui/shell/router.h"
 #include "ui/splash/splash_screen.h"
-#include "ui/theme.h"
-#include "ui_test_fixture.h"
 
 namespace quorvane::testing {
 namespace {
 
-class NewcomerByMouseTest : public UiTest {
+class NewcomerByMouseTest : public PictureTest {
 protected:
-    const QString styleBefore = QApplication::style()->name();
-    const QPalette paletteBefore = QApplication::palette();
-
     NewcomerByMouseTest() {
-        // The client's look, as its start applies it; given back afterwards.
-        theme::apply(*qApp);
         AppModeConfig::setCurrentForTesting(AppMode::demo);
         DebugGameplayScreen::setSourcesForTesting(packagedGameplaySources(time.clock(), 3));
         app.resize(1280, 720);
@@ -53,8 +45,6 @@ protected:
     ~NewcomerByMouseTest() override {
         driver.reset();
         DebugGameplayScreen::setSourcesForTesting(std::nullopt);
-        QApplication::setStyle(QStyleFactory::create(styleBefore));
-        QApplication::setPalette(paletteBefore);
     }
 
     void advance(std::int64_t ms) {

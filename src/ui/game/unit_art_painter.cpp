@@ -333,6 +333,10 @@ std::int64_t UnitArtPainter::keptSpriteBytes() {
     return static_cast<std::int64_t>(unitSprites().totalCost()) * 1024;
 }
 
+void UnitArtPainter::dropSprites() {
+    unitSprites().clear();
+}
+
 void UnitArtPainter::paint(QPainter& painter, const QRectF& box, const UnitLook& look) {
     const QRect whole = box.toAlignedRect();
     if (whole.width() <= 0 || whole.height() <= 0)

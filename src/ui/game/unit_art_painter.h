@@ -56,6 +56,8 @@ public:
     static constexpr std::int64_t kMaxSpriteBytes = 4 * 1024 * 1024;
     // The bytes of the sprites kept now.
     static std::int64_t keptSpriteBytes();
+    // Drops every sprite kept (they name a card by its id only: tests whose cards share ids drop them).
+    static void dropSprites();
     static void paint(QPainter& painter, const QRectF& box, const UnitLook& look);
 
     // Seat colours of unit art.

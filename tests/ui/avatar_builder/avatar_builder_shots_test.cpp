@@ -1,6 +1,5 @@
 // Writes the avatar builder as PNG pictures at 1280x720 and 1920x1080 when QUORVANE_SCREENSHOT_DIR names a
 // folder: dressed, and with a search that matches nothing.
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -9,14 +8,13 @@
 #include "ui/avatar_builder/avatar_builder_screen.h"
 #include "ui/avatar_builder/avatar_slot_texts.h"
 #include "ui/avatar_builder/inventory_grid.h"
+#include "ui/picture_test_fixture.h"
 #include "ui/shell/router.h"
-#include "ui/theme.h"
-#include "ui/ui_test_fixture.h"
 
 namespace quorvane {
 namespace {
 
-class AvatarBuilderShots : public testing::UiTest {
+class AvatarBuilderShots : public testing::PictureTest {
 protected:
     QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
 };
@@ -25,8 +23,6 @@ TEST_F(AvatarBuilderShots, WritesTheBuilderAtBothSizes) {
     if (folder.isEmpty())
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
     QDir().mkpath(folder);
-    theme::loadFonts();
-    theme::apply(*qApp);
     AvatarService::resetForTesting();
     testing::runTask(AvatarService::instance().initialize());
     for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {

@@ -1,18 +1,16 @@
 // Writes the deck builder's states as PNG pictures at 1280x720 and 1920x1080 (the tab layout at 690 px
 // wide) when QUORVANE_SCREENSHOT_DIR names a folder.
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
-#include "build_paths.h"
 #include "deck_builder_fixture.h"
-#include "foundation/asset_bundle.h"
 #include "support/packaged_card_pool.h"
 #include "ui/deck_builder/card_browser_panel.h"
 #include "ui/deck_builder/card_filter_bar.h"
-#include "ui/theme.h"
+#include "ui/picture_test_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -23,15 +21,17 @@ protected:
         if (folder.isEmpty())
             GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
         DeckBuilderScreenTest::SetUp();
-        // The packaged pool with its pictures, over the fixture's empty store.
-        AssetBundle::setInstance(std::make_shared<AssetBundle>(std::filesystem::path(QUORVANE_SOURCE_ROOT)));
+        // The program's assets, and the packaged pool with its pictures over the fixture's empty store.
+        assets_.emplace();
         tsl::ordered_map<std::string, std::string> texts;
         for (const auto& packaged : testing::PackagedCardPool::instance().cards)
             texts[packaged.card->id] = packaged.card->toJson().dump();
         CardLoaderService(*store_).loadCardsFromJsonStrings(texts);
-        theme::loadFonts();
-        theme::apply(*qApp);
         QDir().mkpath(folder);
+    }
+    void TearDown() override {
+        assets_.reset();
+        DeckBuilderScreenTest::TearDown();
     }
 
     void shoot(const QString& name) {
@@ -58,6 +58,7 @@ protected:
     }
 
     QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+    std::optional<testing::StartUpAssets> assets_;
 };
 
 TEST_F(DeckBuilderShots, WritesEveryStateAtBothSizes) {
@@ -90,10 +91,8 @@ TEST_F(DeckBuilderShots, WritesEveryStateAtBothSizes) {
         shoot(QStringLiteral("09_load_dialog_long_name"));
         dialog()->dismiss();
         processEvents();
+        shoot(QStringLiteral("09b_long_name_chip"));
         controller().loadDeck("Moonlit Gambit");
-
-        QTest::keyClicks(screen_->browser()->filterBar()->searchField(), "no such card");
-        shoot(QStringLiteral("04_empty_filter"));
 
         // The card preview of a hero unit, an item and a spell.
         const std::vector<std::pair<const char*, std::function<bool(const CardModel&)>>> previews = {
@@ -111,6 +110,11 @@ TEST_F(DeckBuilderShots, WritesEveryStateAtBothSizes) {
             shoot(QString::fromUtf8(name));
         }
         controller().hideCardPreview();
+        // Typed after the previews: the search field's clear button fades in on the wall clock, and a picture
+        // taken later would catch it at any point of its fade.
+        QTest::keyClicks(screen_->browser()->filterBar()->searchField(), "no such card");
+        shoot(QStringLiteral("04_empty_filter"));
+
         delete router_;
         router_ = nullptr;
         processEvents();

@@ -14,6 +14,7 @@
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/in_window_dialog.h"
+#include "ui/picture_test_fixture.h"
 
 namespace quorvane::testing {
 namespace {
@@ -27,6 +28,7 @@ protected:
     }
 
     QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+    StartUpAssets assets_;
 };
 
 TEST_F(DevScreenShots, WritesEveryScreenAtBothSizes) {

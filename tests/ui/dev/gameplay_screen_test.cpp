@@ -2,6 +2,7 @@
 // from the newest saved deck, and its taps straight on the match facade.
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "content/card_loader_service.h"
@@ -10,11 +11,12 @@
 #include "match/game_manager.h"
 #include "model/game_state.h"
 #include "support/unit_fixtures.h"
+#include "ui/dev/dev_match_sources.h"
 #include "ui/dev/dev_page.h"
 #include "ui/dev/gameplay_screen.h"
 #include "ui/game/selection_popup.h"
+#include "ui/picture_test_fixture.h"
 #include "ui/shell/router.h"
-#include "ui/ui_test_fixture.h"
 
 namespace quorvane {
 
@@ -193,6 +195,12 @@ TEST_F(GameplayScreenTest, WritesTheOlderBoardShots) {
     if (folder.isEmpty())
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
     QDir().mkpath(folder);
+    const StartUpAssets assets;
+    // Every run deals the same hands.
+    DevMatchSources seeded = DevMatchSources::fromStores();
+    seeded.makeContext = [] { return std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(7)); };
+    DevMatchSources::setForTesting(seeded);
+    const auto unseed = qScopeGuard([] { DevMatchSources::setForTesting(std::nullopt); });
     const auto shoot = [&](const QString& name) {
         for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
             router->resize(size);

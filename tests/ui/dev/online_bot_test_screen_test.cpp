@@ -24,9 +24,9 @@
 #include "ui/dev/dev_page.h"
 #include "ui/dev/online_bot_test_screen.h"
 #include "ui/game/selection_popup.h"
+#include "ui/picture_test_fixture.h"
 #include "ui/shell/my_app.h"
 #include "ui/shell/router.h"
-#include "ui/ui_test_fixture.h"
 
 namespace quorvane::testing {
 namespace {
@@ -342,6 +342,7 @@ TEST_F(OnlineBotTestScreenTest, TheRoutesAndTheMenuButtonExistOnlyInTheDebugMode
 TEST_F(OnlineBotTestScreenTest, WritesTheOnlineBotTestShots) {
     if (qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR").isEmpty())
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
+    const StartUpAssets assets;
     OnlineBotTestScreen* screen = open();
     shoot(router, QStringLiteral("01_form"));
     press(screen->startButton());

@@ -22,12 +22,12 @@
 #include "ui/game/debug_gameplay_screen.h"
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/unified_game_screen_body.h"
-#include "ui/ui_test_fixture.h"
+#include "ui/picture_test_fixture.h"
 
 namespace quorvane::testing {
 namespace {
 
-class AnnounceScreenShots : public UiTest {
+class AnnounceScreenShots : public PictureTest {
 protected:
     AnnounceScreenShots() {
         DebugGameplaySources sources;

@@ -14,7 +14,6 @@
 #include <QTimer>
 
 #include "ai/ai_personality.h"
-#include "content/tile_art_manager.h"
 #include "controller/controller_fixture.h"
 #include "rules/vision_pass.h"
 #include "support/game_manager_probe.h"
@@ -36,12 +35,12 @@
 #include "ui/game/socket_slot_tile.h"
 #include "ui/game/socket_zones_widget.h"
 #include "ui/game/unified_game_screen_body.h"
-#include "ui/ui_test_fixture.h"
+#include "ui/picture_test_fixture.h"
 
 namespace quorvane::testing {
 namespace {
 
-class GameScreenShots : public UiTest {
+class GameScreenShots : public PictureTest {
 protected:
     GameScreenShots() {
         DebugGameplaySources sources;
@@ -53,8 +52,6 @@ protected:
         sources.coin = [] { return true; };
         sources.pick = [](std::size_t) { return std::size_t{0}; };
         DebugGameplayScreen::setSourcesForTesting(sources);
-        // The board's terrain pictures, as start-up loads them.
-        TileArtManager::instance().initialize();
     }
     ~GameScreenShots() override { DebugGameplayScreen::setSourcesForTesting(std::nullopt); }
 

@@ -20,12 +20,12 @@
 #include "ui/game/selection_popup.h"
 #include "ui/game/socket_slot_dialog.h"
 #include "ui/game/unified_game_screen_body.h"
-#include "ui/ui_test_fixture.h"
+#include "ui/picture_test_fixture.h"
 
 namespace quorvane::testing {
 namespace {
 
-class PopupScreenShots : public UiTest {
+class PopupScreenShots : public PictureTest {
 protected:
     PopupScreenShots() {
         DebugGameplaySources sources;

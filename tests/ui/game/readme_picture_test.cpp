@@ -13,12 +13,12 @@
 #include "support/widgets/packaged_gameplay_sources.h"
 #include "ui/game/debug_gameplay_screen.h"
 #include "ui/game/unified_game_screen_body.h"
-#include "ui/ui_test_fixture.h"
+#include "ui/picture_test_fixture.h"
 
 namespace quorvane::testing {
 namespace {
 
-class ReadmePicture : public UiTest {
+class ReadmePicture : public PictureTest {
 protected:
     ReadmePicture() { DebugGameplayScreen::setSourcesForTesting(packagedGameplaySources(time.clock(), 21)); }
     ~ReadmePicture() override { DebugGameplayScreen::setSourcesForTesting(std::nullopt); }

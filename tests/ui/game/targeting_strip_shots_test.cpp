@@ -19,12 +19,12 @@
 #include "ui/game/game_board_widget.h"
 #include "ui/game/game_screen_prompts.h"
 #include "ui/game/unified_game_screen_body.h"
-#include "ui/ui_test_fixture.h"
+#include "ui/picture_test_fixture.h"
 
 namespace quorvane::testing {
 namespace {
 
-class TargetingStripShots : public UiTest {
+class TargetingStripShots : public PictureTest {
 protected:
     TargetingStripShots() : match(time.clock()) {}
 

@@ -23,10 +23,12 @@
 #include "ui/game/player_panel.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/in_window_dialog.h"
+#include "ui/picture_test_fixture.h"
 #include "ui/settings/settings_widgets.h"
 #include "ui/shell/animation_controller.h"
 #include "ui/shell/router.h"
 #include "ui/story/background_layer.h"
+#include "ui/story/character_layer.h"
 #include "ui/story/choice_panel.h"
 #include "ui/story/dialogue_box.h"
 #include "ui/story/dialogue_overlay.h"
@@ -391,6 +393,10 @@ TEST_F(StoryScreensTest, WritesTheStoryScreenShots) {
     if (folder.isEmpty())
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
     QDir().mkpath(folder);
+    // The cards' pictures too, as the packaged client shows them.
+    fs::copy(fs::path(QUORVANE_SOURCE_ROOT) / "assets" / "card_art", root_ / "assets" / "card_art",
+             fs::copy_options::recursive);
+    const StartUpAssets assets(std::make_shared<AssetBundle>(root_));
     for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
         router.resize(size);
         const QString suffix = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
@@ -409,6 +415,13 @@ TEST_F(StoryScreensTest, WritesTheStoryScreenShots) {
         ASSERT_NE(screen, nullptr);
         advance(600);
         save(QStringLiteral("story_view"));
+        // The first character on the stage, speaking.
+        for (int step = 0; step < 20 && screen->characterLayer()->characters().empty(); ++step) {
+            QTest::keyClick(screen->dialogueOverlay()->dialogueBox(), Qt::Key_Return);
+            advance(50);
+        }
+        advance(3000);
+        save(QStringLiteral("stage_character"));
         read(screen, 0);
         for (int step = 0; step < 300 && !(screen->view() == StoryGameplayScreen::View::battle &&
                                            screen->dialogueOverlay()->isShowingContent());

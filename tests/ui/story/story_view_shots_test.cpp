@@ -8,6 +8,7 @@
 
 #include "foundation/asset_bundle.h"
 #include "story_view_fixture.h"
+#include "ui/picture_test_fixture.h"
 #include "ui/shell/animation_controller.h"
 #include "ui/story/background_layer.h"
 #include "ui/story/character_layer.h"
@@ -54,8 +55,7 @@ TEST_F(StoryViewShots, WritesTheStoryStates) {
     if (folder.isEmpty())
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
     QDir().mkpath(folder);
-    const auto previous =
-        AssetBundle::setInstance(std::make_shared<AssetBundle>(std::string(QUORVANE_TEST_DATA_DIR) + "/story/bundle"));
+    const StartUpAssets assets(std::make_shared<AssetBundle>(std::string(QUORVANE_TEST_DATA_DIR) + "/story/bundle"));
     for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
         auto save = [&](StoryStage& stage, const QString& name) {
             settle();
@@ -83,7 +83,6 @@ TEST_F(StoryViewShots, WritesTheStoryStates) {
         story.dispose();
         settle();
     }
-    AssetBundle::setInstance(previous);
 }
 
 }  // namespace

@@ -14,12 +14,12 @@
 #include "ui/game/vfx/socket_notification_overlay.h"
 #include "ui/game/vfx/unit_overlay_renderer.h"
 #include "ui/game/vfx/vfx_renderer.h"
-#include "ui/ui_test_fixture.h"
+#include "ui/picture_test_fixture.h"
 
 namespace quorvane::testing {
 namespace {
 
-class BusyBoardShots : public UiTest {};
+class BusyBoardShots : public PictureTest {};
 
 VfxInstance busyEffect(std::string id, VfxCategory category, Position source, Position target,
                        std::optional<std::string> suit = std::nullopt) {
