@@ -394,8 +394,8 @@ TEST_F(StoryScreensTest, WritesTheStoryScreenShots) {
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
     QDir().mkpath(folder);
     // The cards' pictures too, as the packaged client shows them.
-    fs::copy(fs::path(QUORVANE_SOURCE_ROOT) / "assets" / "card_art", root_ / "assets" / "card_art",
-             fs::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(QUORVANE_SOURCE_ROOT) / "assets" / "card_art",
+                          root_ / "assets" / "card_art", std::filesystem::copy_options::recursive);
     const StartUpAssets assets(std::make_shared<AssetBundle>(root_));
     for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
         router.resize(size);
