@@ -30,7 +30,13 @@ void emptyRegistries() {
 
 }  // namespace
 
-StartUpAssets::StartUpAssets(std::shared_ptr<AssetBundle> content) {
+StartUpAssets::StartUpAssets(std::shared_ptr<AssetBundle> content)
+    : writesPictures_(!qEnvironmentVariableIsEmpty("QUORVANE_SCREENSHOT_DIR")) {
+    if (!writesPictures_) {
+        if (content)
+            previousBundle_ = AssetBundle::setInstance(std::move(content));
+        return;
+    }
     // Without a bundle set, the program's own is found again: everything is loaded from it.
     previousBundle_ = AssetBundle::setInstance(nullptr);
     const AssetBundle& program = AssetBundle::instance();
@@ -52,6 +58,11 @@ StartUpAssets::StartUpAssets(std::shared_ptr<AssetBundle> content) {
 }
 
 StartUpAssets::~StartUpAssets() {
+    if (!writesPictures_) {
+        if (previousBundle_)
+            AssetBundle::setInstance(previousBundle_);
+        return;
+    }
     AnimationController::followProcessClockForTesting(false);
     QApplication::setCursorFlashTime(previousCursorFlashTime_);
     forgetDrawnPictures();

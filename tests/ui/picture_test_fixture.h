@@ -20,7 +20,8 @@ namespace quorvane::testing {
 // meanwhile and text cursors stand still, so that every run shows the same moment. Everything is put back
 // when it goes, the process-wide registries emptied again. A test whose pictures show content of its own
 // (story episodes) names the bundle that holds it: the process-wide bundle is that one while this lives,
-// the tile art and the fonts still the program's.
+// the tile art and the fonts still the program's. In a run that writes no pictures (QUORVANE_SCREENSHOT_DIR
+// unset) only that bundle is set: the test runs as it would without this.
 class StartUpAssets {
 public:
     explicit StartUpAssets(std::shared_ptr<AssetBundle> content = nullptr);
@@ -29,6 +30,7 @@ public:
     StartUpAssets& operator=(const StartUpAssets&) = delete;
 
 private:
+    bool writesPictures_;
     std::shared_ptr<AssetBundle> previousBundle_;
     QPalette previousPalette_;
     QString previousStyle_;
