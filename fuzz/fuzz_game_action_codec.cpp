@@ -1,8 +1,9 @@
 // The peer's game actions, one message per line, read by the action codec against a small match for either
 // seat. A message is refused or read into an action; an action read writes a message that reads back as
-// the same kind of action and writes the same message again. Anything else is a finding.
+// the same kind of action and writes the same message again (a pass is only read). Anything else is a finding.
 #include <optional>
 #include <string_view>
+#include <variant>
 
 #include "fuzz_match.h"
 #include "fuzz_support.h"
@@ -16,7 +17,8 @@ namespace {
 void readBothWays(const GameActionMessage& message, Player seat, const GameState& state) {
     const game_action_codec::Decoded read = game_action_codec::decode(message, seat, state);
     const auto* action = std::get_if<GameAction>(&read);
-    if (!action)
+    // A pass is read and never written: each side resolves the play on show by its own display time.
+    if (!action || std::holds_alternative<game_action::ResolveActivation>(*action))
         return;
     const std::optional<GameActionMessage> written = game_action_codec::encode(*action, state);
     if (!written)
