@@ -116,6 +116,10 @@ const std::optional<std::pair<std::string, std::string>>& MatchView::remoteActin
     return controller_.mirror().remoteActingStatus();
 }
 
+const GameActionLog* MatchView::actionLog() const {
+    return controller_.interaction() ? &controller_.interaction()->actionLog() : nullptr;
+}
+
 BoardInSight MatchView::board() const {
     return BoardInSight(controller_);
 }

@@ -20,6 +20,8 @@
 
 namespace quorvane {
 
+class GameActionLog;
+
 // What a game screen reads of a running match, made for one viewing seat: the interaction state's
 // vision seat (the person's own, the spectated one, or nobody in a spectator's show-all). It reads the
 // controller and never changes it; the screens change the match only through the controller's operations.
@@ -96,6 +98,8 @@ public:
     const std::string& statusMessage() const;
     // What the peer's seat is doing in a network match, shown while it acts: a title and a line.
     const std::optional<std::pair<std::string, std::string>>& remoteActingStatus() const;
+    // The person's log of the match's acts, null until the match is set up.
+    const GameActionLog* actionLog() const;
 
     // ---- The sections ----
 

@@ -32,6 +32,10 @@ PersonsInteraction::CardRef PersonsInteraction::hoveredCard() const {
     return showsHand() ? controller_.interaction()->hoveredCard() : nullptr;
 }
 
+std::optional<int> PersonsInteraction::selectedCardIndex() const {
+    return controller_.interaction()->selectedCardIndex();
+}
+
 const std::optional<PendingUnitPlacement>& PersonsInteraction::pendingPlacement() const {
     static const std::optional<PendingUnitPlacement> kNone;
     return showsHand() ? controller_.interaction()->pendingPlacement() : kNone;

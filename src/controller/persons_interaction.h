@@ -37,6 +37,8 @@ public:
     // The selected and the hovered card of the person's hand, null for a viewer who may not look into it.
     CardRef selectedCard() const;
     CardRef hoveredCard() const;
+    // Where the selected card stands in the person's hand now (it follows the card), or none.
+    std::optional<int> selectedCardIndex() const;
     // The person's summoned unit card waiting for its cell (none for a viewer who may not look into the
     // person's hand).
     const std::optional<PendingUnitPlacement>& pendingPlacement() const;

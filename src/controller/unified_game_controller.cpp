@@ -1,5 +1,7 @@
 #include "controller/unified_game_controller.h"
 
+#include "controller/match_screen.h"
+
 #include <cmath>
 #include <type_traits>
 #include <variant>
@@ -186,6 +188,31 @@ void UnifiedGameController::closeSelectionPopup() {
 void UnifiedGameController::clearSelection() {
     if (state_)
         state_->clearSelection();
+}
+
+MatchScreen UnifiedGameController::screen() {
+    return MatchScreen{*this,        actions(),    personInput_, personInput_,  personInput_,
+                       personInput_, personInput_, personInput_, *presentation_};
+}
+
+void UnifiedGameController::selectUnit(const UnitRef& unit) {
+    if (state_)
+        state_->selectUnit(unit, false);
+}
+
+void UnifiedGameController::viewCard(CardRef card, std::optional<std::string> label) {
+    if (state_)
+        state_->setViewingCard(std::move(card), std::move(label));
+}
+
+void UnifiedGameController::setVisionMode(SpectatorVisionMode mode) {
+    if (state_)
+        state_->setVisionMode(mode);
+}
+
+void UnifiedGameController::setShowDebugOverlay(bool show) {
+    if (state_)
+        state_->setShowDebugOverlay(show);
 }
 
 void UnifiedGameController::setMenuOpen(UnitMenu menu, bool open) {

@@ -47,6 +47,7 @@
 namespace quorvane {
 
 class Random;
+struct MatchScreen;
 
 // The one controller behind every game screen. Built from a `GameModeConfig`, it sets up the match for
 // the mode (`initialize`), owns the person's input (`personInput()`) and publishes every change through
@@ -113,8 +114,10 @@ public:
 
     // What the widgets of the game screen do.
     GameScreenActions& actions() { return *this; }
+    // What a game screen is handed: the view, the screen's acts, the person's inputs and the channels.
+    MatchScreen screen();
     // The person's input: board clicks, casting and targeting, battle input, sockets and prompts.
-    PersonInput& personInput() override { return personInput_; }
+    PersonInput& personInput() { return personInput_; }
     const PersonInput& personInput() const { return personInput_; }
     // The match (set-up, facade, seats, result); the facade is read through its const views and changed
     // only through its operations.
@@ -134,7 +137,7 @@ public:
     // The board's presentation channels of this controller's matches, fed from the match's events.
     MatchPresentation& presentation() { return *presentation_; }
     // The board-interaction state; replaced by `initialize` with one for the local seat.
-    BoardInteraction* interaction() override { return state_.get(); }
+    BoardInteraction* interaction() { return state_.get(); }
     const BoardInteraction* interaction() const { return state_.get(); }
     // Moves units cell by cell before the move is applied; created by `initialize`.
     UnitMovementAnimator* movementAnimator() const { return movementAnimator_.get(); }
@@ -182,6 +185,10 @@ private:
     void closeSelectionPopup() override;
     void requestRefresh() override { notify(); }
     void clearSelection() override;
+    void selectUnit(const UnitRef& unit) override;
+    void viewCard(CardRef card, std::optional<std::string> label) override;
+    void setVisionMode(SpectatorVisionMode mode) override;
+    void setShowDebugOverlay(bool show) override;
     void setMenuOpen(UnitMenu menu, bool open) override;
     void toggleMoves() override;
     void toggleAttacks() override;

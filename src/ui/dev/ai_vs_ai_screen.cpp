@@ -249,14 +249,14 @@ void AIvsAIUnifiedScreen::rebuild() {
         connect(page_->addButton(QStringLiteral("Back to Menu"), theme::icons::arrowBack, theme::colors::plainButton),
                 &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { close(); }); });
     } else if (!body_) {
-        UnifiedGameController& controller = *controller_;
+        const MatchScreen match = controller_->screen();
         const auto onNewGame = [this] { QTimer::singleShot(0, this, [this] { newGame(); }); };
         const auto onBack = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
         body_ = new UnifiedGameScreenBody(
-            controller,
-            [this, &controller, onNewGame, onBack](QWidget* parent) {
+            match,
+            [this, match, onNewGame, onBack](QWidget* parent) {
                 panel_ = new AIControlPanel(
-                    controller, controller.actions(), onNewGame, onBack, [this] { scheduleRebuild(); }, parent);
+                    match.view, match.actions, onNewGame, onBack, [this] { scheduleRebuild(); }, parent);
                 return panel_;
             },
             UnifiedGameScreenBody::Options{onNewGame, onBack, false, std::nullopt}, this);

@@ -642,9 +642,9 @@ QWidget* OnlineBotTestScreen::buildActionPanel(QWidget* parent) {
     row->addWidget(label, 1);
     row->addWidget(stop);
     layout->addWidget(header);
-    if (UnifiedGameController* viewer = controller(); viewer && viewer->interaction())
-        layout->addWidget(new InlineActionLogWidget(viewer->interaction()->actionLog(), *viewer->interaction(), panel),
-                          1);
+    const GameActionLog* log = controller() ? MatchView(*controller()).actionLog() : nullptr;
+    if (log)
+        layout->addWidget(new InlineActionLogWidget(*log, controller()->actions(), panel), 1);
     else
         layout->addStretch();
     return panel;
@@ -701,7 +701,7 @@ void OnlineBotTestScreen::rebuild() {
             });
         };
         body_ = new UnifiedGameScreenBody(
-            viewer, [this](QWidget* parent) { return buildActionPanel(parent); },
+            viewer.screen(), [this](QWidget* parent) { return buildActionPanel(parent); },
             UnifiedGameScreenBody::Options{onRestart, onBack, false, std::nullopt}, this);
         body_->show();
     }

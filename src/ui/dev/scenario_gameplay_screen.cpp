@@ -176,11 +176,12 @@ void ScenarioGameplayScreen::rebuild() {
         case View::match:
             if (!body_) {
                 UnifiedGameController& controller = *controller_;
+                const MatchScreen match = controller.screen();
                 body_ = new UnifiedGameScreenBody(
-                    controller,
-                    [this, &controller](QWidget* parent) {
+                    match,
+                    [this, match](QWidget* parent) {
                         panel_ = new ScenarioActionPanel(
-                            controller, controller.actions(), scenario_.name,
+                            match.view, match.actions, match.prompts, scenario_.name,
                             [this] { later(&ScenarioGameplayScreen::restartScenario); },
                             [this] { later(&ScenarioGameplayScreen::close); }, parent);
                         return panel_;

@@ -235,12 +235,13 @@ QCoro::Task<void> DebugGameplayScreen::runStart() {
 }
 
 void DebugGameplayScreen::showGame() {
-    UnifiedGameController& controller = *controller_;
+    const MatchScreen match = controller_->screen();
     body_ = new UnifiedGameScreenBody(
-        controller,
-        [this, &controller](QWidget* parent) {
+        match,
+        [this, match](QWidget* parent) {
             actionPanel_ = new ActionPanel(
-                controller, controller.actions(), [this] { QTimer::singleShot(0, this, [this] { newGame(); }); },
+                match.view, match.actions, match.prompts,
+                [this] { QTimer::singleShot(0, this, [this] { newGame(); }); },
                 [this] { QTimer::singleShot(0, this, [this] { close(); }); }, parent);
             return actionPanel_;
         },

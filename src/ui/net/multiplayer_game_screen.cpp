@@ -469,12 +469,12 @@ void MultiplayerGameScreen::handleOpponentGone(const std::string& line) {
 }
 
 void MultiplayerGameScreen::showMatch() {
-    UnifiedGameController& controller = *controller_;
+    const MatchScreen match = controller_->screen();
     const auto leaveLater = [this] { QTimer::singleShot(0, this, [this] { leave(); }); };
     body_ = new UnifiedGameScreenBody(
-        controller,
-        [this, &controller, leaveLater](QWidget* parent) {
-            actionPanel_ = new NetworkActionPanel(controller, controller.actions(), leaveLater, parent);
+        match,
+        [this, match, leaveLater](QWidget* parent) {
+            actionPanel_ = new NetworkActionPanel(match.view, match.actions, leaveLater, parent);
             return actionPanel_;
         },
         UnifiedGameScreenBody::Options{nullptr, leaveLater, false, std::nullopt}, this);

@@ -355,15 +355,15 @@ void StoryGameplayScreen::rebuild() {
     page_->setVisible(next == View::loading || next == View::error);
 
     if (next == View::battle && !body_) {
-        UnifiedGameController& controller = *battle_->controller();
+        const MatchScreen match = battle_->controller()->screen();
         UnifiedGameScreenBody::Options options;
         options.onBack = [this] { QTimer::singleShot(0, this, [this] { leave(); }); };
         options.tutorialHighlightPanel = highlightedPanel_;
         body_ = new UnifiedGameScreenBody(
-            controller,
-            [this, &controller](QWidget* parent) {
+            match,
+            [this, match](QWidget* parent) {
                 actionPanel_ = new StoryActionPanel(
-                    controller, controller.actions(),
+                    match.view, match.actions,
                     [this] {
                         setEndTurnHighlight(false);
                         if (battle_ && battle_->controller())
