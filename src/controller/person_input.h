@@ -15,6 +15,7 @@
 #include "controller/hand_input.h"
 #include "controller/person_input_host.h"
 #include "controller/person_input_mode.h"
+#include "controller/person_prompt.h"
 #include "controller/popup_input.h"
 #include "controller/prompt_input.h"
 #include "controller/socket_input.h"
@@ -138,15 +139,8 @@ public:
     // refusal text otherwise, with nothing changed.
     std::optional<std::string> discardFromHand(int handIndex) override;
 
-    // What a person here must answer before the match goes on: a standby phase held open by an optional
-    // effect (CONTINUE), or a response window in which the person holds priority (PASS or an effect of the
-    // pool). None otherwise.
-    struct PersonPrompt {
-        enum class Kind { standby, response };
-        Kind kind = Kind::standby;
-        Player seat = Player::player1;
-        std::vector<ActivatableEffect> effects;  // the response pool
-    };
+    // What a person here must answer before the match goes on (`PersonPrompt`); none otherwise.
+    using PersonPrompt = quorvane::PersonPrompt;
     std::optional<PersonPrompt> personPrompt() const;
     void continueStandbyPhase() override;
     void passResponseWindow() override;

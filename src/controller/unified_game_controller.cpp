@@ -69,6 +69,7 @@ void UnifiedGameController::notify() {
     if (state_)
         state_->followSelectedCard();
     Q_EMIT changed();
+    changes_.notify();
 }
 
 void UnifiedGameController::dispose() {
@@ -101,6 +102,7 @@ void UnifiedGameController::dispose() {
     discardCompleter.reset();
     pokerGambitCompleter.reset();
     disconnect(this, &UnifiedGameController::changed, nullptr, nullptr);
+    QObject::disconnect(&changes_, &MatchChanges::changed, nullptr, nullptr);
     // An overlay that shows ends now, once: whoever waits on it (the story screen waits on the intro)
     // goes on, while the controller's own waits end quietly through the disposed guard.
     overlays_.endAll();

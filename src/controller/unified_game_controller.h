@@ -25,10 +25,13 @@
 #include "controller/game_over_display.h"
 #include "controller/game_screen_actions.h"
 #include "controller/game_screen_hooks.h"
+#include "controller/match_changes.h"
 #include "controller/match_presentation.h"
+#include "controller/match_running.h"
 #include "controller/match_seat.h"
 #include "controller/match_session.h"
 #include "controller/match_status.h"
+#include "controller/match_view_parts.h"
 #include "controller/network_mirror.h"
 #include "controller/overlay_queue.h"
 #include "controller/person_input.h"
@@ -65,7 +68,7 @@ struct MatchScreen;
 //
 // `dispose` ends everything the controller started: the turn loop, its timers, its sounds and the
 // callbacks of the screen; no coroutine of the controller resumes afterwards.
-class UnifiedGameController : public QObject, private GameScreenActions, private PersonInputHost {
+class UnifiedGameController : public QObject, private GameScreenActions, private PersonInputHost, private MatchRunning {
     Q_OBJECT
     friend class ControllerMatchHooks;
     friend class PersonSeat;
@@ -103,12 +106,12 @@ public:
     QCoro::Task<std::optional<std::string>> moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit, Position target,
                                                              bool chosen = false);
     // A summoned unit waits for its cell and a cell is free for it: the turn cannot end yet.
-    bool placementHoldsTheTurn() const;
+    bool placementHoldsTheTurn() const override;
     bool isAnyAnimationActive() const;
     // Records the result once, tells the peer and starts the countdown of an automatic restart.
     void handleGameOver();
     // The seat this client plays (the mulligan seat).
-    Player localSeat() const;
+    Player localSeat() const override;
 
     // ---- The parts ----
 
@@ -116,6 +119,8 @@ public:
     GameScreenActions& actions() { return *this; }
     // What a game screen is handed: the view, the screen's acts, the person's inputs and the channels.
     MatchScreen screen();
+    // What a match view reads (`MatchView`), each part read-only.
+    const MatchViewParts& viewParts() const { return viewParts_; }
     // The person's input: board clicks, casting and targeting, battle input, sockets and prompts.
     PersonInput& personInput() { return personInput_; }
     const PersonInput& personInput() const { return personInput_; }
@@ -334,6 +339,11 @@ private:
     // A person's play of a hand card through the match's one door: a summon, an item or another card.
     std::optional<std::string> playFromHand(const CardRef& card, CardActivationTargets targets) override;
     void startActivationDisplayTimer(bool resolveWhenDone);
+
+    // The change channel of the screens' views, raised with `changed`, and the parts the views read.
+    MatchChanges changes_;
+    const MatchViewParts viewParts_{session_.match(), state_, config_,   session_,     status_, mirror_, overlays_,
+                                    dialogs_,         focus_, gameOver_, personInput_, *this,   changes_};
 };
 
 }  // namespace quorvane

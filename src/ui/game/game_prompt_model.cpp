@@ -129,7 +129,7 @@ std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions
     if (std::optional<GamePrompt> strip = makeTargetingStrip(view, act, input, compactStrip))
         prompts.push_back(std::move(*strip));
     if (const auto prompt = view.person().prompt()) {
-        if (prompt->kind == PersonInput::PersonPrompt::Kind::standby) {
+        if (prompt->kind == PersonPrompt::Kind::standby) {
             GamePrompt& standby =
                 add(Kind::standby, Shape::centred, promptPalettes::teal, glyphs::timer, QStringLiteral("Standby Phase"),
                     QStringLiteral("An optional effect may be used now"));

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "ai/ai_personality.h"
+#include "controller/match_seat.h"
 #include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/avatar_renderer.h"

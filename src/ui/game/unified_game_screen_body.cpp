@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "content/ui_settings.h"
+#include "controller/match_presentation.h"
 #include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/announce/game_screen_overlays.h"
