@@ -130,6 +130,10 @@ const GameActionLog* MatchView::actionLog() const {
     return parts_.interaction ? &parts_.interaction->actionLog() : nullptr;
 }
 
+void MatchView::disconnectChanges(const QObject* receiver) const {
+    QObject::disconnect(&parts_.changes, nullptr, receiver, nullptr);
+}
+
 BoardInSight MatchView::board() const {
     return BoardInSight(parts_);
 }

@@ -122,6 +122,8 @@ public:
     // Calls `onChange` (in `receiver`'s thread, until `receiver` goes) after every change of the match.
     template <typename Slot>
     QMetaObject::Connection onChanged(const QObject* receiver, Slot&& onChange) const;
+    // Ends every `onChanged` call of the match to `receiver`.
+    void disconnectChanges(const QObject* receiver) const;
 
 private:
     const GameState& game() const;

@@ -197,6 +197,19 @@ MatchScreen UnifiedGameController::screen() {
                        personInput_, personInput_, personInput_, *presentation_};
 }
 
+std::unique_ptr<OwnedMatch> OwnedMatch::create(GameModeConfig config, std::shared_ptr<MatchContext> context) {
+    return std::make_unique<UnifiedGameController>(std::move(config), std::move(context));
+}
+
+MatchView OwnedMatch::view() const {
+    return MatchView(viewParts());
+}
+
+void UnifiedGameController::enableSpectatorMode() {
+    if (state_)
+        state_->enableSpectatorMode();
+}
+
 void UnifiedGameController::selectUnit(const UnitRef& unit) {
     if (state_)
         state_->selectUnit(unit, false);

@@ -34,6 +34,7 @@
 #include "controller/match_view_parts.h"
 #include "controller/network_mirror.h"
 #include "controller/overlay_queue.h"
+#include "controller/owned_match.h"
 #include "controller/person_input.h"
 #include "controller/person_input_host.h"
 #include "controller/remote_seat.h"
@@ -68,7 +69,11 @@ struct MatchScreen;
 //
 // `dispose` ends everything the controller started: the turn loop, its timers, its sounds and the
 // callbacks of the screen; no coroutine of the controller resumes afterwards.
-class UnifiedGameController : public QObject, private GameScreenActions, private PersonInputHost, private MatchRunning {
+class UnifiedGameController : public QObject,
+                              public OwnedMatch,
+                              private GameScreenActions,
+                              private PersonInputHost,
+                              private MatchRunning {
     Q_OBJECT
     friend class ControllerMatchHooks;
     friend class PersonSeat;
@@ -91,8 +96,8 @@ public:
 
     // Sets up the match from the configuration and the card pool; never throws: a failure is recorded in
     // `status().initError()`.
-    QCoro::Task<void> initialize(CardPool cardPool);
-    void dispose();
+    QCoro::Task<void> initialize(CardPool cardPool) override;
+    void dispose() override;
     bool isDisposed() const override { return disposed; }
     // Emits `changed()`; nothing once disposed.
     void notify() override;
@@ -118,27 +123,29 @@ public:
     // What the widgets of the game screen do.
     GameScreenActions& actions() { return *this; }
     // What a game screen is handed: the view, the screen's acts, the person's inputs and the channels.
-    MatchScreen screen();
+    MatchScreen screen() override;
     // What a match view reads (`MatchView`), each part read-only.
-    const MatchViewParts& viewParts() const { return viewParts_; }
+    const MatchViewParts& viewParts() const override { return viewParts_; }
+    void enableSpectatorMode() override;
+    UnifiedGameController& controller() override { return *this; }
     // The person's input: board clicks, casting and targeting, battle input, sockets and prompts.
     PersonInput& personInput() { return personInput_; }
     const PersonInput& personInput() const { return personInput_; }
     // The match (set-up, facade, seats, result); the facade is read through its const views and changed
     // only through its operations.
-    MatchSession& session() { return session_; }
+    MatchSession& session() override { return session_; }
     const MatchSession& session() const { return session_; }
     GameManager& match() { return session_.match(); }
     const GameManager& match() const { return session_.match(); }
     // The one path of every seat's act here: applied through the match's door, then sent to the peer.
-    ActionResult post(const GameAction& action) { return posting_.post(action); }
+    ActionResult post(const GameAction& action) override { return posting_.post(action); }
     ActionPost& posting() { return posting_; }
     // What this client sends to the network peer and shows of its acting.
     NetworkMirror& mirror() { return mirror_; }
     const NetworkMirror& mirror() const { return mirror_; }
-    const GameModeConfig& config() const { return config_; }
+    const GameModeConfig& config() const override { return config_; }
     GameModeConfig& config() { return config_; }
-    const std::shared_ptr<MatchContext>& context() const { return context_; }
+    const std::shared_ptr<MatchContext>& context() const override { return context_; }
     // The board's presentation channels of this controller's matches, fed from the match's events.
     MatchPresentation& presentation() { return *presentation_; }
     // The board-interaction state; replaced by `initialize` with one for the local seat.
@@ -153,11 +160,11 @@ public:
     const BoardFocus& focus() const { return focus_; }
     BoardFocus& focus() { return focus_; }
     const MatchStatus& status() const { return status_; }
-    MatchStatus& status() { return status_; }
+    MatchStatus& status() override { return status_; }
     const GameOverDisplay& gameOver() const { return gameOver_; }
     GameOverDisplay& gameOver() { return gameOver_; }
     // The screen's callbacks and audio, set by the screen that shows the match.
-    GameScreenHooks& screenHooks() { return hooks_; }
+    GameScreenHooks& screenHooks() override { return hooks_; }
 
 Q_SIGNALS:
     void changed();
