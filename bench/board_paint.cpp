@@ -100,7 +100,7 @@ QSize boardSize() {
 
 void BM_BoardFullFrame1920(benchmark::State& bench) {
     MidGame& game = midGame();
-    GameBoardWidget board(*game.controller, game.controller->actions());
+    GameBoardWidget board(*game.controller, game.controller->personInput());
     board.resize(boardSize());
     board.refresh();
     QImage frame(board.size(), QImage::Format_ARGB32_Premultiplied);
@@ -126,7 +126,7 @@ BENCHMARK(BM_BoardModelPerChange)->Unit(benchmark::kMicrosecond);
 
 void BM_HandStripPaint1920(benchmark::State& bench) {
     MidGame& game = midGame();
-    HandAreaWidget hand(*game.controller, game.controller->actions());
+    HandAreaWidget hand(*game.controller, game.controller->actions(), game.controller->personInput());
     const GameScreenLayout layout = GameScreenLayout::compute(QSizeF(1920, 1080), UISettings::instance());
     hand.resize(GameScreenLayout::inner(layout.handArea).toAlignedRect().size());
     hand.refresh();
@@ -141,7 +141,7 @@ BENCHMARK(BM_HandStripPaint1920)->Unit(benchmark::kMicrosecond);
 // A hover moving from one move cell to the next: the cells it repaints and their share of the board.
 void BM_BoardHoverChange(benchmark::State& bench) {
     MidGame& game = midGame();
-    GameBoardWidget board(*game.controller, game.controller->actions());
+    GameBoardWidget board(*game.controller, game.controller->personInput());
     board.resize(boardSize());
     board.refresh();
     const std::vector<Position> moves =
@@ -226,7 +226,7 @@ void makeBoardBusy(MidGame& game, GameBoardWidget& board) {
 
 void BM_BoardBusyFrame1920(benchmark::State& bench) {
     MidGame& game = midGame();
-    GameBoardWidget board(*game.controller, game.controller->actions());
+    GameBoardWidget board(*game.controller, game.controller->personInput());
     board.resize(boardSize());
     board.refresh();
     makeBoardBusy(game, board);

@@ -3,20 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controller/board_focus.h"
 #include "controller/match_view.h"
+#include "controller/match_view_parts.h"
+#include "match/game_manager.h"
 #include "model/game_state.h"
 #include "model/seat_sight.h"
 
 namespace quorvane {
 
-BoardInSight::BoardInSight(const UnifiedGameController& controller) : controller_(controller) {}
+BoardInSight::BoardInSight(const MatchViewParts& parts) : parts_(parts) {}
 
 const GameState& BoardInSight::game() const {
-    return controller_.match().state();
+    return parts_.match.state();
 }
 
 std::optional<Player> BoardInSight::viewer() const {
-    return MatchView(controller_).viewer();
+    return MatchView(parts_).viewer();
 }
 
 SeatSight BoardInSight::sight() const {
@@ -135,7 +138,7 @@ std::optional<Tile> BoardInSight::tileAt(Position cell) const {
 }
 
 const std::map<std::string, VisualPosition>& BoardInSight::movingUnits() const {
-    return controller_.focus().animatingPositions();
+    return parts_.focus.animatingPositions();
 }
 
 }  // namespace quorvane

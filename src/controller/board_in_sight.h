@@ -16,7 +16,7 @@ namespace quorvane {
 
 class GameState;
 class SeatSight;
-class UnifiedGameController;
+struct MatchViewParts;
 
 // What the viewer is shown on a cell: a unit, and whether it is the viewer's memory of a building.
 struct ShownUnit {
@@ -27,13 +27,13 @@ struct ShownUnit {
 // The board as a view's viewer sees it (`MatchView::board()`): another seat's unit on a cell out of sight
 // or concealed from the viewer is not given out, a remembered building is shown as it was last seen, and
 // another seat's trap only once revealed. Without a viewer (a spectator's show-all) everything is seen.
-// Holds the controller, as the view does, so it outlives the view it was taken from.
+// Holds the view's parts, as the view does, so it outlives the view it was taken from.
 class BoardInSight {
 public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
     using KnownUnit = std::shared_ptr<const UnitOnBoard>;
 
-    explicit BoardInSight(const UnifiedGameController& controller);
+    explicit BoardInSight(const MatchViewParts& parts);
 
     // The viewer sees the cell (every cell without a viewer).
     bool sees(Position cell) const;
@@ -83,7 +83,7 @@ private:
     bool showsMoving(const UnitOnBoard& unit, const VisualPosition& drawn) const;
     bool mayShow(const UnitOnBoard& unit) const;
 
-    const UnifiedGameController& controller_;
+    const MatchViewParts& parts_;
 };
 
 }  // namespace quorvane

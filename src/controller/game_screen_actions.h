@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "controller/person_input_mode.h"
@@ -12,13 +13,12 @@
 
 namespace quorvane {
 
-class BoardInteraction;
-class PersonInput;
 class UnitOnBoard;
 
 // What the widgets of a game screen do to the match: turn control, the unit menu's acts, the answers to
-// the screen's dialogs, the ends of the overlays they draw and the person's taps and casts. Implemented
-// over the game controller (`UnifiedGameController::actions()`); the widgets read through the match view.
+// the screen's dialogs, the ends of the overlays they draw and what the person selects beside the taps.
+// Implemented over the game controller (`UnifiedGameController::actions()`); the widgets read through the
+// match view, and the person's taps and casts reach them as the small inputs `PersonInput` implements.
 class GameScreenActions {
 public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
@@ -61,12 +61,8 @@ public:
     virtual void onPreBattleIntroComplete() = 0;
     virtual void onDrawNotificationComplete() = 0;
 
-    // ---- The person's taps and casts ----
+    // ---- The person's view of the board ----
 
-    virtual PersonInput& personInput() = 0;
-    // The person's board-interaction state (selection, open menus, vision mode, the card on show in the
-    // info panel); null until the match is set up.
-    virtual BoardInteraction* interaction() = 0;
     // Closes the selection popup; what is selected stays selected.
     virtual void closeSelectionPopup() = 0;
     // The screen changed what it shows beside the match (a dialog opened or closed): its readers read again.
@@ -76,6 +72,13 @@ public:
 
     // Clears what the person has selected (the hand card stays; see `BoardInteraction::clearSelection`).
     virtual void clearSelection() = 0;
+    // Selects the unit (the person's own or another seat's, as the board shows it).
+    virtual void selectUnit(const UnitRef& unit) = 0;
+    // Shows the card in the info panel under the label (a card named in the action log).
+    virtual void viewCard(CardRef card, std::optional<std::string> label) = 0;
+    // The spectator's vision (whose sight the board shows) and the development overlay of the board.
+    virtual void setVisionMode(SpectatorVisionMode mode) = 0;
+    virtual void setShowDebugOverlay(bool show) = 0;
     virtual void setMenuOpen(UnitMenu menu, bool open) = 0;
     // Shows or hides the selected unit's move and attack cells.
     virtual void toggleMoves() = 0;

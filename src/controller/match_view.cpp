@@ -2,55 +2,65 @@
 
 #include <algorithm>
 
+#include "controller/board_interaction.h"
+#include "controller/match_changes.h"
+#include "controller/match_running.h"
+#include "controller/match_session.h"
+#include "controller/match_status.h"
+#include "controller/network_mirror.h"
+#include "controller/unified_game_controller.h"
+#include "match/game_manager.h"
 #include "model/game_state.h"
 
 namespace quorvane {
 
-MatchView::MatchView(const UnifiedGameController& controller) : controller_(controller) {}
+MatchView::MatchView(const MatchViewParts& parts) : parts_(parts) {}
+
+MatchView::MatchView(const UnifiedGameController& controller) : MatchView(controller.viewParts()) {}
 
 bool MatchView::hasMatch() const {
-    return controller_.match().hasMatch() && controller_.interaction();
+    return parts_.match.hasMatch() && parts_.interaction;
 }
 
 bool MatchView::isDisposed() const {
-    return controller_.isDisposed();
+    return parts_.running.isDisposed();
 }
 
 const GameModeConfig& MatchView::config() const {
-    return controller_.config();
+    return parts_.config;
 }
 
 const QObject* MatchView::guard() const {
-    return &controller_;
+    return &parts_.changes;
 }
 
 bool MatchView::isPaused() const {
-    return controller_.status().isPaused();
+    return parts_.status.isPaused();
 }
 
 const AIPersonality* MatchView::computerPersonality(Player seat) const {
-    const AIController* computer = controller_.session().computerPlayerOf(seat);
+    const AIController* computer = parts_.session.computerPlayerOf(seat);
     return computer ? &computer->personality() : nullptr;
 }
 
 const GameState& MatchView::game() const {
-    return controller_.match().state();
+    return parts_.match.state();
 }
 
 std::optional<Player> MatchView::viewer() const {
-    return controller_.interaction()->visionPlayer();
+    return parts_.interaction->visionPlayer();
 }
 
 Player MatchView::personsSeat() const {
-    return controller_.interaction()->humanPlayer();
+    return parts_.interaction->humanPlayer();
 }
 
 Player MatchView::localSeat() const {
-    return controller_.localSeat();
+    return parts_.running.localSeat();
 }
 
 bool MatchView::isSpectating() const {
-    return controller_.interaction()->selection().isSpectatorMode;
+    return parts_.interaction->selection().isSpectatorMode;
 }
 
 bool MatchView::mayLookInto(Player seat) const {
@@ -101,39 +111,47 @@ PlayerState MatchView::seatAsSeen(Player seat) const {
 }
 
 int MatchView::turnNumber() const {
-    return controller_.match().hasMatch() ? controller_.match().state().turnNumber : 0;
+    return parts_.match.hasMatch() ? parts_.match.state().turnNumber : 0;
 }
 
 const std::vector<std::string>& MatchView::battleLogLines() const {
-    return controller_.status().battleLogLines();
+    return parts_.status.battleLogLines();
 }
 
 const std::string& MatchView::statusMessage() const {
-    return controller_.status().statusMessage();
+    return parts_.status.statusMessage();
 }
 
 const std::optional<std::pair<std::string, std::string>>& MatchView::remoteActingStatus() const {
-    return controller_.mirror().remoteActingStatus();
+    return parts_.mirror.remoteActingStatus();
+}
+
+const GameActionLog* MatchView::actionLog() const {
+    return parts_.interaction ? &parts_.interaction->actionLog() : nullptr;
+}
+
+void MatchView::disconnectChanges(const QObject* receiver) const {
+    QObject::disconnect(&parts_.changes, nullptr, receiver, nullptr);
 }
 
 BoardInSight MatchView::board() const {
-    return BoardInSight(controller_);
+    return BoardInSight(parts_);
 }
 
 PersonsInteraction MatchView::person() const {
-    return PersonsInteraction(controller_);
+    return PersonsInteraction(parts_);
 }
 
 SeatRules MatchView::rules() const {
-    return SeatRules(controller_);
+    return SeatRules(parts_);
 }
 
 ShownOverlays MatchView::overlays() const {
-    return ShownOverlays(controller_);
+    return ShownOverlays(parts_);
 }
 
 ShownResult MatchView::result() const {
-    return ShownResult(controller_);
+    return ShownResult(parts_);
 }
 
 }  // namespace quorvane

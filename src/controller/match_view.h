@@ -11,32 +11,41 @@
 #include <QObject>
 
 #include "controller/board_in_sight.h"
+#include "controller/game_mode_config.h"
+#include "controller/match_changes.h"
+#include "controller/match_view_parts.h"
 #include "controller/persons_interaction.h"
 #include "controller/seat_rules.h"
 #include "controller/shown_overlays.h"
 #include "controller/shown_result.h"
-#include "controller/unified_game_controller.h"
 #include "model/player_state.h"
 
 namespace quorvane {
 
+class GameState;
+class UnifiedGameController;
+struct AIPersonality;
+
+class GameActionLog;
+
 // What a game screen reads of a running match, made for one viewing seat: the interaction state's
-// vision seat (the person's own, the spectated one, or nobody in a spectator's show-all). It reads the
-// controller and never changes it; the screens change the match only through the controller's operations.
+// vision seat (the person's own, the spectated one, or nobody in a spectator's show-all). It is built over
+// the match, the person's interaction state and what the controller shows beside them (`MatchViewParts`),
+// each read-only; the screens change the match only through their actions and the person's inputs.
 //
 // The other seat's hand reaches a screen only as a count: `handOf` gives the cards of a seat the viewer
 // may look into (its own; any seat under show-all) and nothing for the other. The public parts of the
 // match (phase, current seat, turn, each seat's side) are read here; a seat's side comes with the cards
 // the viewer may not see replaced by a face-down stand-in.
 //
-// The rest is answered in sections, each a small value class holding the controller as the view does
+// The rest is answered in sections, each a small value class holding the parts as the view does
 // (so a section taken from a temporary view does not dangle) and keeping the view's rules:
 // `board()` (the board as the viewer sees it: units, fog memory, traps), `person()` (the person's
 // interaction and turn, empty where it would show a hand the viewer may not look into), `rules()` (the
 // rules' questions for the viewed seat, answered from the match inside; the match itself is never
 // handed out), `overlays()` (the timed overlays) and `result()` (the match's result).
 //
-// `onChanged` joins the screen to the controller's one change channel (`UnifiedGameController::changed`).
+// `onChanged` joins the screen to the match's one change channel (`MatchChanges`).
 class MatchView {
 public:
     using CardRef = std::shared_ptr<const CardModel>;
@@ -44,7 +53,8 @@ public:
     using KnownUnit = BoardInSight::KnownUnit;
     using ShownUnit = quorvane::ShownUnit;
 
-    // Implicit: a screen's reader takes the controller it is handed as its view.
+    explicit MatchView(const MatchViewParts& parts);
+    // Implicit: a reader handed the controller takes its parts as the view.
     MatchView(const UnifiedGameController& controller);  // NOLINT(google-explicit-constructor)
 
     // ---- The match ----
@@ -96,6 +106,8 @@ public:
     const std::string& statusMessage() const;
     // What the peer's seat is doing in a network match, shown while it acts: a title and a line.
     const std::optional<std::pair<std::string, std::string>>& remoteActingStatus() const;
+    // The person's log of the match's acts, null until the match is set up.
+    const GameActionLog* actionLog() const;
 
     // ---- The sections ----
 
@@ -107,19 +119,21 @@ public:
 
     // ---- The change channel ----
 
-    // Calls `onChange` (in `receiver`'s thread, until `receiver` goes) after every change of the controller.
+    // Calls `onChange` (in `receiver`'s thread, until `receiver` goes) after every change of the match.
     template <typename Slot>
     QMetaObject::Connection onChanged(const QObject* receiver, Slot&& onChange) const;
+    // Ends every `onChanged` call of the match to `receiver`.
+    void disconnectChanges(const QObject* receiver) const;
 
 private:
     const GameState& game() const;
 
-    const UnifiedGameController& controller_;
+    const MatchViewParts& parts_;
 };
 
 template <typename Slot>
 QMetaObject::Connection MatchView::onChanged(const QObject* receiver, Slot&& onChange) const {
-    return QObject::connect(&controller_, &UnifiedGameController::changed, receiver, std::forward<Slot>(onChange));
+    return QObject::connect(&parts_.changes, &MatchChanges::changed, receiver, std::forward<Slot>(onChange));
 }
 
 }  // namespace quorvane

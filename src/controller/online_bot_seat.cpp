@@ -1,5 +1,7 @@
 #include "controller/online_bot_seat.h"
 
+#include "controller/unified_game_controller.h"
+
 #include <utility>
 
 #include "controller/network_game_start.h"
@@ -138,6 +140,10 @@ void OnlineBotSeat::stop() {
     link_.reset();
     if (controller_)
         controller_->dispose();
+}
+
+OwnedMatch* OnlineBotSeat::match() const {
+    return controller_.get();
 }
 
 }  // namespace quorvane

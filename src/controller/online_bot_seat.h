@@ -9,12 +9,14 @@
 
 #include <QCoro/QCoroTask>
 
-#include "controller/unified_game_controller.h"
+#include "controller/owned_match.h"
 #include "foundation/log.h"
 #include "foundation/task_guard.h"
 #include "net/game_message.h"
 
 namespace quorvane {
+
+class UnifiedGameController;
 
 class NetworkMatchLink;
 
@@ -29,7 +31,7 @@ class OnlineBotSeat {
 public:
     enum class Role { viewer, headless };
     using Send = std::function<void(const GameMessage&)>;
-    using CardPool = UnifiedGameController::CardPool;
+    using CardPool = OwnedMatch::CardPool;
 
     static constexpr std::int64_t kSetupWaitStepMs = 100;
     static constexpr int kSetupWaitSteps = 100;
@@ -51,6 +53,8 @@ public:
     void stop();
 
     UnifiedGameController* controller() const { return controller_.get(); }
+    // The match as its owning screen drives it; null before the match exists.
+    OwnedMatch* match() const;
     std::shared_ptr<UnifiedGameController> sharedController() const { return controller_; }
     Role role() const { return role_; }
 

@@ -10,8 +10,15 @@
 #include <QRectF>
 
 #include "chain/activatable_effect.h"
+#include "controller/board_input.h"
+#include "controller/discard_input.h"
+#include "controller/hand_input.h"
 #include "controller/person_input_host.h"
 #include "controller/person_input_mode.h"
+#include "controller/person_prompt.h"
+#include "controller/popup_input.h"
+#include "controller/prompt_input.h"
+#include "controller/socket_input.h"
 #include "foundation/clock.h"
 #include "model/card_activation.h"
 #include "model/card_model.h"
@@ -41,8 +48,14 @@ struct PlayerState;
 // for from a person and the person's own discard. It writes the board-interaction state and acts
 // through the match's one door; refusals reach the person through the screen's `onError`. Owned by the
 // game controller (`UnifiedGameController::personInput()`), which hands it the parts it reads and sets
-// and answers the operations of `PersonInputHost`.
-class PersonInput {
+// and answers the operations of `PersonInputHost`. The widgets of the game screen each get the part they
+// use: `BoardInput`, `HandInput`, `PopupInput`, `SocketInput`, `PromptInput` and `DiscardInput`.
+class PersonInput : public BoardInput,
+                    public HandInput,
+                    public PopupInput,
+                    public SocketInput,
+                    public PromptInput,
+                    public DiscardInput {
 public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
     using CardRef = std::shared_ptr<const CardModel>;
@@ -78,64 +91,67 @@ public:
 
     // A primary click on a cell showing `unit` (or none); returns once handled, attacks and battle
     // abilities awaited inside. Refusals reach the person through `onError`.
-    QCoro::Task<void> onCellTap(Position cell, UnitRef unit);
+    QCoro::Task<void> onCellTap(Position cell, UnitRef unit) override;
     // A secondary click: inspects the cell.
-    void onCellSecondaryTap(Position cell);
+    void onCellSecondaryTap(Position cell) override;
     // Where the board drew the selected element; moves of at most 1 pixel on every edge are ignored.
-    void onSelectedElementPositionChanged(QRectF rect);
+    void onSelectedElementPositionChanged(QRectF rect) override;
+
+    // ---- What the pointer selects and hovers (person_input_selection.cpp) ----
+
+    // The cell under the pointer on the board, none when it left the board.
+    void hoverCell(std::optional<Position> cell) override;
+    void selectCard(int index) override;
+    // Clears what the person has selected (see `BoardInteraction::clearSelection`).
+    void clearSelection() override;
+    void hoverCard(std::optional<int> index) override;
+    void toggleDiscardPick(int index) override;
 
     // ---- Battle-phase input (person_input_battle.cpp) ----
 
     // Starts the battle turn of a unit whose seat a person here plays (wired to the turn loop).
     void handleBattlePhaseUnitTurn(UnitRef unit);
-    void onWaitBattleAction();
-    void onAttackTypeSelected(const std::string& manifest);
-    QCoro::Task<void> onUseBattleAbility(UnitRef unit);
-    void onAbilityCostSelected(int amount);
-    void onAbilityCostCancelled();
+    void onWaitBattleAction() override;
+    void onAttackTypeSelected(const std::string& manifest) override;
+    QCoro::Task<void> onUseBattleAbility(UnitRef unit) override;
+    void onAbilityCostSelected(int amount) override;
+    void onAbilityCostCancelled() override;
 
     // ---- What the turn loop waits for from a person (person_input_prompts.cpp) ----
 
     // The hand-limit discard request, taken by the screen that answers it: the seat's state, or null when
     // no request waits (or it was taken already, or is answered). The request's field is cleared.
-    const PlayerState* takeDiscardRequest();
+    const PlayerState* takeDiscardRequest() override;
     // Discards the cards at these indices of the requesting seat's hand and answers the request with true:
     // checked (a request is open, the indices exist, differ and bring the hand down to the hand limit, no
     // further), logged, and sent to the peer as one "discard" action. The refusal text otherwise, with
     // nothing changed.
-    std::optional<std::string> discardForHandLimit(const std::vector<int>& handIndices);
+    std::optional<std::string> discardForHandLimit(const std::vector<int>& handIndices) override;
     // The seat whose hand-limit discard is open (taken or not), or none.
-    std::optional<Player> discardRequestSeat() const;
+    std::optional<Player> discardRequestSeat() const override;
 
     // ---- The person's own discard from the card detail (person_input_hand_discard.cpp) ----
 
     // Why the person may not discard the card at this index of their own hand now, or none: only in
     // their own main phase, never in spectator mode or a network match, and not a card being played.
-    std::optional<std::string> handDiscardRefusal(int handIndex) const;
+    std::optional<std::string> handDiscardRefusal(int handIndex) const override;
     // Discards that card to the person's scrap pile, logs it and clears a selection at or after it; the
     // refusal text otherwise, with nothing changed.
-    std::optional<std::string> discardFromHand(int handIndex);
+    std::optional<std::string> discardFromHand(int handIndex) override;
 
-    // What a person here must answer before the match goes on: a standby phase held open by an optional
-    // effect (CONTINUE), or a response window in which the person holds priority (PASS or an effect of the
-    // pool). None otherwise.
-    struct PersonPrompt {
-        enum class Kind { standby, response };
-        Kind kind = Kind::standby;
-        Player seat = Player::player1;
-        std::vector<ActivatableEffect> effects;  // the response pool
-    };
+    // What a person here must answer before the match goes on (`PersonPrompt`); none otherwise.
+    using PersonPrompt = quorvane::PersonPrompt;
     std::optional<PersonPrompt> personPrompt() const;
-    void continueStandbyPhase();
-    void passResponseWindow();
+    void continueStandbyPhase() override;
+    void passResponseWindow() override;
     // Activates the pool's effect at `index` (aimed at the first fitting unit when it needs one); the
     // refusal text goes to `onError` and is returned.
-    std::optional<std::string> useResponseEffect(std::size_t index);
+    std::optional<std::string> useResponseEffect(std::size_t index) override;
 
     // ---- Card casting and targeting (person_input_casting.cpp) ----
 
     // Plays the selected hand card at once or enters the targeting or selection mode it needs.
-    void onCastCard();
+    void onCastCard() override;
     // Ends every aiming mode as its cancel would, the card still in the hand or in its socket slot and
     // nothing paid: no aiming outlives the turn.
     void cancelAiming();
@@ -143,24 +159,24 @@ public:
     void castSpellWithTarget(const CardRef& card, const UnitRef& target);
     // The cells where the person may set the trap card now, as the person sees the board: a unit of the
     // other seat the person cannot see keeps no cell out.
-    std::vector<Position> getValidTrapCells(const CardModel& card) const;
-    void confirmTributeSelection();
-    void cancelTributeSelection();
-    void confirmDiscardCostAndCast();
+    std::vector<Position> getValidTrapCells(const CardModel& card) const override;
+    void confirmTributeSelection() override;
+    void cancelTributeSelection() override;
+    void confirmDiscardCostAndCast() override;
     void confirmSwapSelection();
     void confirmSpellTilePlacement(Position cell);
-    void confirmLumenarSocketTarget(Player owner, int slot);
-    void handleDualLumenarSocketSelection(Player owner, int slot);
+    void confirmLumenarSocketTarget(Player owner, int slot) override;
+    void handleDualLumenarSocketSelection(Player owner, int slot) override;
 
     // ---- Socket operations (person_input_sockets.cpp) ----
 
     // Slot codes 0 to 4 socket face-down, 100 to 104 face-up into slot code - 100.
-    void onSocketCard(int slotCode);
-    void onSocketSlotTap(int slot);
-    void onSelectSocketForCast(int slot);
-    void onSocketCardTap(const CardRef& card, const std::string& label);
-    void onToggleSocketEnabled(int slot);
-    void onCastFromSocket(int slot);
+    void onSocketCard(int slotCode) override;
+    void onSocketSlotTap(int slot) override;
+    void onSelectSocketForCast(int slot) override;
+    void onSocketCardTap(const CardRef& card, const std::string& label) override;
+    void onToggleSocketEnabled(int slot) override;
+    void onCastFromSocket(int slot) override;
     void showFaceUpSocketBanner(const CardRef& card, Player seat);
 
 private:

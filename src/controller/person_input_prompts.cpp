@@ -74,7 +74,7 @@ std::optional<std::string> PersonInput::discardForHandLimit(const std::vector<in
     return std::nullopt;
 }
 
-std::optional<PersonInput::PersonPrompt> PersonInput::personPrompt() const {
+std::optional<PersonPrompt> PersonInput::personPrompt() const {
     if (!match_.hasMatch() || host_.isDisposed())
         return std::nullopt;
     const GameState& game = match_.state();

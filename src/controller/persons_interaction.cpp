@@ -1,76 +1,85 @@
 #include "controller/persons_interaction.h"
 
+#include "controller/board_focus.h"
+#include "controller/board_interaction.h"
+#include "controller/match_running.h"
 #include "controller/match_view.h"
+#include "controller/match_view_parts.h"
+#include "controller/person_input.h"
 
 namespace quorvane {
 
-PersonsInteraction::PersonsInteraction(const UnifiedGameController& controller) : controller_(controller) {}
+PersonsInteraction::PersonsInteraction(const MatchViewParts& parts) : parts_(parts) {}
 
 bool PersonsInteraction::showsHand() const {
-    const MatchView view(controller_);
+    const MatchView view(parts_);
     return view.mayLookInto(view.personsSeat());
 }
 
 const PersonInputMode& PersonsInteraction::inputMode() const {
     static const PersonInputMode kIdle;
-    return showsHand() ? controller_.interaction()->inputMode() : kIdle;
+    return showsHand() ? parts_.interaction->inputMode() : kIdle;
 }
 
 const PersonSelection& PersonsInteraction::selection() const {
-    return controller_.interaction()->selection();
+    return parts_.interaction->selection();
 }
 
 PersonsInteraction::UnitRef PersonsInteraction::selectedUnit() const {
-    return controller_.interaction()->selectedUnit();
+    return parts_.interaction->selectedUnit();
 }
 
 PersonsInteraction::CardRef PersonsInteraction::selectedCard() const {
-    return showsHand() ? controller_.interaction()->selectedCard() : nullptr;
+    return showsHand() ? parts_.interaction->selectedCard() : nullptr;
 }
 
 PersonsInteraction::CardRef PersonsInteraction::hoveredCard() const {
-    return showsHand() ? controller_.interaction()->hoveredCard() : nullptr;
+    return showsHand() ? parts_.interaction->hoveredCard() : nullptr;
+}
+
+std::optional<int> PersonsInteraction::selectedCardIndex() const {
+    return parts_.interaction->selectedCardIndex();
 }
 
 const std::optional<PendingUnitPlacement>& PersonsInteraction::pendingPlacement() const {
     static const std::optional<PendingUnitPlacement> kNone;
-    return showsHand() ? controller_.interaction()->pendingPlacement() : kNone;
+    return showsHand() ? parts_.interaction->pendingPlacement() : kNone;
 }
 
 const PersonsInteraction::UnitRef& PersonsInteraction::currentBattleUnit() const {
-    return controller_.focus().currentBattleUnit();
+    return parts_.focus.currentBattleUnit();
 }
 
 bool PersonsInteraction::isWaitingForPlacement() const {
-    return controller_.interaction()->pendingPlacement() || controller_.focus().pendingPlacementCard();
+    return parts_.interaction->pendingPlacement() || parts_.focus.pendingPlacementCard();
 }
 
 bool PersonsInteraction::paidUnitWaitsForCell() const {
-    return controller_.focus().pendingPlacementCard() != nullptr;
+    return parts_.focus.pendingPlacementCard() != nullptr;
 }
 
 bool PersonsInteraction::placementHoldsTheTurn() const {
-    return controller_.placementHoldsTheTurn();
+    return parts_.running.placementHoldsTheTurn();
 }
 
 const std::optional<QRectF>& PersonsInteraction::selectedElementRect() const {
-    return controller_.focus().selectedElementRect();
+    return parts_.focus.selectedElementRect();
 }
 
 std::uint64_t PersonsInteraction::selectionAnchorRequest() const {
-    return controller_.focus().selectionAnchorRequest();
+    return parts_.focus.selectionAnchorRequest();
 }
 
 PersonsInteraction::CardRef PersonsInteraction::paidCardAwaitingCell() const {
-    return showsHand() ? controller_.focus().pendingPlacementCard() : nullptr;
+    return showsHand() ? parts_.focus.pendingPlacementCard() : nullptr;
 }
 
-std::optional<PersonInput::PersonPrompt> PersonsInteraction::prompt() const {
-    return controller_.personInput().personPrompt();
+std::optional<PersonPrompt> PersonsInteraction::prompt() const {
+    return parts_.person.personPrompt();
 }
 
 std::optional<Player> PersonsInteraction::handLimitDiscardSeat() const {
-    return controller_.personInput().discardRequestSeat();
+    return parts_.person.discardRequestSeat();
 }
 
 }  // namespace quorvane

@@ -6,27 +6,27 @@
 
 #include <QRectF>
 
-#include "controller/person_input.h"
 #include "controller/person_input_mode.h"
+#include "controller/person_prompt.h"
 #include "controller/person_selection.h"
 #include "model/card_model.h"
 #include "model/unit_on_board.h"
 
 namespace quorvane {
 
-class UnifiedGameController;
+struct MatchViewParts;
 
 // The person's interaction and turn as a view's viewer may see them (`MatchView::person()`): the active
 // targeting or selection mode, what the person has picked and hovers, the card waiting for its cell and
 // the unit whose battle turn runs. What would show a card of the person's hand (the mode, the picked and
 // hovered cards, the pending placement) is empty for a viewer who may not look into that hand.
-// Holds the controller, as the view does, so it outlives the view it was taken from.
+// Holds the view's parts, as the view does, so it outlives the view it was taken from.
 class PersonsInteraction {
 public:
     using CardRef = std::shared_ptr<const CardModel>;
     using UnitRef = std::shared_ptr<UnitOnBoard>;
 
-    explicit PersonsInteraction(const UnifiedGameController& controller);
+    explicit PersonsInteraction(const MatchViewParts& parts);
 
     // The active targeting or selection mode of the person (idle for a viewer who may not look into the
     // person's hand), and what the person has picked and hovers.
@@ -37,6 +37,8 @@ public:
     // The selected and the hovered card of the person's hand, null for a viewer who may not look into it.
     CardRef selectedCard() const;
     CardRef hoveredCard() const;
+    // Where the selected card stands in the person's hand now (it follows the card), or none.
+    std::optional<int> selectedCardIndex() const;
     // The person's summoned unit card waiting for its cell (none for a viewer who may not look into the
     // person's hand).
     const std::optional<PendingUnitPlacement>& pendingPlacement() const;
@@ -58,7 +60,7 @@ public:
     CardRef paidCardAwaitingCell() const;
     // The standby or response prompt waiting for a seat a person plays on this client (none for a
     // spectator): its effects are that seat's own.
-    std::optional<PersonInput::PersonPrompt> prompt() const;
+    std::optional<PersonPrompt> prompt() const;
     // The seat that must discard down to the hand limit, while it must.
     std::optional<Player> handLimitDiscardSeat() const;
 
@@ -66,7 +68,7 @@ private:
     // The viewer may look into the person's hand.
     bool showsHand() const;
 
-    const UnifiedGameController& controller_;
+    const MatchViewParts& parts_;
 };
 
 }  // namespace quorvane

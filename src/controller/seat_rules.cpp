@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controller/match_view.h"
+#include "controller/match_view_parts.h"
 #include "match/game_manager.h"
 #include "model/game_state.h"
 #include "model/seat_sight.h"
@@ -29,10 +30,10 @@ bool seesEnemyUnit(const GameState& game, Player seat, bool skipStructures) {
 
 }  // namespace
 
-SeatRules::SeatRules(const UnifiedGameController& controller) : controller_(controller) {}
+SeatRules::SeatRules(const MatchViewParts& parts) : parts_(parts) {}
 
 const GameManager& SeatRules::manager() const {
-    return controller_.match();
+    return parts_.match;
 }
 
 const GameState& SeatRules::game() const {
@@ -40,7 +41,7 @@ const GameState& SeatRules::game() const {
 }
 
 Player SeatRules::viewedSeat() const {
-    return MatchView(controller_).viewer().value_or(game().currentPlayer);
+    return MatchView(parts_).viewer().value_or(game().currentPlayer);
 }
 
 int SeatRules::costOf(const CardModel& card) const {
@@ -100,7 +101,7 @@ bool SeatRules::canPlay(const CardModel& card) const {
     const Player seat = viewedSeat();
     return game().phase == GamePhase::mainPhase && game().currentPlayer == seat &&
            game().getPlayerState(seat).flow >= costOf(card) && !isEquipped(card) && hasTargets(card) &&
-           isPlaceable(card) && !MatchView(controller_).person().isWaitingForPlacement();
+           isPlaceable(card) && !MatchView(parts_).person().isWaitingForPlacement();
 }
 
 std::vector<Position> SeatRules::moveCells(const UnitRef& unit) const {

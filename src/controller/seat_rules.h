@@ -18,17 +18,17 @@ namespace quorvane {
 
 class GameManager;
 class GameState;
-class UnifiedGameController;
+struct MatchViewParts;
 
 // The rules' questions a screen asks (`MatchView::rules()`): what a card costs, whether it can be played,
 // where a unit may move or attack, the set-up cells. They are answered from the match for the viewed
 // seat; the match itself is never handed out.
-// Holds the controller, as the view does, so it outlives the view it was taken from.
+// Holds the view's parts, as the view does, so it outlives the view it was taken from.
 class SeatRules {
 public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
 
-    explicit SeatRules(const UnifiedGameController& controller);
+    explicit SeatRules(const MatchViewParts& parts);
 
     // The seat whose cards the questions are about: the viewer, or under a spectator's show-all the seat
     // whose turn it is.
@@ -75,7 +75,7 @@ private:
     const GameManager& manager() const;
     const GameState& game() const;
 
-    const UnifiedGameController& controller_;
+    const MatchViewParts& parts_;
 };
 
 }  // namespace quorvane

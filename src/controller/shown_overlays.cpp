@@ -1,62 +1,66 @@
 #include "controller/shown_overlays.h"
 
+#include "controller/dialog_requests.h"
 #include "controller/match_view.h"
+#include "controller/match_view_parts.h"
+#include "controller/timed_overlays.h"
+#include "match/game_manager.h"
 
 namespace quorvane {
 
-ShownOverlays::ShownOverlays(const UnifiedGameController& controller) : controller_(controller) {}
+ShownOverlays::ShownOverlays(const MatchViewParts& parts) : parts_(parts) {}
 
 const OverlayQueue::Completion& ShownOverlays::wait(OverlayQueue::Kind kind) const {
-    return controller_.overlays().completion(kind);
+    return parts_.overlays.completion(kind);
 }
 
 bool ShownOverlays::showingPreBattleIntro() const {
-    return controller_.overlays().showingPreBattleIntro();
+    return parts_.overlays.showingPreBattleIntro();
 }
 
 const std::optional<GamePhase>& ShownOverlays::announcingPhase() const {
-    return controller_.overlays().announcingPhase();
+    return parts_.overlays.announcingPhase();
 }
 
 const std::optional<std::string>& ShownOverlays::announcingPlayerName() const {
-    return controller_.overlays().announcingPlayerName();
+    return parts_.overlays.announcingPlayerName();
 }
 
 const std::optional<bool>& ShownOverlays::showingLumenarShift() const {
-    return controller_.overlays().showingLumenarShift();
+    return parts_.overlays.showingLumenarShift();
 }
 
 bool ShownOverlays::relicActivationActive() const {
-    return controller_.overlays().relicActivationActive();
+    return parts_.overlays.relicActivationActive();
 }
 
 const std::optional<DrawVfxInfo>& ShownOverlays::activeDrawNotification() const {
-    return controller_.overlays().activeDrawNotification();
+    return parts_.overlays.activeDrawNotification();
 }
 
 const std::optional<std::string>& ShownOverlays::drawNotificationPlayerName() const {
-    return controller_.overlays().drawNotificationPlayerName();
+    return parts_.overlays.drawNotificationPlayerName();
 }
 
 bool ShownOverlays::activationOverlayShown() const {
-    return controller_.overlays().showActivationOverlay();
+    return parts_.overlays.showActivationOverlay();
 }
 
 const CardActivation* ShownOverlays::shownActivation() const {
-    return controller_.overlays().showActivationOverlay() && controller_.overlays().currentActivation()
-               ? &*controller_.overlays().currentActivation()
+    return parts_.overlays.showActivationOverlay() && parts_.overlays.currentActivation()
+               ? &*parts_.overlays.currentActivation()
                : nullptr;
 }
 
 std::optional<CardActivationDisplayInfo> ShownOverlays::shownActivationInfo() const {
-    const MatchView view(controller_);
+    const MatchView view(parts_);
     if (!shownActivation() || !view.hasMatch())
         return std::nullopt;
-    return controller_.match().getActivationDisplayInfo(view.personsSeat());
+    return parts_.match.getActivationDisplayInfo(view.personsSeat());
 }
 
 const std::optional<PokerGambitState>& ShownOverlays::pendingPokerGambit() const {
-    return controller_.dialogs().pendingPokerGambit();
+    return parts_.dialogs.pendingPokerGambit();
 }
 
 }  // namespace quorvane

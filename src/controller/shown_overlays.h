@@ -11,14 +11,14 @@
 
 namespace quorvane {
 
-class UnifiedGameController;
+struct MatchViewParts;
 
 // The timed overlays a game screen shows over the board (`MatchView::overlays()`): the announcements,
 // the draw notice, the activation on show and the poker gambit waiting for an answer.
-// Holds the controller, as the view does, so it outlives the view it was taken from.
+// Holds the view's parts, as the view does, so it outlives the view it was taken from.
 class ShownOverlays {
 public:
-    explicit ShownOverlays(const UnifiedGameController& controller);
+    explicit ShownOverlays(const MatchViewParts& parts);
 
     // The wait of the kind's latest overlay (null before the first): a screen keys its display on it and
     // reports the end only while it is still the latest.
@@ -39,7 +39,7 @@ public:
     const std::optional<PokerGambitState>& pendingPokerGambit() const;
 
 private:
-    const UnifiedGameController& controller_;
+    const MatchViewParts& parts_;
 };
 
 }  // namespace quorvane

@@ -1,37 +1,39 @@
 #include "controller/shown_result.h"
 
-#include "controller/unified_game_controller.h"
+#include "controller/game_over_display.h"
+#include "controller/match_session.h"
+#include "controller/match_view_parts.h"
 
 namespace quorvane {
 
-ShownResult::ShownResult(const UnifiedGameController& controller) : controller_(controller) {}
+ShownResult::ShownResult(const MatchViewParts& parts) : parts_(parts) {}
 
 const std::optional<Player>& ShownResult::winnerSeat() const {
-    return controller_.session().result().winnerSeat;
+    return parts_.session.result().winnerSeat;
 }
 
 const std::optional<std::string>& ShownResult::winnerName() const {
-    return controller_.session().result().winnerName;
+    return parts_.session.result().winnerName;
 }
 
 const std::optional<std::string>& ShownResult::gameOverReason() const {
-    return controller_.session().result().reason;
+    return parts_.session.result().reason;
 }
 
 const std::optional<int>& ShownResult::eloChange() const {
-    return controller_.session().result().eloChange;
+    return parts_.session.result().eloChange;
 }
 
 const std::optional<int>& ShownResult::newElo() const {
-    return controller_.session().result().newElo;
+    return parts_.session.result().newElo;
 }
 
 const std::optional<int>& ShownResult::autoRestartCountdown() const {
-    return controller_.gameOver().autoRestartCountdown();
+    return parts_.gameOver.autoRestartCountdown();
 }
 
 bool ShownResult::resultBannerMinimized() const {
-    return controller_.gameOver().resultBannerMinimized();
+    return parts_.gameOver.resultBannerMinimized();
 }
 
 }  // namespace quorvane

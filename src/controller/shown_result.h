@@ -7,14 +7,14 @@
 
 namespace quorvane {
 
-class UnifiedGameController;
+struct MatchViewParts;
 
 // The match's result as the game screen shows it (`MatchView::result()`): who won and why, the rating
 // change, and the result banner's state.
-// Holds the controller, as the view does, so it outlives the view it was taken from.
+// Holds the view's parts, as the view does, so it outlives the view it was taken from.
 class ShownResult {
 public:
-    explicit ShownResult(const UnifiedGameController& controller);
+    explicit ShownResult(const MatchViewParts& parts);
 
     const std::optional<Player>& winnerSeat() const;
     const std::optional<std::string>& winnerName() const;
@@ -25,7 +25,7 @@ public:
     bool resultBannerMinimized() const;
 
 private:
-    const UnifiedGameController& controller_;
+    const MatchViewParts& parts_;
 };
 
 }  // namespace quorvane

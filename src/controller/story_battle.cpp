@@ -1,5 +1,7 @@
 #include "controller/story_battle.h"
 
+#include "controller/unified_game_controller.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -220,6 +222,10 @@ void StoryBattle::complete(bool victory) {
     story_.onBattleComplete(victory);
     if (onFinished_)
         onFinished_(victory);
+}
+
+OwnedMatch* StoryBattle::match() const {
+    return controller_.get();
 }
 
 }  // namespace quorvane

@@ -8,11 +8,13 @@
 
 #include <QCoro/QCoroTask>
 
-#include "controller/unified_game_controller.h"
+#include "controller/owned_match.h"
 #include "foundation/task_guard.h"
 #include "story/battle_config.h"
 
 namespace quorvane {
+
+class UnifiedGameController;
 
 class MatchContext;
 class Random;
@@ -28,7 +30,7 @@ class GameState;
 // Destroying the battle disposes its match and ends every wait of it.
 class StoryBattle {
 public:
-    using CardPool = UnifiedGameController::CardPool;
+    using CardPool = OwnedMatch::CardPool;
 
     // The computer personality of a battle's opponent name (any unknown name plays the first one).
     static std::string personalityIdFor(std::string_view opponent);
@@ -47,6 +49,8 @@ public:
     QCoro::Task<void> start(CardPool pool);
 
     UnifiedGameController* controller() const { return controller_.get(); }
+    // The match as its owning screen drives it; null before the match exists.
+    OwnedMatch* match() const;
     StoryGameBridge* bridge() const { return bridge_.get(); }
     const BattleConfig& config() const { return config_; }
     bool isCompleted() const { return completed_; }

@@ -1,5 +1,7 @@
 #include "controller/unified_game_controller.h"
 
+#include "controller/match_screen.h"
+
 #include <cmath>
 #include <type_traits>
 #include <variant>
@@ -67,6 +69,7 @@ void UnifiedGameController::notify() {
     if (state_)
         state_->followSelectedCard();
     Q_EMIT changed();
+    changes_.notify();
 }
 
 void UnifiedGameController::dispose() {
@@ -99,6 +102,7 @@ void UnifiedGameController::dispose() {
     discardCompleter.reset();
     pokerGambitCompleter.reset();
     disconnect(this, &UnifiedGameController::changed, nullptr, nullptr);
+    QObject::disconnect(&changes_, &MatchChanges::changed, nullptr, nullptr);
     // An overlay that shows ends now, once: whoever waits on it (the story screen waits on the intro)
     // goes on, while the controller's own waits end quietly through the disposed guard.
     overlays_.endAll();
@@ -186,6 +190,44 @@ void UnifiedGameController::closeSelectionPopup() {
 void UnifiedGameController::clearSelection() {
     if (state_)
         state_->clearSelection();
+}
+
+MatchScreen UnifiedGameController::screen() {
+    return MatchScreen{*this,        actions(),    personInput_, personInput_,  personInput_,
+                       personInput_, personInput_, personInput_, *presentation_};
+}
+
+std::unique_ptr<OwnedMatch> OwnedMatch::create(GameModeConfig config, std::shared_ptr<MatchContext> context) {
+    return std::make_unique<UnifiedGameController>(std::move(config), std::move(context));
+}
+
+MatchView OwnedMatch::view() const {
+    return MatchView(viewParts());
+}
+
+void UnifiedGameController::enableSpectatorMode() {
+    if (state_)
+        state_->enableSpectatorMode();
+}
+
+void UnifiedGameController::selectUnit(const UnitRef& unit) {
+    if (state_)
+        state_->selectUnit(unit, false);
+}
+
+void UnifiedGameController::viewCard(CardRef card, std::optional<std::string> label) {
+    if (state_)
+        state_->setViewingCard(std::move(card), std::move(label));
+}
+
+void UnifiedGameController::setVisionMode(SpectatorVisionMode mode) {
+    if (state_)
+        state_->setVisionMode(mode);
+}
+
+void UnifiedGameController::setShowDebugOverlay(bool show) {
+    if (state_)
+        state_->setShowDebugOverlay(show);
 }
 
 void UnifiedGameController::setMenuOpen(UnitMenu menu, bool open) {

@@ -25,12 +25,16 @@
 #include "controller/game_over_display.h"
 #include "controller/game_screen_actions.h"
 #include "controller/game_screen_hooks.h"
+#include "controller/match_changes.h"
 #include "controller/match_presentation.h"
+#include "controller/match_running.h"
 #include "controller/match_seat.h"
 #include "controller/match_session.h"
 #include "controller/match_status.h"
+#include "controller/match_view_parts.h"
 #include "controller/network_mirror.h"
 #include "controller/overlay_queue.h"
+#include "controller/owned_match.h"
 #include "controller/person_input.h"
 #include "controller/person_input_host.h"
 #include "controller/remote_seat.h"
@@ -47,6 +51,7 @@
 namespace quorvane {
 
 class Random;
+struct MatchScreen;
 
 // The one controller behind every game screen. Built from a `GameModeConfig`, it sets up the match for
 // the mode (`initialize`), owns the person's input (`personInput()`) and publishes every change through
@@ -64,7 +69,11 @@ class Random;
 //
 // `dispose` ends everything the controller started: the turn loop, its timers, its sounds and the
 // callbacks of the screen; no coroutine of the controller resumes afterwards.
-class UnifiedGameController : public QObject, private GameScreenActions, private PersonInputHost {
+class UnifiedGameController : public QObject,
+                              public OwnedMatch,
+                              private GameScreenActions,
+                              private PersonInputHost,
+                              private MatchRunning {
     Q_OBJECT
     friend class ControllerMatchHooks;
     friend class PersonSeat;
@@ -87,8 +96,8 @@ public:
 
     // Sets up the match from the configuration and the card pool; never throws: a failure is recorded in
     // `status().initError()`.
-    QCoro::Task<void> initialize(CardPool cardPool);
-    void dispose();
+    QCoro::Task<void> initialize(CardPool cardPool) override;
+    void dispose() override;
     bool isDisposed() const override { return disposed; }
     // Emits `changed()`; nothing once disposed.
     void notify() override;
@@ -102,39 +111,45 @@ public:
     QCoro::Task<std::optional<std::string>> moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit, Position target,
                                                              bool chosen = false);
     // A summoned unit waits for its cell and a cell is free for it: the turn cannot end yet.
-    bool placementHoldsTheTurn() const;
+    bool placementHoldsTheTurn() const override;
     bool isAnyAnimationActive() const;
     // Records the result once, tells the peer and starts the countdown of an automatic restart.
     void handleGameOver();
     // The seat this client plays (the mulligan seat).
-    Player localSeat() const;
+    Player localSeat() const override;
 
     // ---- The parts ----
 
     // What the widgets of the game screen do.
     GameScreenActions& actions() { return *this; }
+    // What a game screen is handed: the view, the screen's acts, the person's inputs and the channels.
+    MatchScreen screen() override;
+    // What a match view reads (`MatchView`), each part read-only.
+    const MatchViewParts& viewParts() const override { return viewParts_; }
+    void enableSpectatorMode() override;
+    UnifiedGameController& controller() override { return *this; }
     // The person's input: board clicks, casting and targeting, battle input, sockets and prompts.
-    PersonInput& personInput() override { return personInput_; }
+    PersonInput& personInput() { return personInput_; }
     const PersonInput& personInput() const { return personInput_; }
     // The match (set-up, facade, seats, result); the facade is read through its const views and changed
     // only through its operations.
-    MatchSession& session() { return session_; }
+    MatchSession& session() override { return session_; }
     const MatchSession& session() const { return session_; }
     GameManager& match() { return session_.match(); }
     const GameManager& match() const { return session_.match(); }
     // The one path of every seat's act here: applied through the match's door, then sent to the peer.
-    ActionResult post(const GameAction& action) { return posting_.post(action); }
+    ActionResult post(const GameAction& action) override { return posting_.post(action); }
     ActionPost& posting() { return posting_; }
     // What this client sends to the network peer and shows of its acting.
     NetworkMirror& mirror() { return mirror_; }
     const NetworkMirror& mirror() const { return mirror_; }
-    const GameModeConfig& config() const { return config_; }
+    const GameModeConfig& config() const override { return config_; }
     GameModeConfig& config() { return config_; }
-    const std::shared_ptr<MatchContext>& context() const { return context_; }
+    const std::shared_ptr<MatchContext>& context() const override { return context_; }
     // The board's presentation channels of this controller's matches, fed from the match's events.
     MatchPresentation& presentation() { return *presentation_; }
     // The board-interaction state; replaced by `initialize` with one for the local seat.
-    BoardInteraction* interaction() override { return state_.get(); }
+    BoardInteraction* interaction() { return state_.get(); }
     const BoardInteraction* interaction() const { return state_.get(); }
     // Moves units cell by cell before the move is applied; created by `initialize`.
     UnitMovementAnimator* movementAnimator() const { return movementAnimator_.get(); }
@@ -145,11 +160,11 @@ public:
     const BoardFocus& focus() const { return focus_; }
     BoardFocus& focus() { return focus_; }
     const MatchStatus& status() const { return status_; }
-    MatchStatus& status() { return status_; }
+    MatchStatus& status() override { return status_; }
     const GameOverDisplay& gameOver() const { return gameOver_; }
     GameOverDisplay& gameOver() { return gameOver_; }
     // The screen's callbacks and audio, set by the screen that shows the match.
-    GameScreenHooks& screenHooks() { return hooks_; }
+    GameScreenHooks& screenHooks() override { return hooks_; }
 
 Q_SIGNALS:
     void changed();
@@ -182,6 +197,10 @@ private:
     void closeSelectionPopup() override;
     void requestRefresh() override { notify(); }
     void clearSelection() override;
+    void selectUnit(const UnitRef& unit) override;
+    void viewCard(CardRef card, std::optional<std::string> label) override;
+    void setVisionMode(SpectatorVisionMode mode) override;
+    void setShowDebugOverlay(bool show) override;
     void setMenuOpen(UnitMenu menu, bool open) override;
     void toggleMoves() override;
     void toggleAttacks() override;
@@ -327,6 +346,11 @@ private:
     // A person's play of a hand card through the match's one door: a summon, an item or another card.
     std::optional<std::string> playFromHand(const CardRef& card, CardActivationTargets targets) override;
     void startActivationDisplayTimer(bool resolveWhenDone);
+
+    // The change channel of the screens' views, raised with `changed`, and the parts the views read.
+    MatchChanges changes_;
+    const MatchViewParts viewParts_{session_.match(), state_, config_,   session_,     status_, mirror_, overlays_,
+                                    dialogs_,         focus_, gameOver_, personInput_, *this,   changes_};
 };
 
 }  // namespace quorvane

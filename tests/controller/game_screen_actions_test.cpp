@@ -19,8 +19,9 @@ protected:
         harness = std::make_unique<ControllerHarness>(time.clock(), std::move(config));
         harness->initialize();
         ASSERT_FALSE((*harness)->status().initError());
-        actions().interaction()->selectCard(0);
-        actions().personInput().onSelectedElementPositionChanged(QRectF(10, 20, 30, 40));
+        HandInput& hand = (*harness)->personInput();
+        hand.selectCard(0);
+        hand.onSelectedElementPositionChanged(QRectF(10, 20, 30, 40));
         ASSERT_TRUE(view().person().selectedElementRect());
         ASSERT_TRUE(view().person().selectedCard());
         view().onChanged(&listener, [this] { ++changes; });

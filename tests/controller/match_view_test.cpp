@@ -259,6 +259,10 @@ TEST_F(MatchViewTest, ReportsEveryChangeOnOneChannelToEveryListenerUntilItGoes) 
     controller().notify();
     EXPECT_EQ(heard, 2);
     EXPECT_EQ(heardBySecond, 3);
+    // A screen that lets go of the match hears nothing more of it.
+    MatchView(controller()).disconnectChanges(&second);
+    controller().notify();
+    EXPECT_EQ(heardBySecond, 3);
 }
 
 // The person's main phase (seat 1) on a board without units; each test places its own and looks.

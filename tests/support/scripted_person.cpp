@@ -159,9 +159,9 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
     }
     if (std::optional<PersonDecision> answer = answerMode(c))
         return answer;
-    if (const std::optional<PersonInput::PersonPrompt> prompt = c.personInput().personPrompt())
-        return decision(prompt->kind == PersonInput::PersonPrompt::Kind::standby ? PersonDecision::Kind::continueStandby
-                                                                                 : PersonDecision::Kind::passResponse);
+    if (const std::optional<PersonPrompt> prompt = c.personInput().personPrompt())
+        return decision(prompt->kind == PersonPrompt::Kind::standby ? PersonDecision::Kind::continueStandby
+                                                                    : PersonDecision::Kind::passResponse);
     if (c.match().turns().hasActionCompleter() && match.currentPlayer == kPersonSeat &&
         match.phase == GamePhase::mainPhase)
         return mainPhase(c);

@@ -137,7 +137,7 @@ protected:
         screen = qobject_cast<DebugGameplayScreen*>(app.router().currentPage());
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(waitFor([&] { return screen->body() && !screen->isLoading(); }));
-        driver = std::make_unique<ClickingPersonDriver>(body(), time.clock());
+        driver = std::make_unique<ClickingPersonDriver>(body(), *screen->controller(), time.clock());
         ScriptedPerson person;
         for (int slice = 0; slice < 4000 && !personsMainPhase(); ++slice) {
             if (const std::optional<PersonDecision> decision = person.decide(c()))

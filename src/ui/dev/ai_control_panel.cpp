@@ -53,17 +53,16 @@ AIControlPanel::AIControlPanel(MatchView view, GameScreenActions& actions, std::
         if (onChanged_)
             onChanged_();
     });
-    if (BoardInteraction* state = actions_.interaction()) {
-        log_ = new InlineActionLogWidget(state->actionLog(), *state, this);
-        vision_ = new SpectatorVisionToggle(*state, this);
+    if (const GameActionLog* log = view_.actionLog()) {
+        log_ = new InlineActionLogWidget(*log, actions_, this);
+        vision_ = new SpectatorVisionToggle(view_, actions_, this);
     }
     overlay_ = new QCheckBox(QStringLiteral("Debug Overlay"), this);
     overlay_->setStyleSheet(
         (QStringLiteral("QCheckBox { color: %1; ") + theme::fontSize(theme::type::small) + QStringLiteral(" }"))
             .arg(theme::css(theme::colors::lightText)));
     connect(overlay_, &QCheckBox::toggled, this, [this](bool on) {
-        if (BoardInteraction* state = actions_.interaction())
-            state->setShowDebugOverlay(on);
+        actions_.setShowDebugOverlay(on);
         if (onChanged_)
             onChanged_();
     });

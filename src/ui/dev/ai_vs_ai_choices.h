@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "controller/board_interaction.h"
+#include "controller/person_selection.h"
 
 namespace quorvane {
 

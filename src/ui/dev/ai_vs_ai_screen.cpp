@@ -7,7 +7,7 @@
 #include "ai/ai_personality.h"
 #include "content/map_loader.h"
 #include "controller/match_view.h"
-#include "controller/unified_game_controller.h"
+#include "controller/owned_match.h"
 #include "foundation/later_queue.h"
 #include "foundation/random.h"
 #include "foundation/task_guard.h"
@@ -86,22 +86,22 @@ void AIvsAIUnifiedScreen::startGame() {
                                                  MapLoader::instance().mapData());
     if (!context->diagnostics)
         context->diagnostics = [](const std::string& line) { Log::text(line); };
-    auto controller = std::make_shared<UnifiedGameController>(
-        GameModeConfig::aiVsAi(choices_.autoRestart, player1, player2, choices_.speed), context);
+    std::shared_ptr<OwnedMatch> controller =
+        OwnedMatch::create(GameModeConfig::aiVsAi(choices_.autoRestart, player1, player2, choices_.speed), context);
     controller_ = controller;
     const std::weak_ptr<bool> alive = alive_;
     controller->screenHooks().onError = [this, alive](const std::string& text) {
         if (!alive.expired())
             showError(text);
     };
-    MatchView(*controller).onChanged(this, [this] { scheduleRebuild(); });
+    controller->view().onChanged(this, [this] { scheduleRebuild(); });
     controller->screenHooks().onAutoRestart = [this, alive] {
         if (!alive.expired())
             autoRestartGame();
     };
     controller->status().battleLogLines().clear();
     // Lines printed from here until this match is dropped go to its battle log as well.
-    UnifiedGameController* kept = controller.get();
+    OwnedMatch* kept = controller.get();
     capture_ = std::make_unique<ConsoleLineCapture>([kept](const std::string& line) {
         kept->status().battleLogLines().push_back(battleLogEntry(QTime::currentTime(), line));
     });
@@ -109,14 +109,13 @@ void AIvsAIUnifiedScreen::startGame() {
     spawnDetached(runMatch(controller, generation_), "AIvsAI");
 }
 
-QCoro::Task<void> AIvsAIUnifiedScreen::runMatch(std::shared_ptr<UnifiedGameController> controller,
-                                                std::uint64_t generation) {
+QCoro::Task<void> AIvsAIUnifiedScreen::runMatch(std::shared_ptr<OwnedMatch> controller, std::uint64_t generation) {
     const std::weak_ptr<bool> alive = alive_;
     const auto current = [this, alive, generation, &controller] {
         return !alive.expired() && generation == generation_ && !controller->isDisposed();
     };
     try {
-        UnifiedGameController::CardPool pool;
+        OwnedMatch::CardPool pool;
         if (sources_.loadCards)
             pool = co_await sources_.loadCards(true);
         if (!current())
@@ -124,11 +123,11 @@ QCoro::Task<void> AIvsAIUnifiedScreen::runMatch(std::shared_ptr<UnifiedGameContr
         co_await controller->initialize(std::move(pool));
         if (!current())
             co_return;
-        if (controller->interaction()) {
+        if (const MatchView view = controller->view(); view.hasMatch()) {
             // The spectator's view: the board and log follow the chosen seat's sight.
-            if (controller->config().isSpectator && !controller->interaction()->selection().isSpectatorMode)
-                controller->interaction()->enableSpectatorMode();
-            controller->interaction()->setVisionMode(choices_.vision);
+            if (controller->config().isSpectator && !view.person().selection().isSpectatorMode)
+                controller->enableSpectatorMode();
+            controller->screen().actions.setVisionMode(choices_.vision);
         }
         rebuild();
         if (!controller->status().initError())
@@ -148,15 +147,15 @@ QCoro::Task<void> AIvsAIUnifiedScreen::runMatch(std::shared_ptr<UnifiedGameContr
 void AIvsAIUnifiedScreen::runSetupAndStart() {
     if (!controller_)
         return;
-    UnifiedGameController& controller = *controller_;
+    OwnedMatch& controller = *controller_;
     for (Player seat : {Player::player1, Player::player2})
-        controller.match().apply(game_action::MulliganDone{seat, false});
-    controller.actions().endMulliganPhase();
-    if (const MatchView view(controller); view.hasMatch() && view.phase() == GamePhase::setup) {
+        controller.post(game_action::MulliganDone{seat, false});
+    controller.screen().actions.endMulliganPhase();
+    if (const MatchView view = controller.view(); view.hasMatch() && view.phase() == GamePhase::setup) {
         // The champion of the seat placing now on its fixed cell, then its castle; refusals are ignored.
         const Player seat = view.currentSeat();
-        controller.match().apply(game_action::PlaceChampion{seat, Position{13, 7}});
-        controller.match().apply(game_action::PlaceCastle{seat, Position{14, 7}});
+        controller.post(game_action::PlaceChampion{seat, Position{13, 7}});
+        controller.post(game_action::PlaceCastle{seat, Position{14, 7}});
     }
     spawnDetached(controller.startTurnProcessing(), "AIvsAI");
     rebuild();
@@ -195,8 +194,8 @@ void AIvsAIUnifiedScreen::dropMatch(bool keepVision) {
     }
     if (!controller_)
         return;
-    if (keepVision && controller_->interaction())
-        choices_.vision = controller_->interaction()->selection().visionMode;
+    if (const MatchView view = controller_->view(); keepVision && view.hasMatch())
+        choices_.vision = view.person().selection().visionMode;
     controller_->screenHooks().onError = nullptr;
     controller_->screenHooks().onAutoRestart = nullptr;
     controller_->dispose();
@@ -249,14 +248,14 @@ void AIvsAIUnifiedScreen::rebuild() {
         connect(page_->addButton(QStringLiteral("Back to Menu"), theme::icons::arrowBack, theme::colors::plainButton),
                 &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { close(); }); });
     } else if (!body_) {
-        UnifiedGameController& controller = *controller_;
+        const MatchScreen match = controller_->screen();
         const auto onNewGame = [this] { QTimer::singleShot(0, this, [this] { newGame(); }); };
         const auto onBack = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
         body_ = new UnifiedGameScreenBody(
-            controller,
-            [this, &controller, onNewGame, onBack](QWidget* parent) {
+            match,
+            [this, match, onNewGame, onBack](QWidget* parent) {
                 panel_ = new AIControlPanel(
-                    controller, controller.actions(), onNewGame, onBack, [this] { scheduleRebuild(); }, parent);
+                    match.view, match.actions, onNewGame, onBack, [this] { scheduleRebuild(); }, parent);
                 return panel_;
             },
             UnifiedGameScreenBody::Options{onNewGame, onBack, false, std::nullopt}, this);

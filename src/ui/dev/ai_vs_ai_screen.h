@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "controller/owned_match.h"
 #include "ui/coalesced_call.h"
 #include "ui/dev/ai_vs_ai_choices.h"
 #include "ui/dev/dev_match_sources.h"
@@ -41,7 +42,7 @@ public:
 
     View view() const { return view_; }
     const AIvsAIChoices& choices() const { return choices_; }
-    UnifiedGameController* controller() const { return controller_.get(); }
+    UnifiedGameController* controller() const { return controller_ ? &controller_->controller() : nullptr; }
     UnifiedGameScreenBody* body() const { return body_; }
     AIControlPanel* controlPanel() const { return panel_; }
     AIvsAISetupView* setupView() const { return setup_; }
@@ -57,7 +58,7 @@ protected:
 
 private:
     QCoro::Task<void> loadPersonalities();
-    QCoro::Task<void> runMatch(std::shared_ptr<UnifiedGameController> controller, std::uint64_t generation);
+    QCoro::Task<void> runMatch(std::shared_ptr<OwnedMatch> controller, std::uint64_t generation);
     void runSetupAndStart();
     void autoRestartGame();
     // Disposes the controller (keeping its vision when asked) and ends the capture of its lines.
@@ -71,7 +72,7 @@ private:
     AIvsAIChoices choices_;
     bool setupShown_ = true;
     bool loading_ = true;
-    std::shared_ptr<UnifiedGameController> controller_;
+    std::shared_ptr<OwnedMatch> controller_;
     std::unique_ptr<ConsoleLineCapture> capture_;
     std::uint64_t generation_ = 0;
     View view_ = View::loading;

@@ -13,7 +13,7 @@ std::optional<DevMatchSources>& devSourcesOverride() {
     return sources;
 }
 
-QCoro::Task<UnifiedGameController::CardPool> storedCardPool(bool clearExisting) {
+QCoro::Task<OwnedMatch::CardPool> storedCardPool(bool clearExisting) {
     CardLoaderService loader(DatabaseHelper::instance());
     loader.loadAllCards(clearExisting);
     co_return loader.getAllCards();

@@ -8,7 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "controller/unified_game_controller.h"
+#include "controller/owned_match.h"
 
 namespace quorvane {
 
@@ -22,7 +22,7 @@ struct DevMatchSources {
 
     // Imports the packaged cards that are not stored yet (all of them again when `clearExisting`), then
     // reads the pool from the store.
-    std::function<QCoro::Task<UnifiedGameController::CardPool>(bool clearExisting)> loadCards;
+    std::function<QCoro::Task<OwnedMatch::CardPool>(bool clearExisting)> loadCards;
     // The enabled personalities of the process-wide registry, once it has loaded them.
     std::function<QCoro::Task<Personalities>()> loadPersonalities;
     // The context of a new match; none: the controller's own.

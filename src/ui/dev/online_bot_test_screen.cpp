@@ -18,7 +18,6 @@
 #include "content/map_loader.h"
 #include "controller/match_view.h"
 #include "controller/online_bot_seat.h"
-#include "controller/unified_game_controller.h"
 #include "foundation/clock.h"
 #include "foundation/later_queue.h"
 #include "foundation/log.h"
@@ -85,7 +84,7 @@ struct OnlineBotTestScreen::Run {
     std::array<std::string, 2> usernames;
     std::array<std::string, 2> passwords;
     std::array<std::shared_ptr<const AIPersonality>, 2> personalities;
-    UnifiedGameController::CardPool pool;
+    OwnedMatch::CardPool pool;
     std::unique_ptr<OnlineBotAccountSteps> steps;
     std::array<SyncedBotDeck, 2> decks;
     std::array<BotMatchRecord, 2> matches;
@@ -494,12 +493,12 @@ QCoro::Task<void> OnlineBotTestScreen::startBots(std::shared_ptr<Run> run) {
         co_await run->guard(run->viewer->start(std::move(config), start, run->pool, std::move(context)));
     if (failure)
         throw BotTestFailure(*failure);
-    UnifiedGameController& controller = *run->viewer->controller();
+    OwnedMatch& controller = *run->viewer->match();
     controller.screenHooks().onError = [this, alive](const std::string& text) {
         if (!alive.expired() && isVisible())
             message_->showMessage(QString::fromStdString(text));
     };
-    MatchView(controller).onChanged(this, [this] { scheduleRebuild(); });
+    controller.view().onChanged(this, [this] { scheduleRebuild(); });
     run->viewerLinked = true;
     for (const GameMessage& early : std::exchange(run->viewerEarly, {}))
         run->viewer->handleMessage(early);
@@ -642,9 +641,9 @@ QWidget* OnlineBotTestScreen::buildActionPanel(QWidget* parent) {
     row->addWidget(label, 1);
     row->addWidget(stop);
     layout->addWidget(header);
-    if (UnifiedGameController* viewer = controller(); viewer && viewer->interaction())
-        layout->addWidget(new InlineActionLogWidget(viewer->interaction()->actionLog(), *viewer->interaction(), panel),
-                          1);
+    OwnedMatch* viewer = run_ && run_->viewer ? run_->viewer->match() : nullptr;
+    if (const GameActionLog* log = viewer ? viewer->view().actionLog() : nullptr)
+        layout->addWidget(new InlineActionLogWidget(*log, viewer->screen().actions, panel), 1);
     else
         layout->addStretch();
     return panel;
@@ -692,7 +691,7 @@ void OnlineBotTestScreen::rebuild() {
         connect(page_->addButton(QStringLiteral("Back to Setup"), theme::icons::arrowBack, theme::colors::plainButton),
                 &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { stopTest(); }); });
     } else if (!body_) {
-        UnifiedGameController& viewer = *controller();
+        OwnedMatch& viewer = *run_->viewer->match();
         const auto onRestart = [this] { QTimer::singleShot(0, this, [this] { stopTest(); }); };
         const auto onBack = [this] {
             QTimer::singleShot(0, this, [this] {
@@ -701,7 +700,7 @@ void OnlineBotTestScreen::rebuild() {
             });
         };
         body_ = new UnifiedGameScreenBody(
-            viewer, [this](QWidget* parent) { return buildActionPanel(parent); },
+            viewer.screen(), [this](QWidget* parent) { return buildActionPanel(parent); },
             UnifiedGameScreenBody::Options{onRestart, onBack, false, std::nullopt}, this);
         body_->show();
     }

@@ -13,9 +13,10 @@
 namespace quorvane {
 namespace {}  // namespace
 
-ScenarioActionPanel::ScenarioActionPanel(MatchView view, GameScreenActions& actions, std::string scenarioName,
-                                         std::function<void()> onRestart, std::function<void()> onBack, QWidget* parent)
-    : QWidget(parent), view_(view), actions_(actions), scenarioName_(std::move(scenarioName)) {
+ScenarioActionPanel::ScenarioActionPanel(MatchView view, GameScreenActions& actions, PromptInput& input,
+                                         std::string scenarioName, std::function<void()> onRestart,
+                                         std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent), view_(view), actions_(actions), input_(input), scenarioName_(std::move(scenarioName)) {
     const auto add = [this](const QString& label, char16_t icon, quint32 color, std::function<void()> press) {
         auto* button = new GameActionButton(label, icon, color, this);
         connect(button, &QAbstractButton::clicked, this, [press = std::move(press)] {
@@ -27,12 +28,12 @@ ScenarioActionPanel::ScenarioActionPanel(MatchView view, GameScreenActions& acti
     restart_ =
         add(QStringLiteral("Restart"), theme::icons::refresh, theme::colors::devRetryButton, std::move(onRestart));
     back_ = add(QStringLiteral("Back to Scenarios"), 0, theme::colors::transparent, std::move(onBack));
-    cancel_ = add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::plainButton,
-                  [this] { actions_.personInput().cancelTributeSelection(); });
-    summon_ = add(QStringLiteral("Summon"), 0xe5ca, theme::colors::summonReady,
-                  [this] { actions_.personInput().confirmTributeSelection(); });
-    if (BoardInteraction* state = actions_.interaction()) {
-        log_ = new InlineActionLogWidget(state->actionLog(), *state, this);
+    cancel_ =
+        add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::plainButton, [this] { input_.cancelTributeSelection(); });
+    summon_ =
+        add(QStringLiteral("Summon"), 0xe5ca, theme::colors::summonReady, [this] { input_.confirmTributeSelection(); });
+    if (const GameActionLog* log = view_.actionLog()) {
+        log_ = new InlineActionLogWidget(*log, actions_, this);
         log_->lower();
     }
     refresh();

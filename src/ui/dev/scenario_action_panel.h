@@ -7,6 +7,7 @@
 
 #include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
+#include "controller/prompt_input.h"
 
 namespace quorvane {
 
@@ -20,7 +21,7 @@ class ScenarioActionPanel : public QWidget {
     Q_OBJECT
 
 public:
-    ScenarioActionPanel(MatchView view, GameScreenActions& actions, std::string scenarioName,
+    ScenarioActionPanel(MatchView view, GameScreenActions& actions, PromptInput& input, std::string scenarioName,
                         std::function<void()> onRestart, std::function<void()> onBack, QWidget* parent);
 
     void refresh();
@@ -42,6 +43,7 @@ private:
 
     const MatchView view_;
     GameScreenActions& actions_;
+    PromptInput& input_;
     std::string scenarioName_;
     bool tribute_ = false;
     InlineActionLogWidget* log_ = nullptr;

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "controller/match_view.h"
-#include "controller/unified_game_controller.h"
+#include "controller/owned_match.h"
 #include "foundation/task_guard.h"
 #include "ui/dev/dev_page.h"
 #include "ui/dev/scenario_action_panel.h"
@@ -73,15 +73,15 @@ QCoro::Task<void> ScenarioGameplayScreen::initializeScenario(std::uint64_t gener
     error_.reset();
     rebuild();
     try {
-        auto controller = std::make_shared<UnifiedGameController>(
+        std::shared_ptr<OwnedMatch> controller = OwnedMatch::create(
             GameModeConfig::scenarioMatch(scenario_), sources_.makeContext ? sources_.makeContext() : nullptr);
         controller_ = controller;
         controller->screenHooks().onError = [this, alive](const std::string& text) {
             if (!alive.expired())
                 showError(text);
         };
-        MatchView(*controller).onChanged(this, [this] { scheduleRebuild(); });
-        UnifiedGameController::CardPool pool;
+        controller->view().onChanged(this, [this] { scheduleRebuild(); });
+        OwnedMatch::CardPool pool;
         if (sources_.loadCards)
             pool = co_await sources_.loadCards(false);
         if (!current())
@@ -126,7 +126,7 @@ void ScenarioGameplayScreen::rebuild() {
         next = View::loading;
     else if (controller_->status().initError())
         next = View::error;
-    else if (controller_->session().result().winnerName)
+    else if (controller_->view().result().winnerName())
         next = View::gameOver;
 
     if (next != View::match && body_) {
@@ -160,7 +160,7 @@ void ScenarioGameplayScreen::rebuild() {
         }
         case View::gameOver: {
             const bool success =
-                controller_->session().result().winnerName == controller_->match().getPlayerName(Player::player1);
+                controller_->view().result().winnerName() == controller_->view().playerName(Player::player1);
             const quint32 color = success ? theme::colors::scenarioWon : theme::colors::scenarioLost;
             page_->setContent(
                 title, 0, success ? QStringLiteral("✅") : QStringLiteral("❌"),
@@ -175,12 +175,12 @@ void ScenarioGameplayScreen::rebuild() {
         }
         case View::match:
             if (!body_) {
-                UnifiedGameController& controller = *controller_;
+                const MatchScreen match = controller_->screen();
                 body_ = new UnifiedGameScreenBody(
-                    controller,
-                    [this, &controller](QWidget* parent) {
+                    match,
+                    [this, match](QWidget* parent) {
                         panel_ = new ScenarioActionPanel(
-                            controller, controller.actions(), scenario_.name,
+                            match.view, match.actions, match.prompts, scenario_.name,
                             [this] { later(&ScenarioGameplayScreen::restartScenario); },
                             [this] { later(&ScenarioGameplayScreen::close); }, parent);
                         return panel_;
@@ -188,8 +188,8 @@ void ScenarioGameplayScreen::rebuild() {
                     UnifiedGameScreenBody::Options{}, this);
                 connect(body_, &UnifiedGameScreenBody::refreshed, panel_, &ScenarioActionPanel::refresh);
                 // A recorded winner brings the game-over view at once.
-                connect(&controller, &UnifiedGameController::changed, body_, [this] {
-                    if (controller_ && controller_->session().result().winnerName)
+                match.view.onChanged(body_, [this] {
+                    if (controller_ && controller_->view().result().winnerName())
                         scheduleRebuild();
                 });
                 body_->setGeometry(rect());

@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "controller/owned_match.h"
 #include "scenarios/scenario_definition.h"
 #include "ui/coalesced_call.h"
 #include "ui/dev/dev_match_sources.h"
@@ -39,7 +40,7 @@ public:
 
     View view() const { return view_; }
     const ScenarioDefinition& scenario() const { return scenario_; }
-    UnifiedGameController* controller() const { return controller_.get(); }
+    UnifiedGameController* controller() const { return controller_ ? &controller_->controller() : nullptr; }
     UnifiedGameScreenBody* body() const { return body_; }
     ScenarioActionPanel* actionPanel() const { return panel_; }
     // The loading, error and game-over views.
@@ -64,7 +65,7 @@ private:
     FullscreenAwareMixin fullscreenAware_{this};
     ScenarioDefinition scenario_;
     DevMatchSources sources_;
-    std::shared_ptr<UnifiedGameController> controller_;
+    std::shared_ptr<OwnedMatch> controller_;
     bool loading_ = true;
     std::optional<std::string> error_;
     std::uint64_t generation_ = 0;

@@ -22,28 +22,28 @@
 namespace quorvane {
 namespace {}  // namespace
 
-ActionPanel::ActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onNewGame,
-                         std::function<void()> onBack, QWidget* parent)
-    : QWidget(parent), view_(view), actions_(actions), status_(new GameStatusPanel(this)) {
+ActionPanel::ActionPanel(MatchView view, GameScreenActions& actions, PromptInput& input,
+                         std::function<void()> onNewGame, std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent), view_(view), actions_(actions), input_(input), status_(new GameStatusPanel(this)) {
     endTurn_ = add(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton, [this] { actions_.endTurn(); });
     makeStateBlocks();
     if (AppModeConfig::showDebugSection())
         debug_ = new DebugSectionWidget(view_, this);
     newGame_ = add(QStringLiteral("New Game"), 0xe5d5, theme::colors::badgeFill, std::move(onNewGame));
     back_ = add(QStringLiteral("Back to Menu"), 0, theme::colors::actionBackButton, std::move(onBack));
-    cancelTribute_ = add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::transparent,
-                         [this] { actions_.personInput().cancelTributeSelection(); });
+    cancelTribute_ =
+        add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::transparent, [this] { input_.cancelTributeSelection(); });
     summon_ = add(QStringLiteral("Summon"), 0xe5ca, theme::colors::endTurnButton,
-                  [this] { actions_.personInput().confirmTributeSelection(); });
+                  [this] { input_.confirmTributeSelection(); });
     refresh();
 }
 
 void ActionPanel::makeStateBlocks() {
-    BoardInteraction* state = actions_.interaction();
-    if (vision_ || !state)
+    const GameActionLog* log = view_.actionLog();
+    if (vision_ || !log)
         return;
-    vision_ = new SpectatorVisionToggle(*state, this);
-    log_ = new InlineActionLogWidget(state->actionLog(), *state, this);
+    vision_ = new SpectatorVisionToggle(view_, actions_, this);
+    log_ = new InlineActionLogWidget(*log, actions_, this);
     log_->lower();
 }
 

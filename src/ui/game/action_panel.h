@@ -6,6 +6,7 @@
 
 #include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
+#include "controller/prompt_input.h"
 
 class QPainter;
 
@@ -28,7 +29,7 @@ class ActionPanel : public QWidget {
     Q_OBJECT
 
 public:
-    ActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onNewGame,
+    ActionPanel(MatchView view, GameScreenActions& actions, PromptInput& input, std::function<void()> onNewGame,
                 std::function<void()> onBack, QWidget* parent);
 
     void refresh();
@@ -59,6 +60,7 @@ private:
 
     const MatchView view_;
     GameScreenActions& actions_;
+    PromptInput& input_;
     bool tribute_ = false;
     GameActionButton* endTurn_;
     GameActionButton* newGame_;

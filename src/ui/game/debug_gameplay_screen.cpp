@@ -26,7 +26,7 @@ std::optional<DebugGameplaySources>& sourcesOverride() {
 
 using PoolCard = std::shared_ptr<const CardModel>;
 
-PoolCard findInPool(const UnifiedGameController::CardPool& pool, const std::string& id) {
+PoolCard findInPool(const OwnedMatch::CardPool& pool, const std::string& id) {
     for (const PoolCard& card : pool)
         if (card->id == id)
             return card;
@@ -56,7 +56,7 @@ DebugGameplaySources DebugGameplaySources::fromStores() {
 }
 
 DebugGameplayChoice chooseDebugGameplay(const std::optional<GameModeSelection>& selection,
-                                        const UnifiedGameController::CardPool& pool,
+                                        const OwnedMatch::CardPool& pool,
                                         const std::vector<std::shared_ptr<const AIPersonality>>& personalities,
                                         const DebugGameplaySources& sources) {
     DebugGameplayChoice choice;
@@ -161,7 +161,7 @@ void DebugGameplayScreen::dropMatch() {
     actionPanel_ = nullptr;
     if (controller_) {
         controller_->screenHooks().onError = nullptr;
-        controller_->disconnect(this);
+        controller_->view().disconnectChanges(this);
         controller_->dispose();
         controller_.reset();
     }
@@ -193,20 +193,18 @@ QCoro::Task<void> DebugGameplayScreen::runStart() {
     update();
     std::string personName;
     try {
-        UnifiedGameController::CardPool pool =
-            sources_.loadCards ? sources_.loadCards() : UnifiedGameController::CardPool{};
+        OwnedMatch::CardPool pool = sources_.loadCards ? sources_.loadCards() : OwnedMatch::CardPool{};
         const auto personalities = sources_.loadPersonalities ? sources_.loadPersonalities()
                                                               : std::vector<std::shared_ptr<const AIPersonality>>{};
         const DebugGameplayChoice choice = chooseDebugGameplay(selection_, pool, personalities, sources_);
         GameModeConfig config = GameModeConfig::debugGameplay(choice.personality, choice.personIsPlayer1, choice.castle,
                                                               choice.champion, choice.deckCards);
-        controller_ = std::make_unique<UnifiedGameController>(std::move(config),
-                                                              sources_.makeContext ? sources_.makeContext() : nullptr);
+        controller_ = OwnedMatch::create(std::move(config), sources_.makeContext ? sources_.makeContext() : nullptr);
         controller_->screenHooks().onError = [this, alive](const std::string& text) {
             if (!alive.expired() && *alive.lock())
                 showError(text);
         };
-        MatchView(*controller_).onChanged(this, [this, alive] {
+        controller_->view().onChanged(this, [this, alive] {
             if (!alive.expired() && *alive.lock())
                 update();
         });
@@ -235,12 +233,13 @@ QCoro::Task<void> DebugGameplayScreen::runStart() {
 }
 
 void DebugGameplayScreen::showGame() {
-    UnifiedGameController& controller = *controller_;
+    const MatchScreen match = controller_->screen();
     body_ = new UnifiedGameScreenBody(
-        controller,
-        [this, &controller](QWidget* parent) {
+        match,
+        [this, match](QWidget* parent) {
             actionPanel_ = new ActionPanel(
-                controller, controller.actions(), [this] { QTimer::singleShot(0, this, [this] { newGame(); }); },
+                match.view, match.actions, match.prompts,
+                [this] { QTimer::singleShot(0, this, [this] { newGame(); }); },
                 [this] { QTimer::singleShot(0, this, [this] { close(); }); }, parent);
             return actionPanel_;
         },
@@ -300,9 +299,9 @@ void DebugGameplayScreen::paintEvent(QPaintEvent*) {
                          text);
     } else {
         painter.setPen(theme::argb(theme::colors::lightLavender));
-        painter.drawText(below, Qt::AlignCenter,
-                         controller_ ? QString::fromStdString(MatchView(*controller_).statusMessage())
-                                     : QStringLiteral("Loading..."));
+        painter.drawText(
+            below, Qt::AlignCenter,
+            controller_ ? QString::fromStdString(controller_->view().statusMessage()) : QStringLiteral("Loading..."));
     }
 }
 

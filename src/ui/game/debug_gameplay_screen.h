@@ -13,13 +13,14 @@
 #include <QCoro/QCoroTask>
 
 #include "content/database_helper.h"
-#include "controller/unified_game_controller.h"
+#include "controller/owned_match.h"
 #include "ui/game/game_mode_selection.h"
 
 namespace quorvane {
 
 class ActionPanel;
 class GameActionButton;
+class UnifiedGameController;
 class PageTitleBar;
 class UnifiedGameScreenBody;
 struct AIPersonality;
@@ -27,7 +28,7 @@ struct AIPersonality;
 // Where the screen of a match against the computer takes its card pool, personalities and saved decks,
 // and the match context of each new match (none: the controller's own, on the process clock).
 struct DebugGameplaySources {
-    std::function<UnifiedGameController::CardPool()> loadCards;
+    std::function<OwnedMatch::CardPool()> loadCards;
     std::function<std::vector<std::shared_ptr<const AIPersonality>>()> loadPersonalities;
     std::function<std::optional<StoredDeck>(std::int64_t deckId)> loadDeck;
     std::function<std::shared_ptr<MatchContext>()> makeContext;
@@ -48,7 +49,7 @@ struct DebugGameplayChoice {
     std::optional<std::vector<std::shared_ptr<const CardModel>>> deckCards;
 };
 DebugGameplayChoice chooseDebugGameplay(const std::optional<GameModeSelection>& selection,
-                                        const UnifiedGameController::CardPool& pool,
+                                        const OwnedMatch::CardPool& pool,
                                         const std::vector<std::shared_ptr<const AIPersonality>>& personalities,
                                         const DebugGameplaySources& sources);
 
@@ -65,7 +66,7 @@ public:
     // Tests and tools: the sources of every screen made afterwards; an empty set restores the stores.
     static void setSourcesForTesting(std::optional<DebugGameplaySources> sources);
 
-    UnifiedGameController* controller() const { return controller_.get(); }
+    UnifiedGameController* controller() const { return controller_ ? &controller_->controller() : nullptr; }
     UnifiedGameScreenBody* body() const { return body_; }
     ActionPanel* actionPanel() const { return actionPanel_; }
     bool isLoading() const { return loading_; }
@@ -93,7 +94,7 @@ private:
 
     std::optional<GameModeSelection> selection_;
     DebugGameplaySources sources_;
-    std::unique_ptr<UnifiedGameController> controller_;
+    std::unique_ptr<OwnedMatch> controller_;
     UnifiedGameScreenBody* body_ = nullptr;
     ActionPanel* actionPanel_ = nullptr;
     bool loading_ = true;

@@ -43,8 +43,8 @@ void drawCovering(QPainter& painter, const QRectF& box, const QImage& picture) {
 
 }  // namespace
 
-GameBoardWidget::GameBoardWidget(MatchView view, GameScreenActions& actions, QWidget* parent)
-    : QWidget(parent), view_(view), actions_(actions) {
+GameBoardWidget::GameBoardWidget(MatchView view, BoardInput& input, QWidget* parent)
+    : QWidget(parent), view_(view), input_(input) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&fade_, &AnimationController::ticked, this, [this] {
@@ -281,7 +281,7 @@ void GameBoardWidget::reportSelection() {
     for (const Position& cell : model_.selectedCells) {
         const QRectF box = geometry_.cellRect(cell);
         const QPointF topLeft = mapTo(window(), box.topLeft().toPoint());
-        actions_.personInput().onSelectedElementPositionChanged(QRectF(topLeft, box.size()));
+        input_.onSelectedElementPositionChanged(QRectF(topLeft, box.size()));
     }
 }
 
@@ -290,12 +290,12 @@ void GameBoardWidget::mousePressEvent(QMouseEvent* event) {
     if (!cell)
         return;
     if (event->button() == Qt::RightButton) {
-        actions_.personInput().onCellSecondaryTap(*cell);
+        input_.onCellSecondaryTap(*cell);
         return;
     }
     if (event->button() != Qt::LeftButton)
         return;
-    spawnDetached(actions_.personInput().onCellTap(*cell, shownUnitAt(view_, *cell)), "GameBoard");
+    spawnDetached(input_.onCellTap(*cell, shownUnitAt(view_, *cell)), "GameBoard");
 }
 
 void GameBoardWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -307,11 +307,10 @@ void GameBoardWidget::leaveEvent(QEvent*) {
 }
 
 void GameBoardWidget::hoverCell(std::optional<Position> cell) {
-    BoardInteraction* state = actions_.interaction();
-    if (cell == hovered_ || !state)
+    if (cell == hovered_ || !view_.hasMatch())
         return;
     hovered_ = cell;
-    state->setHoveredPosition(cell);
+    input_.hoverCell(cell);
 }
 
 }  // namespace quorvane

@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "controller/game_screen_actions.h"
+#include "controller/board_input.h"
 #include "controller/match_view.h"
 #include "ui/game/board_geometry.h"
 #include "ui/game/board_view_model.h"
@@ -30,7 +30,7 @@ class GameBoardWidget : public QWidget {
     Q_OBJECT
 
 public:
-    GameBoardWidget(MatchView view, GameScreenActions& actions, QWidget* parent = nullptr);
+    GameBoardWidget(MatchView view, BoardInput& input, QWidget* parent = nullptr);
     ~GameBoardWidget() override;
 
     // Stacks the layers of the match's unit overlays, effects, floating numbers and socket pop-ups over
@@ -75,7 +75,7 @@ private:
     QRectF movingBox(const BoardViewModel::MovingUnit& unit) const;
 
     const MatchView view_;
-    GameScreenActions& actions_;
+    BoardInput& input_;
     BoardViewModel model_;
     bool hasModel_ = false;
     BoardGeometry geometry_;

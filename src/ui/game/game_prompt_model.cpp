@@ -2,6 +2,7 @@
 
 #include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
+#include "controller/prompt_input.h"
 #include "foundation/enum_names.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/targeting_strip_model.h"
@@ -39,8 +40,8 @@ PopupButton promptButton(const QString& label, char16_t icon, quint32 color, qui
 
 }  // namespace
 
-std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions& act, bool hideSetupBanner,
-                                        QSizeF body) {
+std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions& act, PromptInput& input,
+                                        bool hideSetupBanner, QSizeF body) {
     std::vector<GamePrompt> prompts;
     // The pre-battle intro shows alone.
     if (!view.hasMatch() || view.overlays().showingPreBattleIntro())
@@ -125,27 +126,27 @@ std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions
             QStringLiteral("Place ") + QString::fromStdString(paid->name),
             QStringLiteral("Click a tile in your deployment zone"));
     // The active aiming or choosing mode's strip, with what to click, its count and its cancel.
-    if (std::optional<GamePrompt> strip = makeTargetingStrip(view, act, compactStrip))
+    if (std::optional<GamePrompt> strip = makeTargetingStrip(view, act, input, compactStrip))
         prompts.push_back(std::move(*strip));
     if (const auto prompt = view.person().prompt()) {
-        if (prompt->kind == PersonInput::PersonPrompt::Kind::standby) {
+        if (prompt->kind == PersonPrompt::Kind::standby) {
             GamePrompt& standby =
                 add(Kind::standby, Shape::centred, promptPalettes::teal, glyphs::timer, QStringLiteral("Standby Phase"),
                     QStringLiteral("An optional effect may be used now"));
             standby.buttons.push_back(promptButton(QStringLiteral("CONTINUE"), 0, promptPalettes::teal.base,
                                                    promptPalettes::teal.shade300,
-                                                   [&act] { act.personInput().continueStandbyPhase(); }));
+                                                   [&input] { input.continueStandbyPhase(); }));
         } else {
             GamePrompt& response =
                 add(Kind::response, Shape::centred, promptPalettes::purple, glyphs::shield,
                     QStringLiteral("Response Window"), QStringLiteral("Pass, or answer with an effect"));
             response.buttons.push_back(promptButton(QStringLiteral("PASS"), 0, promptPalettes::grey.shade700,
                                                     promptPalettes::grey.base,
-                                                    [&act] { act.personInput().passResponseWindow(); }));
+                                                    [&input] { input.passResponseWindow(); }));
             for (std::size_t index = 0; index < prompt->effects.size(); ++index)
                 response.buttons.push_back(promptButton(
                     QString::fromStdString(prompt->effects[index].name).left(24), 0, promptPalettes::purple.shade700,
-                    promptPalettes::purple.shade300, [&act, index] { act.personInput().useResponseEffect(index); }));
+                    promptPalettes::purple.shade300, [&input, index] { input.useResponseEffect(index); }));
         }
     }
     if (const auto& shift = view.overlays().showingLumenarShift()) {

@@ -12,6 +12,7 @@
 namespace quorvane {
 
 class GameScreenActions;
+class PromptInput;
 class MatchView;
 
 // One banner or prompt of the game screen: its kind, the shape it is drawn in, its palette, icon, texts
@@ -56,9 +57,9 @@ struct GamePrompt {
 
 // Every banner and prompt that holds now, bottom to top, for the view's viewer and a body of the given
 // size (which decides the compact texts). The prompts that the turn loop waits for (mulligan, standby,
-// response window) and the targeting banners carry the buttons that answer them through `act`, which
-// must outlive the prompts.
-std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions& act, bool hideSetupBanner,
-                                        QSizeF body);
+// response window) and the targeting banners carry the buttons that answer them through `act` and the
+// person's `input`, which must outlive the prompts.
+std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions& act, PromptInput& input,
+                                        bool hideSetupBanner, QSizeF body);
 
 }  // namespace quorvane

@@ -17,8 +17,9 @@ constexpr double kCentredGap = 12;
 
 }  // namespace
 
-GameScreenPrompts::GameScreenPrompts(MatchView view, GameScreenActions& actions, bool hideSetupBanner, QWidget* parent)
-    : QWidget(parent), view_(view), actions_(actions), hideSetupBanner_(hideSetupBanner) {
+GameScreenPrompts::GameScreenPrompts(MatchView view, GameScreenActions& actions, PromptInput& input,
+                                     bool hideSetupBanner, QWidget* parent)
+    : QWidget(parent), view_(view), actions_(actions), input_(input), hideSetupBanner_(hideSetupBanner) {
     setAttribute(Qt::WA_NoSystemBackground);
     // The pointer goes to the board and panels beneath; the buttons are the body's children.
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -68,7 +69,7 @@ double GameScreenPrompts::actionPanelWidth() const {
 }
 
 void GameScreenPrompts::refresh() {
-    std::vector<GamePrompt> next = makeGamePrompts(view_, actions_, hideSetupBanner_, QSizeF(size()));
+    std::vector<GamePrompt> next = makeGamePrompts(view_, actions_, input_, hideSetupBanner_, QSizeF(size()));
     std::vector<QString> shape;
     bool shiftBefore = false;
     for (const GamePrompt& prompt : prompts_)

@@ -16,6 +16,7 @@ namespace quorvane {
 
 class GameActionButton;
 class GameScreenActions;
+class PromptInput;
 
 // The banners and prompts over the whole body, painted on a layer that lets the pointer through to the
 // board and panels beneath: only their buttons (children of the body, kept just above the layer) take
@@ -26,7 +27,8 @@ class GameScreenPrompts : public QWidget {
     Q_OBJECT
 
 public:
-    GameScreenPrompts(MatchView view, GameScreenActions& actions, bool hideSetupBanner, QWidget* parent);
+    GameScreenPrompts(MatchView view, GameScreenActions& actions, PromptInput& input, bool hideSetupBanner,
+                      QWidget* parent);
     ~GameScreenPrompts() override;
 
     void refresh();
@@ -55,6 +57,7 @@ private:
 
     MatchView view_;
     GameScreenActions& actions_;
+    PromptInput& input_;
     bool hideSetupBanner_;
     std::vector<GamePrompt> prompts_;
     std::vector<QRectF> boxes_;

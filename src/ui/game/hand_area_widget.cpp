@@ -44,8 +44,8 @@ void paintStoryGlow(QPainter& painter, const QRectF& box, double radius) {
 
 }  // namespace
 
-HandAreaWidget::HandAreaWidget(MatchView view, GameScreenActions& actions, QWidget* parent)
-    : QWidget(parent), view_(view), actions_(actions) {
+HandAreaWidget::HandAreaWidget(MatchView view, GameScreenActions& actions, HandInput& input, QWidget* parent)
+    : QWidget(parent), view_(view), actions_(actions), input_(input) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     left_ = new GameActionButton(QString(), kChevronLeft, theme::colors::handArrow, this);
@@ -316,7 +316,7 @@ void HandAreaWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!index)
         return;
     // A second press seen as a click of its own put the card back: it is selected again, once.
-    if (actions_.interaction()->selectedCardIndex() != index &&
+    if (view.person().selectedCardIndex() != index &&
         !std::get_if<input_mode::DiscardCostSelection>(&view.person().inputMode()))
         tapCard(*index);
     openCardDetail(*index);
@@ -337,10 +337,11 @@ void HandAreaWidget::openCardDetail(int index) {
     options.canAfford = shown.affordable;
     options.isAlreadyEquipped = shown.possessedEquipped;
     // Only the person's own card, in their own main phase; a spectator only looks.
-    options.showDiscardButton = !actions_.personInput().handDiscardRefusal(index);
+    options.showDiscardButton = !input_.handDiscardRefusal(index);
     options.showPlayButton = !spectator && shown.card->isUnit() && model_.myTurn && !shown.possessedEquipped;
     const QPointer<const QObject> alive(view.guard());
     GameScreenActions* actions = &actions_;
+    HandInput* input = &input_;
     const std::shared_ptr<const CardModel> card = shown.card;
     // The card is found again when a button is pressed: the hand may have moved meanwhile.
     auto indexNow = [alive, view, card]() -> std::optional<int> {
@@ -354,15 +355,15 @@ void HandAreaWidget::openCardDetail(int index) {
             return std::nullopt;
         return static_cast<int>(found - hand.begin());
     };
-    options.onDiscard = [actions, indexNow] {
+    options.onDiscard = [input, indexNow] {
         if (const std::optional<int> at = indexNow())
-            if (std::optional<std::string> refusal = actions->personInput().discardFromHand(*at))
+            if (std::optional<std::string> refusal = input->discardFromHand(*at))
                 Log::line("HandArea", "Discard refused: " + *refusal);
     };
     if (options.showPlayButton)
-        options.onPlay = [self = QPointer<HandAreaWidget>(this), actions, indexNow] {
+        options.onPlay = [self = QPointer<HandAreaWidget>(this), input, indexNow] {
             if (const std::optional<int> at = indexNow()) {
-                actions->interaction()->selectCard(*at);
+                input->selectCard(*at);
                 if (self)
                     QTimer::singleShot(0, self, [self, at] { self->reportCard(*at); });
             }
@@ -378,15 +379,15 @@ void HandAreaWidget::openCardDetail(int index) {
 
 void HandAreaWidget::tapCard(int index) {
     const MatchView& view = view_;
-    BoardInteraction& input = *actions_.interaction();
     if (view.person().isWaitingForPlacement()) {
         Log::line("HandArea", "Blocked card tap - pending unit placement");
         return;
     }
-    if (const auto* discard = input.activeMode<input_mode::DiscardCostSelection>()) {
-        input.togglePick(index);
-        if (static_cast<int>(discard->picks.size()) >= discard->required)
-            actions_.personInput().confirmDiscardCostAndCast();
+    if (std::get_if<input_mode::DiscardCostSelection>(&view.person().inputMode())) {
+        input_.toggleDiscardPick(index);
+        const auto* discard = std::get_if<input_mode::DiscardCostSelection>(&view.person().inputMode());
+        if (discard && static_cast<int>(discard->picks.size()) >= discard->required)
+            input_.confirmDiscardCostAndCast();
         return;
     }
     if (!hintDismissed_) {
@@ -394,14 +395,14 @@ void HandAreaWidget::tapCard(int index) {
         hintBounce_.stop();
         update();
     }
-    const bool wasSelected = input.selectedCardIndex() == index;
+    const bool wasSelected = view.person().selectedCardIndex() == index;
     Log::line("HandArea", "Card tapped at index " + std::to_string(index) + ", isMyTurn=" +
                               (model_.myTurn ? "true" : "false") + ", isSelected=" + (wasSelected ? "true" : "false"));
     if (wasSelected) {
-        input.clearSelection();
+        input_.clearSelection();
         return;
     }
-    input.selectCard(index);
+    input_.selectCard(index);
     if (model_.myTurn)
         QTimer::singleShot(0, this, [this, index] { reportCard(index); });
 }
@@ -412,8 +413,7 @@ void HandAreaWidget::reportCard(int index) {
     const QRectF box = cardRect(index).adjusted(0, 0, kCardGap, 0);
     if (box.isEmpty())
         return;
-    actions_.personInput().onSelectedElementPositionChanged(
-        QRectF(mapTo(window(), box.topLeft().toPoint()), box.size()));
+    input_.onSelectedElementPositionChanged(QRectF(mapTo(window(), box.topLeft().toPoint()), box.size()));
 }
 
 void HandAreaWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -421,14 +421,14 @@ void HandAreaWidget::mouseMoveEvent(QMouseEvent* event) {
     if (index == hovered_)
         return;
     hovered_ = index;
-    actions_.interaction()->setHoveredCardIndex(index);
+    input_.hoverCard(index);
 }
 
 void HandAreaWidget::leaveEvent(QEvent*) {
     if (!hovered_)
         return;
     hovered_.reset();
-    actions_.interaction()->setHoveredCardIndex(std::nullopt);
+    input_.hoverCard(std::nullopt);
 }
 
 }  // namespace quorvane

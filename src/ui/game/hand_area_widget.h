@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "controller/game_screen_actions.h"
+#include "controller/hand_input.h"
 #include "controller/match_view.h"
 #include "ui/game/card_detail/selected_glow.h"
 #include "ui/game/card_face_cache.h"
@@ -30,7 +31,7 @@ class HandAreaWidget : public QWidget {
     Q_OBJECT
 
 public:
-    HandAreaWidget(MatchView view, GameScreenActions& actions, QWidget* parent = nullptr);
+    HandAreaWidget(MatchView view, GameScreenActions& actions, HandInput& input, QWidget* parent = nullptr);
 
     void refresh();
     const HandViewModel& model() const { return model_; }
@@ -82,6 +83,7 @@ private:
 
     const MatchView view_;
     GameScreenActions& actions_;
+    HandInput& input_;
     HandViewModel model_;
     std::optional<int> hovered_;
     int offset_ = 0;

@@ -8,8 +8,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "controller/discard_input.h"
 #include "controller/game_screen_actions.h"
-#include "controller/person_input.h"
 #include "model/game_state.h"
 #include "ui/game/discard_card_row.h"
 #include "ui/game/selection_popup.h"
@@ -43,8 +43,9 @@ std::vector<int> toggleDiscardPick(std::vector<int> picks, int index, int needed
     return picks;
 }
 
-HandLimitDiscardDialog::HandLimitDiscardDialog(MatchView view, GameScreenActions& actions, QWidget* parent)
-    : QWidget(parent), view_(view), actions_(actions), alive_(view.guard()) {
+HandLimitDiscardDialog::HandLimitDiscardDialog(MatchView view, GameScreenActions& actions, DiscardInput& input,
+                                               QWidget* parent)
+    : QWidget(parent), view_(view), actions_(actions), input_(input), alive_(view.guard()) {
     back_ = new GameActionButton(QStringLiteral("Back to Game"), 0xe5c4, theme::colors::plainButton, this);
     confirm_ = new GameActionButton(QString(), 0xe872, theme::colors::handLimitDiscard, this);
     connect(back_, &QAbstractButton::clicked, this, &HandLimitDiscardDialog::backToGame);
@@ -131,7 +132,7 @@ void HandLimitDiscardDialog::refreshButtons() {
 void HandLimitDiscardDialog::confirm() {
     if (answered_)
         return;
-    if (const std::optional<std::string> refused = actions_.personInput().discardForHandLimit(picks_)) {
+    if (const std::optional<std::string> refused = input_.discardForHandLimit(picks_)) {
         actions_.showError(*refused);
         return;
     }

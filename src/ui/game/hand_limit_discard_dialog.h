@@ -13,6 +13,7 @@ namespace quorvane {
 
 class DiscardCardRow;
 class GameActionButton;
+class DiscardInput;
 class GameScreenActions;
 
 // The picks of the hand-limit discard: tapping a picked card drops it; with one card to discard a tap
@@ -27,7 +28,7 @@ class HandLimitDiscardDialog : public QWidget {
     Q_OBJECT
 
 public:
-    HandLimitDiscardDialog(MatchView view, GameScreenActions& actions, QWidget* parent);
+    HandLimitDiscardDialog(MatchView view, GameScreenActions& actions, DiscardInput& input, QWidget* parent);
     ~HandLimitDiscardDialog() override;
 
     int needed() const;
@@ -54,6 +55,7 @@ private:
 
     MatchView view_;
     GameScreenActions& actions_;
+    DiscardInput& input_;
     // Empties when the controller behind the view and the actions goes.
     QPointer<const QObject> alive_;
     std::vector<int> picks_;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "ai/ai_personality.h"
+#include "controller/match_seat.h"
 #include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/avatar_renderer.h"
@@ -24,10 +25,10 @@ std::set<int> slotsOf(const std::vector<SocketReference>& references, Player own
 
 }  // namespace
 
-PlayerPanel::PlayerPanel(MatchView view, GameScreenActions& actions, QWidget* overlayParent, QWidget* parent)
+PlayerPanel::PlayerPanel(MatchView view, SocketInput& input, QWidget* overlayParent, QWidget* parent)
     : QWidget(parent),
       view_(view),
-      actions_(actions),
+      input_(input),
       overlayParent_(overlayParent),
       card1_(new PlayerInfoCard(this)),
       card2_(new PlayerInfoCard(this)),
@@ -138,30 +139,26 @@ void PlayerPanel::refresh() {
         zone.phase = view.phase();
         zone.isCurrentTurn = currentTurn;
         if (!isOpponent) {
-            zone.onEmptySlotTap = [this](int slot) { actions_.personInput().onSocketSlotTap(slot); };
-            zone.onToggleEnabled = [this](int slot) { actions_.personInput().onToggleSocketEnabled(slot); };
+            zone.onEmptySlotTap = [this](int slot) { input_.onSocketSlotTap(slot); };
+            zone.onToggleEnabled = [this](int slot) { input_.onToggleSocketEnabled(slot); };
             zone.onSelectForCast = [this](int slot, QRectF bounds) {
-                actions_.personInput().onSelectedElementPositionChanged(bounds);
-                actions_.personInput().onSelectSocketForCast(slot);
+                input_.onSelectedElementPositionChanged(bounds);
+                input_.onSelectSocketForCast(slot);
             };
         }
         zone.onCardTap = [this](std::shared_ptr<const CardModel> card, std::string owner) {
-            actions_.personInput().onSocketCardTap(card, owner);
+            input_.onSocketCardTap(card, owner);
         };
         zone.isSocketTargeting = singleTargeting;
         if (singleTargeting) {
             zone.validSocketTargets = slotsOf(single->candidates, seat);
-            zone.onTargetTap = [this, seat](int slot) {
-                actions_.personInput().confirmLumenarSocketTarget(seat, slot);
-            };
+            zone.onTargetTap = [this, seat](int slot) { input_.confirmLumenarSocketTarget(seat, slot); };
         }
         zone.isDualSocketTargeting = dualTargeting;
         if (dualTargeting) {
             zone.validDualSocketTargets = slotsOf(dual->candidates, seat);
             zone.selectedDualSocketTargets = slotsOf(dual->picks, seat);
-            zone.onDualTargetTap = [this, seat](int slot) {
-                actions_.personInput().handleDualLumenarSocketSelection(seat, slot);
-            };
+            zone.onDualTargetTap = [this, seat](int slot) { input_.handleDualLumenarSocketSelection(seat, slot); };
         }
         (isPlayer2 ? sockets2_ : sockets1_)->setPlayer(player, std::move(zone));
     }

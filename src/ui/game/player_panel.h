@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
+#include "controller/socket_input.h"
 #include "model/game_enums.h"
 
 namespace quorvane {
@@ -28,7 +28,7 @@ class PlayerPanel : public QWidget {
     Q_OBJECT
 
 public:
-    PlayerPanel(MatchView view, GameScreenActions& actions, QWidget* overlayParent, QWidget* parent = nullptr);
+    PlayerPanel(MatchView view, SocketInput& input, QWidget* overlayParent, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -48,7 +48,7 @@ private:
     std::shared_ptr<const AIPersonality> personalityOf(Player seat);
 
     const MatchView view_;
-    GameScreenActions& actions_;
+    SocketInput& input_;
     QWidget* overlayParent_;
     PlayerInfoCard* card1_;
     PlayerInfoCard* card2_;

@@ -6,6 +6,7 @@
 #include "content/damage_kind_display.h"
 #include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
+#include "controller/popup_input.h"
 #include "match/item_system_executor.h"
 #include "model/game_state.h"
 #include "rules/activated_ability_system.h"
@@ -306,7 +307,7 @@ void itemsMenu(SelectionPopupModel& model, const MatchView& view, GameScreenActi
                                                                           actions))});
 }
 
-void attackKindsMenu(SelectionPopupModel& model, GameScreenActions& act, const PopupUnit& unit,
+void attackKindsMenu(SelectionPopupModel& model, GameScreenActions& act, PopupInput& input, const PopupUnit& unit,
                      const std::vector<PopupUnit>& targets) {
     model.kind = SelectionPopupModel::Kind::attackKinds;
     model.frame = SelectionPopupModel::Frame::compactAttack;
@@ -331,12 +332,12 @@ void attackKindsMenu(SelectionPopupModel& model, GameScreenActions& act, const P
         button.color = getManifestColor(kind);
         button.attack = unit->getEffectiveManifestAtk(kind);
         button.range = range;
-        button.press = [&act, kind] { act.personInput().onAttackTypeSelected(kind); };
+        button.press = [&input, kind] { input.onAttackTypeSelected(kind); };
         kinds.emplace_back(std::move(button));
         reaching.push_back(kind);
     }
     if (reaching.size() == 1)
-        model.afterFrame = [&act, kind = reaching.front()] { act.personInput().onAttackTypeSelected(kind); };
+        model.afterFrame = [&input, kind = reaching.front()] { input.onAttackTypeSelected(kind); };
     if (kinds.size() == 2) {
         model.blocks.emplace_back(std::move(kinds));
     } else {
@@ -347,7 +348,7 @@ void attackKindsMenu(SelectionPopupModel& model, GameScreenActions& act, const P
         QStringLiteral("CANCEL"), icon::close, kGrey, [&act] { act.setMenuOpen(UnitMenu::attackType, false); })});
 }
 
-void flowChooser(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, const PopupUnit& unit) {
+void flowChooser(SelectionPopupModel& model, const MatchView& view, PopupInput& input, const PopupUnit& unit) {
     const std::optional<BattleAbility> ability = view.rules().battleAbilityOf(unit);
     if (!ability || !ability->isVariableCost())
         return;
@@ -370,11 +371,11 @@ void flowChooser(SelectionPopupModel& model, const MatchView& view, GameScreenAc
         choice.enabled = flow >= amount;
         choice.color = choice.enabled ? theme::colors::popupItemAccent : theme::colors::plainButton;
         choice.reason = QStringLiteral("Not enough Flow");
-        choice.press = [&act, amount] { act.personInput().onAbilityCostSelected(static_cast<int>(amount)); };
+        choice.press = [&input, amount] { input.onAbilityCostSelected(static_cast<int>(amount)); };
         model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(choice)});
     }
-    model.blocks.emplace_back(std::vector<PopupRowItem>{compactButton(
-        QStringLiteral("CANCEL"), icon::close, kGrey, [&act] { act.personInput().onAbilityCostCancelled(); })});
+    model.blocks.emplace_back(std::vector<PopupRowItem>{
+        compactButton(QStringLiteral("CANCEL"), icon::close, kGrey, [&input] { input.onAbilityCostCancelled(); })});
 }
 
 void berserkedUnitPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "controller/popup_input.h"
 #include "ui/game/selection_popup_model.h"
 #include "ui/theme_game.h"
 
@@ -65,9 +66,9 @@ void mainPhaseUnitPopup(SelectionPopupModel& model, const MatchView& view, GameS
                         const PopupUnit& unit, const SelectionPopupActions& actions);
 void itemsMenu(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, const PopupUnit& unit,
                const SelectionPopupActions& actions);
-void attackKindsMenu(SelectionPopupModel& model, GameScreenActions& act, const PopupUnit& unit,
+void attackKindsMenu(SelectionPopupModel& model, GameScreenActions& act, PopupInput& input, const PopupUnit& unit,
                      const std::vector<PopupUnit>& targets);
-void flowChooser(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, const PopupUnit& unit);
+void flowChooser(SelectionPopupModel& model, const MatchView& view, PopupInput& input, const PopupUnit& unit);
 void berserkedUnitPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act,
                         const PopupUnit& unit, const SelectionPopupActions& actions);
 

@@ -5,6 +5,7 @@
 #include "content/damage_kind_display.h"
 #include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
+#include "controller/popup_input.h"
 #include "foundation/task_guard.h"
 #include "rules/activated_ability_system.h"
 #include "rules/combat_system.h"
@@ -132,8 +133,8 @@ std::optional<PopupBadge> abilityCostChip(const BattleAbility& ability, bool usa
     return chip;
 }
 
-void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, const PopupUnit& unit,
-                 const SelectionPopupActions& actions) {
+void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, PopupInput& input,
+                 const PopupUnit& unit, const SelectionPopupActions& actions) {
     const PersonsInteraction person = view.person();
     const bool canMove = unit->canMove() && unit->category != UnitCategory::building;
     const std::vector<PopupUnit> targets = view.rules().attackTargetsOf(unit);
@@ -142,11 +143,11 @@ void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenAc
     const bool severalKinds = hasMultipleAttackOptions(*unit);
 
     if (std::get_if<input_mode::AbilityCostChoice>(&person.inputMode())) {
-        popup_menus::flowChooser(model, view, act, unit);
+        popup_menus::flowChooser(model, view, input, unit);
         return;
     }
     if (person.selection().isAttackTypeMenuOpen && severalKinds) {
-        popup_menus::attackKindsMenu(model, act, unit, targets);
+        popup_menus::attackKindsMenu(model, act, input, unit, targets);
         return;
     }
     if (person.selection().isItemsMenuOpen && popup_menus::hasItemForBattle(*unit)) {
@@ -197,7 +198,7 @@ void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenAc
         ability.color = check.canUse ? theme::colors::popupSpellCast : kGrey;
         ability.reason = check.reason ? popupText(*check.reason) : QStringLiteral("Cannot use ability");
         ability.chip = abilityCostChip(*battleAbility, check.canUse);
-        ability.press = [&act, unit] { spawnDetached(act.personInput().onUseBattleAbility(unit), "SelectionPopup"); };
+        ability.press = [&input, unit] { spawnDetached(input.onUseBattleAbility(unit), "SelectionPopup"); };
         second.emplace_back(std::move(ability));
     }
     if (popup_menus::hasItemForBattle(*unit)) {
@@ -212,12 +213,12 @@ void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenAc
     wait.label = QStringLiteral("WAIT");
     wait.icon = popupIcon::hourglass;
     wait.color = theme::colors::popupWaitButton;
-    wait.press = thenClose([&act] { act.personInput().onWaitBattleAction(); }, actions);
+    wait.press = thenClose([&input] { input.onWaitBattleAction(); }, actions);
     second.emplace_back(std::move(wait));
     model.blocks.emplace_back(std::move(second));
 }
 
-void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act,
+void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, PopupInput& input,
                const SelectionPopupActions& actions) {
     if (view.phase() != GamePhase::mainPhase)
         return;
@@ -259,12 +260,12 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
                       : !targets   ? QStringLiteral("No visible targets")
                       : !placement ? QStringLiteral("No valid placement positions")
                                    : QStringLiteral("Not enough Flow");
-        cast.press = thenClose([&act] { act.personInput().onCastCard(); }, actions);
+        cast.press = thenClose([&input] { input.onCastCard(); }, actions);
         row.emplace_back(std::move(cast));
     } else if (card->isTrap()) {
         // Set face down on a cell picked next; the Flow is paid once the cell is clicked.
         const int trapCost = view.rules().costOf(*card);
-        const bool cells = !act.personInput().getValidTrapCells(*card).empty();
+        const bool cells = !input.getValidTrapCells(*card).empty();
         const bool canSet = !waiting && cells && current.flow >= trapCost;
         row.emplace_back(flowCostBadge(trapCost));
         PopupButton set =
@@ -273,7 +274,7 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
         set.reason = waiting  ? waitForPlayedCard()
                      : !cells ? QStringLiteral("No valid trap positions")
                               : QStringLiteral("Not enough Flow");
-        set.press = thenClose([&act] { act.personInput().onCastCard(); }, actions);
+        set.press = thenClose([&input] { input.onCastCard(); }, actions);
         row.emplace_back(std::move(set));
     } else if (equipped) {
         PopupButton cast = largeButton(QStringLiteral("CAST"), popupIcon::shield, kGrey);
@@ -281,12 +282,12 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
         cast.reason = QStringLiteral("Already equipped to a unit");
         row.emplace_back(std::move(cast));
     }
-    const auto socketPress = [&act, actions](bool faceUp) {
-        return [&act, actions, faceUp] {
+    const auto socketPress = [&act, &input, actions](bool faceUp) {
+        return [&act, &input, actions, faceUp] {
             if (!actions.chooseSocketSlot)
                 return;
-            actions.chooseSocketSlot([&act, actions, faceUp](int slot) {
-                act.personInput().onSocketCard(faceUp ? slot + 100 : slot);
+            actions.chooseSocketSlot([&act, &input, actions, faceUp](int slot) {
+                input.onSocketCard(faceUp ? slot + 100 : slot);
                 act.clearSelection();
                 if (actions.onClose)
                     actions.onClose();
@@ -313,7 +314,7 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
     model.blocks.emplace_back(std::move(row));
 }
 
-void socketedPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act,
+void socketedPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, PopupInput& input,
                    const SelectionPopupActions& actions) {
     const int slot = *view.person().selection().selectedSocketIndex;
     const PlayerState owner = view.seatAsSeen(view.personsSeat());
@@ -341,7 +342,7 @@ void socketedPopup(SelectionPopupModel& model, const MatchView& view, GameScreen
     PopupButton cast = largeButton(QStringLiteral("CAST"), kind.glyph, affordable && !waiting ? kind.color : kGrey);
     cast.enabled = affordable && !waiting;
     cast.reason = waiting ? waitForPlayedCard() : QStringLiteral("Not enough Flow (need %1)").arg(cost);
-    cast.press = thenClose([&act, slot] { act.personInput().onCastFromSocket(slot); }, actions);
+    cast.press = thenClose([&input, slot] { input.onCastFromSocket(slot); }, actions);
     model.blocks.emplace_back(
         std::vector<PopupRowItem>{flowCostBadge(cost), std::move(cast),
                                   popup_menus::closeButton(act, actions, PopupButton::Form::largeIconOnly)});
@@ -407,7 +408,7 @@ quint32 karmaAccent(const std::string& karma) {
     return theme::colors::secondaryText;
 }
 
-SelectionPopupModel makeSelectionPopupModel(const MatchView& view, GameScreenActions& act,
+SelectionPopupModel makeSelectionPopupModel(const MatchView& view, GameScreenActions& act, PopupInput& input,
                                             const SelectionPopupActions& actions) {
     SelectionPopupModel model;
     if (!view.hasMatch())
@@ -447,16 +448,16 @@ SelectionPopupModel makeSelectionPopupModel(const MatchView& view, GameScreenAct
             return model;
         if (!view.person().currentBattleUnit() || view.person().currentBattleUnit()->instanceId != unit->instanceId)
             return model;
-        battlePopup(model, view, act, unit, actions);
+        battlePopup(model, view, act, input, unit, actions);
         return model;
     }
     if (person.selectedCard()) {
         if (humansTurn)
-            cardPopup(model, view, act, actions);
+            cardPopup(model, view, act, input, actions);
         return model;
     }
     if (person.selection().selectedSocketIndex && humansTurn)
-        socketedPopup(model, view, act, actions);
+        socketedPopup(model, view, act, input, actions);
     return model;
 }
 

@@ -14,6 +14,7 @@ namespace quorvane {
 
 struct CardModel;
 class GameScreenActions;
+class PopupInput;
 class MatchView;
 
 // A small label on a tinted, rounded box: a cost chip, the "Battle" chip, the status chip of a berserked
@@ -144,8 +145,9 @@ struct SelectionPopupActions {
     std::function<void(std::function<void(int slot)>)> chooseSocketSlot{};
 };
 
-// Reads the match through the view; its buttons act through `act`, which must outlive the model.
-SelectionPopupModel makeSelectionPopupModel(const MatchView& view, GameScreenActions& act,
+// Reads the match through the view; its buttons act through `act` and the person's `input`, which must
+// outlive the model.
+SelectionPopupModel makeSelectionPopupModel(const MatchView& view, GameScreenActions& act, PopupInput& input,
                                             const SelectionPopupActions& actions);
 
 // The karma accent of a card titled popup: amber for "white", deep purple for "black", grey otherwise.

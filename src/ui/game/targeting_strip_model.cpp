@@ -2,6 +2,7 @@
 
 #include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
+#include "controller/prompt_input.h"
 #include "ui/theme_game.h"
 
 namespace quorvane {
@@ -28,7 +29,8 @@ QString chosenOf(std::size_t picks, int required) {
 
 }  // namespace
 
-std::optional<GamePrompt> makeTargetingStrip(const MatchView& view, GameScreenActions& act, bool compact) {
+std::optional<GamePrompt> makeTargetingStrip(const MatchView& view, GameScreenActions& act, PromptInput& input,
+                                             bool compact) {
     if (!view.hasMatch())
         return std::nullopt;
     const PersonInputMode& mode = view.person().inputMode();
@@ -93,7 +95,7 @@ std::optional<GamePrompt> makeTargetingStrip(const MatchView& view, GameScreenAc
                          QStringLiteral(" to sacrifice, then Summon") +
                          chosenOf(tribute->picks.size(), tribute->required);
         strip.count = tribute->candidates.size();
-        cancel = [&act] { act.personInput().cancelTributeSelection(); };
+        cancel = [&input] { input.cancelTributeSelection(); };
     } else if (const auto* discard = std::get_if<input_mode::DiscardCostSelection>(&mode)) {
         strip.kind = Kind::discardCost;
         strip.icon = stripGlyphs::layers;
@@ -108,7 +110,7 @@ std::optional<GamePrompt> makeTargetingStrip(const MatchView& view, GameScreenAc
         strip.icon = stripGlyphs::bolt;
         label("BATTLE ABILITY: ", choice->unit->card->name);
         strip.subtitle = QStringLiteral("Choose how much Flow to pay");
-        cancel = [&act] { act.personInput().onAbilityCostCancelled(); };
+        cancel = [&input] { input.onAbilityCostCancelled(); };
     } else if (const auto* ability = std::get_if<input_mode::BattleAbilityTargeting>(&mode)) {
         // An ability whose amount was chosen and that needs no aim is carried out at once: nothing to click.
         if (ability->targets.empty() && ability->cells.empty())

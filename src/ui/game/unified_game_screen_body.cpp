@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "content/ui_settings.h"
+#include "controller/match_presentation.h"
 #include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/announce/game_screen_overlays.h"
@@ -30,26 +31,26 @@
 namespace quorvane {
 namespace {}  // namespace
 
-UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, ActionPanelBuilder actionPanelBuilder,
+UnifiedGameScreenBody::UnifiedGameScreenBody(const MatchScreen& match, ActionPanelBuilder actionPanelBuilder,
                                              Options options, QWidget* parent)
     : QWidget(parent),
-      controller_(controller),
-      view_(controller),
-      actions_(controller.actions()),
+      match_(match),
+      view_(match.view),
+      actions_(match.actions),
       options_(std::move(options)),
       alive_(view_.guard()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    board_ = new GameBoardWidget(view_, actions_, this);
+    board_ = new GameBoardWidget(view_, match_.board, this);
     board_->setHideSetupBanner(options_.hideSetupBanner);
     showPresentationChannels();
-    hand_ = new HandAreaWidget(view_, actions_, this);
+    hand_ = new HandAreaWidget(view_, actions_, match_.hand, this);
     infoPanel_ = new InfoPanelWidget(view_, actions_, this);
-    playerPanel_ = new PlayerPanel(view_, actions_, this, this);
+    playerPanel_ = new PlayerPanel(view_, match_.sockets, this, this);
     if (actionPanelBuilder)
         actionPanel_ = actionPanelBuilder(this);
     highlight_ = new TutorialHighlightLayer(this);
     highlight_->setHighlight(options_.tutorialHighlightPanel);
-    prompts_ = new GameScreenPrompts(controller_, controller_.actions(), options_.hideSetupBanner, this);
+    prompts_ = new GameScreenPrompts(view_, actions_, match_.prompts, options_.hideSetupBanner, this);
     popup_ = new SelectionPopup(this);
     popup_->hide();
     settingsButton_ = new UISettingsButton([this] { openLayoutEditor(); }, this);
@@ -134,7 +135,7 @@ void UnifiedGameScreenBody::refreshLayoutSettingsButton() {
 
 // The board draws what the match's presentation channels announce.
 void UnifiedGameScreenBody::showPresentationChannels() {
-    MatchPresentation& channels = controller_.presentation();
+    MatchPresentation& channels = match_.presentation;
     board_->showPresentation(
         {channels.overlays(), channels.effects(), channels.hitsplats(), channels.socketNotifications()});
 }
@@ -192,13 +193,13 @@ void UnifiedGameScreenBody::refreshNow() {
     if (layoutEditor_)
         layoutEditor_->raise();
     // A discard answered elsewhere (or whose match moved on) closes its dialog.
-    if (discardDialog_ && !actions_.personInput().discardRequestSeat())
+    if (discardDialog_ && !match_.discard.discardRequestSeat())
         delete discardDialog_.data();
     // A poker hand answered elsewhere (a reveal that closed by itself) closes its dialog.
     if (pokerDialog_ && !view.overlays().pendingPokerGambit())
         delete pokerDialog_.data();
     if (view.result().winnerName() && !result_) {
-        result_ = new GameResultBanner(controller_, controller_.actions(), options_.onRestart, options_.onBack, this);
+        result_ = new GameResultBanner(view_, actions_, options_.onRestart, options_.onBack, this);
         result_->show();
     }
     if (result_) {
@@ -216,7 +217,7 @@ void UnifiedGameScreenBody::refreshNow() {
 
 void UnifiedGameScreenBody::takeRequests() {
     const MatchView& view = view_;
-    if (actions_.personInput().takeDiscardRequest()) {
+    if (match_.discard.takeDiscardRequest()) {
         discardWaiting_ = true;
         QTimer::singleShot(0, this, [this] { openDiscardDialog(); });
     }
@@ -243,7 +244,7 @@ void UnifiedGameScreenBody::openPokerDialog() {
         std::move(hands),
         [this](std::shared_ptr<const CardModel> card) {
             if (alive_ && !view_.isDisposed())
-                actions_.personInput().onSocketCardTap(card, card->name);
+                match_.sockets.onSocketCardTap(card, card->name);
         },
         [this, person](std::optional<std::vector<int>> picks) {
             if (!alive_ || view_.isDisposed() || !view_.overlays().pendingPokerGambit())
@@ -265,7 +266,7 @@ void UnifiedGameScreenBody::openDiscardDialog() {
         actions_.answerDiscard(false);
         return;
     }
-    discardDialog_ = new HandLimitDiscardDialog(controller_, controller_.actions(), this);
+    discardDialog_ = new HandLimitDiscardDialog(view_, actions_, match_.discard, this);
     discardDialog_->setGeometry(rect());
     discardDialog_->show();
     discardDialog_->raise();
@@ -296,7 +297,7 @@ void UnifiedGameScreenBody::refreshPopup() {
         SelectionPopupActions actions;
         actions.onClose = [this] { actions_.closeSelectionPopup(); };
         actions.chooseSocketSlot = [this](std::function<void(int)> onSlot) { chooseSocketSlot(std::move(onSlot)); };
-        model = makeSelectionPopupModel(controller_, controller_.actions(), actions);
+        model = makeSelectionPopupModel(view_, actions_, match_.popup, actions);
     }
     if (model.kind == SelectionPopupModel::Kind::none) {
         popup_->hide();

@@ -8,8 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "controller/game_screen_actions.h"
-#include "controller/match_view.h"
+#include "controller/match_screen.h"
 #include "ui/game/game_screen_layout.h"
 #include "ui/shell/animation_controller.h"
 
@@ -29,14 +28,13 @@ class SocketSlotDialog;
 class TutorialHighlightLayer;
 class UISettingsButton;
 class UISettingsOverlay;
-class UnifiedGameController;
 
 // The body every match screen shows: the five panels (info, board, player panel, hand strip and the
 // screen's own action panel) in frames of the cycle's colour, and the layers above them. It listens to
-// the controller for its whole life and recomputes once per event-loop turn however many changes
+// the match's changes for its whole life and recomputes once per event-loop turn however many changes
 // arrive (`refreshed()` then tells the children built by the screen). Its panels read the match view and
-// act through the screen's actions; the controller itself only wires the presentation channels and the
-// children that still take it.
+// act through the screen's actions and the person's inputs, each panel the part it uses; the board draws
+// the presentation channels.
 //
 // The requests the turn loop awaits are answered here: the hand-limit discard through its dialog (false
 // when the body is gone before the dialog could open or while it is open), a poker hand through its
@@ -57,11 +55,12 @@ public:
     // Builds the screen's action panel as a child of the given parent.
     using ActionPanelBuilder = std::function<QWidget*(QWidget* parent)>;
 
-    UnifiedGameScreenBody(UnifiedGameController& controller, ActionPanelBuilder actionPanelBuilder, Options options,
+    UnifiedGameScreenBody(const MatchScreen& match, ActionPanelBuilder actionPanelBuilder, Options options,
                           QWidget* parent = nullptr);
     ~UnifiedGameScreenBody() override;
 
-    UnifiedGameController& controller() const { return controller_; }
+    // What the body was handed of the match.
+    const MatchScreen& match() const { return match_; }
     GameBoardWidget* board() const { return board_; }
     HandAreaWidget* hand() const { return hand_; }
     InfoPanelWidget* infoPanel() const { return infoPanel_; }
@@ -91,7 +90,7 @@ public:
     double glow() const;
 
 Q_SIGNALS:
-    // After every recomputation: the children built by the screen read the controller again.
+    // After every recomputation: the children built by the screen read the match again.
     void refreshed();
 
 protected:
@@ -111,7 +110,7 @@ private:
     void refreshLayoutSettingsButton();
     void showPresentationChannels();
 
-    UnifiedGameController& controller_;
+    const MatchScreen match_;
     const MatchView view_;
     GameScreenActions& actions_;
     Options options_;

@@ -4,11 +4,12 @@
 
 #include <QPainter>
 
+#include "controller/match_session.h"
 #include "controller/match_view.h"
 #include "controller/network_game_start.h"
 #include "controller/network_match_link.h"
+#include "controller/owned_match.h"
 #include "controller/peer_deck_check.h"
-#include "controller/unified_game_controller.h"
 #include "foundation/log.h"
 #include "foundation/outside_text.h"
 #include "foundation/task_guard.h"
@@ -208,15 +209,14 @@ MultiplayerGameScreen::SavedDeckChoice MultiplayerGameScreen::loadSavedDeck(cons
 void MultiplayerGameScreen::makeController(GameModeConfig config) {
     if (sources_.adjustConfig)
         sources_.adjustConfig(config);
-    controller_ = std::make_unique<UnifiedGameController>(std::move(config),
-                                                          sources_.makeContext ? sources_.makeContext() : nullptr);
+    controller_ = OwnedMatch::create(std::move(config), sources_.makeContext ? sources_.makeContext() : nullptr);
     const std::weak_ptr<bool> alive = alive_;
     controller_->screenHooks().onError = [this, alive](const std::string& text) {
         if (matchScreenShown(alive))
             showMessage(text);
     };
     // Once the game screen body is shown it draws the match; the screen itself paints only around it.
-    MatchView(*controller_).onChanged(this, [this, alive] {
+    controller_->view().onChanged(this, [this, alive] {
         if (matchScreenShown(alive) && !body_)
             update();
     });
@@ -313,7 +313,7 @@ QCoro::Task<void> MultiplayerGameScreen::setUpHost(const std::vector<MatchCard>&
     controller_->session().setGameSeed(seed);
     log("LanHost", "Generated shared game seed: " + std::to_string(seed));
     if (lanHost_) {
-        link_ = std::make_unique<NetworkMatchLink>(*controller_,
+        link_ = std::make_unique<NetworkMatchLink>(controller_->controller(),
                                                    [this](const GameMessage& message) { sendToPeer(message); });
         lanHost_->onGameAction = [this, alive](const GameActionMessage& action) {
             if (!matchScreenShown(alive) || !link_)
@@ -329,7 +329,8 @@ QCoro::Task<void> MultiplayerGameScreen::setUpHost(const std::vector<MatchCard>&
     if (!matchScreenShown(alive) || controller_->status().initError())
         co_return;
     const int clientSeat = controller_->config().localPlayerNumber == 1 ? 2 : 1;
-    const GameStartMessage start = NetworkGameStart::fromMatch(controller_->match().state(), clientSeat, seed);
+    const GameStartMessage start =
+        NetworkGameStart::fromMatch(controller_->session().match().state(), clientSeat, seed);
     log("LanHost",
         "Sending GameStartMessage to client (P1 deck: " + std::to_string(start.p1Deck ? start.p1Deck->size() : 0) +
             ", P2 deck: " + std::to_string(start.p2Deck ? start.p2Deck->size() : 0) + ")...");
@@ -360,7 +361,7 @@ QCoro::Task<void> MultiplayerGameScreen::setUpClient(const std::vector<MatchCard
     const GameStartMessage start = co_await gameStart_->future();
     if (!matchScreenShown(alive))
         co_return;
-    if (const std::optional<std::string> failure = NetworkGameStart::adopt(*controller_, start, pool)) {
+    if (const std::optional<std::string> failure = NetworkGameStart::adopt(controller_->controller(), start, pool)) {
         fail(*failure);
         co_return;
     }
@@ -369,7 +370,7 @@ QCoro::Task<void> MultiplayerGameScreen::setUpClient(const std::vector<MatchCard
     if (!matchScreenShown(alive) || controller_->status().initError())
         co_return;
     if (connection_) {
-        link_ = std::make_unique<NetworkMatchLink>(*controller_,
+        link_ = std::make_unique<NetworkMatchLink>(controller_->controller(),
                                                    [this](const GameMessage& message) { sendToPeer(message); });
     }
 }
@@ -469,12 +470,12 @@ void MultiplayerGameScreen::handleOpponentGone(const std::string& line) {
 }
 
 void MultiplayerGameScreen::showMatch() {
-    UnifiedGameController& controller = *controller_;
+    const MatchScreen match = controller_->screen();
     const auto leaveLater = [this] { QTimer::singleShot(0, this, [this] { leave(); }); };
     body_ = new UnifiedGameScreenBody(
-        controller,
-        [this, &controller, leaveLater](QWidget* parent) {
-            actionPanel_ = new NetworkActionPanel(controller, controller.actions(), leaveLater, parent);
+        match,
+        [this, match, leaveLater](QWidget* parent) {
+            actionPanel_ = new NetworkActionPanel(match.view, match.actions, leaveLater, parent);
             return actionPanel_;
         },
         UnifiedGameScreenBody::Options{nullptr, leaveLater, false, std::nullopt}, this);

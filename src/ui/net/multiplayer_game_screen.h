@@ -15,6 +15,7 @@
 #include <QCoro/QCoroTask>
 
 #include "controller/game_mode_config.h"
+#include "controller/owned_match.h"
 #include "foundation/completer.h"
 #include "net/game_connection.h"
 #include "net/game_message.h"
@@ -73,7 +74,7 @@ public:
     explicit MultiplayerGameScreen(MultiplayerGameSetup setup, QWidget* parent = nullptr);
     ~MultiplayerGameScreen() override;
 
-    UnifiedGameController* controller() const { return controller_.get(); }
+    UnifiedGameController* controller() const { return controller_ ? &controller_->controller() : nullptr; }
     UnifiedGameScreenBody* body() const { return body_; }
     NetworkActionPanel* actionPanel() const { return actionPanel_; }
     bool isLoading() const { return loading_; }
@@ -134,7 +135,7 @@ private:
     NetworkPlaySources sources_;
     FullscreenAwareMixin fullscreen_{this};
 
-    std::unique_ptr<UnifiedGameController> controller_;
+    std::unique_ptr<OwnedMatch> controller_;
     std::unique_ptr<NetworkMatchLink> link_;
     std::shared_ptr<Completer<GameStartMessage>> gameStart_ = std::make_shared<Completer<GameStartMessage>>();
     std::deque<GameMessage> early_;

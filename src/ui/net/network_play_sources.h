@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "content/database_helper.h"
-#include "controller/unified_game_controller.h"
+#include "controller/game_mode_config.h"
+#include "controller/owned_match.h"
 #include "net/lan_discovery.h"
 #include "net/lan_game_host.h"
 
@@ -21,7 +22,7 @@ class MatchContext;
 // personalities, saved decks, each match's context, the random choices of side and seed, and the LAN
 // addresses (tests move these to 127.0.0.1 and free ports, and adjust each match's configuration).
 struct NetworkPlaySources {
-    std::function<UnifiedGameController::CardPool()> loadCards;
+    std::function<OwnedMatch::CardPool()> loadCards;
     std::function<void()> loadPersonalities;
     std::function<std::vector<StoredDeck>()> loadDecks;
     std::function<std::optional<StoredDeck>(std::int64_t deckId)> loadDeck;

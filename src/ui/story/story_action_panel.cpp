@@ -58,8 +58,7 @@ void StoryActionPanel::refresh() {
         return;
     }
     if (!log_) {
-        BoardInteraction& state = *actions_.interaction();
-        log_ = new InlineActionLogWidget(state.actionLog(), state, this);
+        log_ = new InlineActionLogWidget(*view.actionLog(), actions_, this);
         log_->lower();
         log_->show();
     }

@@ -227,9 +227,9 @@ QCoro::Task<void> StoryGameplayScreen::startBattle(StoryScene scene) {
         showError(std::string("Error starting battle: ") + failure.what());
         co_return;
     }
-    if (alive.expired() || battle_.get() != battle || !battle->controller())
+    if (alive.expired() || battle_.get() != battle || !battle->match())
         co_return;
-    battle->controller()->screenHooks().onError = [this](const std::string& text) {
+    battle->match()->screenHooks().onError = [this](const std::string& text) {
         if (isShown())
             message_->showMessage(QString::fromStdString(text), MessageBar::kErrorColor);
     };
@@ -338,7 +338,7 @@ void StoryGameplayScreen::rebuild() {
         next = View::loading;
     else if (error_)
         next = View::error;
-    else if (battle_ && battle_->controller() && !battle_->controller()->status().isInitializing() && battle_->bridge())
+    else if (battle_ && battle_->match() && !battle_->match()->status().isInitializing() && battle_->bridge())
         next = View::battle;
     view_ = next;
 
@@ -355,19 +355,19 @@ void StoryGameplayScreen::rebuild() {
     page_->setVisible(next == View::loading || next == View::error);
 
     if (next == View::battle && !body_) {
-        UnifiedGameController& controller = *battle_->controller();
+        const MatchScreen match = battle_->match()->screen();
         UnifiedGameScreenBody::Options options;
         options.onBack = [this] { QTimer::singleShot(0, this, [this] { leave(); }); };
         options.tutorialHighlightPanel = highlightedPanel_;
         body_ = new UnifiedGameScreenBody(
-            controller,
-            [this, &controller](QWidget* parent) {
+            match,
+            [this, match](QWidget* parent) {
                 actionPanel_ = new StoryActionPanel(
-                    controller, controller.actions(),
+                    match.view, match.actions,
                     [this] {
                         setEndTurnHighlight(false);
-                        if (battle_ && battle_->controller())
-                            battle_->controller()->actions().endTurn();
+                        if (battle_ && battle_->match())
+                            battle_->match()->screen().actions.endTurn();
                     },
                     [this] { openExitConfirmation(); }, parent);
                 return actionPanel_;

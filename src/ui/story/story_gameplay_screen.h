@@ -105,7 +105,7 @@ private:
     std::set<std::string> battleScenesStarted_;
     // A battle scene reported while the previous battle's match is still being cleared away.
     std::shared_ptr<const StoryScene> pendingBattle_;
-    UnifiedGameController::CardPool pool_;
+    OwnedMatch::CardPool pool_;
     bool loading_ = true;
     std::optional<std::string> error_;
     std::optional<std::string> backgroundId_;

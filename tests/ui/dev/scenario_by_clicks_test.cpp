@@ -47,7 +47,7 @@ TEST_F(ScenarioByClicksTest, AScenarioFromTheBrowserIsPlayedUntilItsBattlePhaseE
     const int goldBefore = match.player1.gold;
     const UnitRef enemy = match.getUnitAt(Position{12, 7});
     ASSERT_TRUE(enemy && enemy->owner == Player::player2);
-    ClickingPersonDriver driver(*runner->body(), time.clock());
+    ClickingPersonDriver driver(*runner->body(), c, time.clock());
     driver.throughWindow = true;
     driver.waitStepMs = 50;
     ScriptedPerson person;

@@ -81,7 +81,7 @@ TEST_F(AnnounceScreenShots, WritesEveryMomentAtBothSizes) {
         UnifiedGameController& c = *match.harness;
         match.state().player1.hand = {packagedCard("minor_arcana/unit_black_001"),
                                       packagedCard("minor_arcana/spell_neutral_fire_totem")};
-        UnifiedGameScreenBody body(c, nullptr, UnifiedGameScreenBody::Options{});
+        UnifiedGameScreenBody body(c.screen(), nullptr, UnifiedGameScreenBody::Options{});
         body.resize(size);
         body.show();
         body.refreshNow();

@@ -102,7 +102,7 @@ TEST_F(BoardViewModelTest, AConcealedEnemyLeavesNoPixelOnTheBoard) {
     place(Player::player1, {13, 0});
     const UnitRef hiding = place(Player::player2, {11, 1});
     bush({11, 1});
-    GameBoardWidget board(*match.harness, match.harness->actions());
+    GameBoardWidget board(*match.harness, match.harness->personInput());
     board.resize(930, 780);
     match.see();
     board.refresh();

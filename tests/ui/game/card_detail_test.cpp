@@ -95,7 +95,8 @@ protected:
     HandDetailTest() : match(time.clock()) {
         match.state().player1.hand = {unitWith(0), unitWith(1)};
         match.state().player2.hand = {unitWith(0)};
-        body = std::make_unique<UnifiedGameScreenBody>(*match.harness, nullptr, UnifiedGameScreenBody::Options{});
+        body =
+            std::make_unique<UnifiedGameScreenBody>(match.harness->screen(), nullptr, UnifiedGameScreenBody::Options{});
         body->resize(1280, 720);
         body->show();
         body->refreshNow();

@@ -77,7 +77,7 @@ void ClickingPersonDriver::click(QWidget* widget, QPoint at) const {
 void ClickingPersonDriver::clickAndFinish(QWidget* widget, QPoint at) {
     const std::size_t before = liveDetachedTasks();
     click(widget, at);
-    runTask(untilDetachedTasksEnd(clock_, before, body_.controller(), std::max(1, waitStepMs), answerAwaited));
+    runTask(untilDetachedTasksEnd(clock_, before, controller_, std::max(1, waitStepMs), answerAwaited));
     settleScreen();
 }
 
@@ -94,8 +94,8 @@ void ClickingPersonDriver::clickHandCard(int index) {
         return;
     }
     // A click on the selected card puts it back: it is chosen afresh.
-    if (body_.controller().interaction()->selection().selectedCardIndex == index &&
-        !modeOr<input_mode::DiscardCostSelection>(*body_.controller().interaction()).card)
+    if (controller_.interaction()->selection().selectedCardIndex == index &&
+        !modeOr<input_mode::DiscardCostSelection>(*controller_.interaction()).card)
         click(hand, box.center().toPoint());
     click(hand, box.center().toPoint());
 }
@@ -145,7 +145,7 @@ void ClickingPersonDriver::cancel() {
     for (const QString& label : {QStringLiteral("CANCEL"), QStringLiteral("Cancel")})
         if (GameActionButton* button = buttonStartingWith(label))
             return click(button, button->rect().center());
-    const UnifiedGameController& c = body_.controller();
+    const UnifiedGameController& c = controller_;
     const BoardInteraction& input = *c.interaction();
     for (int row = 0; row < 15; ++row)
         for (int col = 0; col < 15; ++col) {
@@ -251,7 +251,7 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
         }
         case Kind::dismissPoker:
             // The dialog closes by itself once it has shown the result.
-            runTask(untilOnClock(clock_, [this] { return !body_.controller().dialogs().pendingPokerGambit(); }));
+            runTask(untilOnClock(clock_, [this] { return !controller_.dialogs().pendingPokerGambit(); }));
             return settleScreen();
         case Kind::pickPoker: {
             runTask(
@@ -289,7 +289,7 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
             if (decision.manifest) {
                 press(QStringLiteral("ATTACK..."));
                 // A sole kind in reach is chosen by itself.
-                if (!body_.controller().interaction()->selection().showAttacks)
+                if (!controller_.interaction()->selection().showAttacks)
                     press(QString::fromStdString(getManifestDisplayName(*decision.manifest)).toUpper());
             } else {
                 press(QStringLiteral("ATTACK"));

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace quorvane {
 class GameActionButton;
+class UnifiedGameController;
 class UnifiedGameScreenBody;
 }  // namespace quorvane
 
@@ -24,7 +25,8 @@ class ClickingPersonDriver {
 public:
     // `clock` is the match's: a click's work that runs on (an attack, an ability) is waited for on it, as
     // the controller driver waits for the operation it calls.
-    ClickingPersonDriver(UnifiedGameScreenBody& body, Clock& clock) : body_(body), clock_(clock) {}
+    ClickingPersonDriver(UnifiedGameScreenBody& body, const UnifiedGameController& controller, Clock& clock)
+        : body_(body), controller_(controller), clock_(clock) {}
     void carryOut(const PersonDecision& decision);
 
     // Single clicks for tests that click what the screen offers: a board cell, a hand card as it is (a
@@ -59,6 +61,8 @@ private:
     void cancel();
 
     UnifiedGameScreenBody& body_;
+    // The controller behind the body's match: what the driver waits for is read there.
+    const UnifiedGameController& controller_;
     Clock& clock_;
 };
 

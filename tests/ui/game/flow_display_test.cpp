@@ -113,7 +113,7 @@ TEST_F(PlayerPanelFlowTest, FlowStripsSitBetweenCardsAndSocketsOnlyWhenThePanelI
         SCOPED_TRACE(height);
         QWidget host;
         host.resize(220, height);
-        PlayerPanel panel(*match.harness, match.harness->actions(), &host, &host);
+        PlayerPanel panel(*match.harness, match.harness->personInput(), &host, &host);
         panel.setGeometry(host.rect());
         host.show();
         panel.refresh();

@@ -47,7 +47,8 @@ TEST(TimedOverlayTest, CompletesOnceAtItsEndOrWhenRemovedEarly) {
 class GameOverlaysTest : public UiTest {
 protected:
     GameOverlaysTest() : match(time.clock()) {
-        body = std::make_unique<UnifiedGameScreenBody>(*match.harness, nullptr, UnifiedGameScreenBody::Options{});
+        body =
+            std::make_unique<UnifiedGameScreenBody>(match.harness->screen(), nullptr, UnifiedGameScreenBody::Options{});
         body->resize(1280, 720);
         body->show();
         body->refreshNow();
@@ -97,7 +98,7 @@ TEST_F(GameOverlaysTest, ClosingTheScreenAnswersTheShownWaitButNeverADisposedCon
     body.reset();
     EXPECT_TRUE(shown->isCompleted());
 
-    body = std::make_unique<UnifiedGameScreenBody>(c(), nullptr, UnifiedGameScreenBody::Options{});
+    body = std::make_unique<UnifiedGameScreenBody>(c().screen(), nullptr, UnifiedGameScreenBody::Options{});
     announce(GamePhase::battlePhase);
     ASSERT_TRUE(overlays().phase());
     c().dispose();

@@ -67,7 +67,8 @@ class GamePromptsTest : public UiTest {
 protected:
     GamePromptsTest() : match(time.clock()) {}
     void showBody(QSize size) {
-        body = std::make_unique<UnifiedGameScreenBody>(*match.harness, nullptr, UnifiedGameScreenBody::Options{});
+        body =
+            std::make_unique<UnifiedGameScreenBody>(match.harness->screen(), nullptr, UnifiedGameScreenBody::Options{});
         body->resize(size);
         body->show();
         body->refreshNow();

@@ -217,7 +217,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             {
                 QWidget strip;
                 strip.resize(hand.size());
-                HandAreaWidget fresh(c, c.actions(), &strip);
+                HandAreaWidget fresh(c, c.actions(), c.personInput(), &strip);
                 fresh.setGeometry(strip.rect());
                 strip.show();
                 fresh.refresh();
@@ -394,7 +394,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             advance(10);
             for (const int width : {200, 140})
                 for (const int height : {600, 350, 280}) {
-                    ActionPanel panel(c, c.actions(), {}, {}, nullptr);
+                    ActionPanel panel(c, c.actions(), c.personInput(), {}, {}, nullptr);
                     panel.setAttribute(Qt::WA_StyledBackground);
                     panel.setStyleSheet(QStringLiteral("background: #212121;"));
                     panel.resize(width, height);
@@ -449,7 +449,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             QWidget host;
             host.setStyleSheet(QStringLiteral("background: #212121;"));
             host.resize(static_cast<int>(GameScreenLayout::inner(body.layout().playerPanel).width()), height);
-            PlayerPanel panel(c, c.actions(), &host, &host);
+            PlayerPanel panel(c, c.personInput(), &host, &host);
             panel.setGeometry(host.rect());
             host.show();
             panel.refresh();

@@ -83,7 +83,7 @@ TEST_F(HandCuesTest, AStoryMatchGlowsItsPlayableCardsAndPointsAtTheFirstAffordab
     // The strip shows the pointer until the first tap, and never again after it.
     QWidget host;
     host.resize(900, 170);
-    HandAreaWidget strip(*match.harness, match.harness->actions(), &host);
+    HandAreaWidget strip(*match.harness, match.harness->actions(), match.harness->personInput(), &host);
     strip.setGeometry(host.rect());
     host.show();
     strip.refresh();

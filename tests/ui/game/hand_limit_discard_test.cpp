@@ -90,7 +90,7 @@ TEST_F(HandLimitDiscardTest, TheDialogConfirmsThroughTheControllerOrGoesBackWith
     ASSERT_TRUE(c.personInput().takeDiscardRequest());
     QWidget host;
     host.resize(800, 700);
-    auto* dialog = new HandLimitDiscardDialog(c, c.actions(), &host);
+    auto* dialog = new HandLimitDiscardDialog(c, c.actions(), c.personInput(), &host);
     dialog->setGeometry(host.rect());
     host.show();
     EXPECT_EQ(dialog->needed(), 2);
@@ -106,7 +106,7 @@ TEST_F(HandLimitDiscardTest, TheDialogConfirmsThroughTheControllerOrGoesBackWith
     match.state().player1.hand.push_back(match.state().player1.hand.front());
     auto back = ask();
     ASSERT_TRUE(c.personInput().takeDiscardRequest());
-    auto* again = new HandLimitDiscardDialog(c, c.actions(), &host);
+    auto* again = new HandLimitDiscardDialog(c, c.actions(), c.personInput(), &host);
     QTimer::singleShot(0, again->backButton(), [again] { again->backButton()->click(); });
     EXPECT_FALSE(runTask(std::move(back)));
     EXPECT_EQ(match.state().player1.hand.size(), 7u) << "going back keeps the hand";
@@ -121,7 +121,7 @@ TEST_F(HandLimitDiscardTest, EveryCardOfAHandOfTenCanBeScrolledToAndPickedAt1280
     ASSERT_TRUE(c.personInput().takeDiscardRequest());
     QWidget host;
     host.resize(1280, 720);
-    auto* dialog = new HandLimitDiscardDialog(c, c.actions(), &host);
+    auto* dialog = new HandLimitDiscardDialog(c, c.actions(), c.personInput(), &host);
     dialog->setGeometry(host.rect());
     host.show();
     processEvents();
@@ -151,7 +151,7 @@ TEST_F(HandLimitDiscardTest, EveryCardOfAHandOfTenCanBeScrolledToAndPickedAt1280
 
 TEST_F(HandLimitDiscardTest, ARequestTakenByABodyThatIsGoneIsAnsweredFalse) {
     auto answer = ask();
-    auto* body = new UnifiedGameScreenBody(*match.harness, {}, {});
+    auto* body = new UnifiedGameScreenBody(match.harness->screen(), {}, {});
     body->refreshNow();  // takes the request; the dialog would open after this frame
     EXPECT_EQ(match.harness->dialogs().pendingDiscardPlayer(), nullptr);
     delete body;

@@ -27,7 +27,8 @@ using Kind = InfoPanelChoice::Kind;
 class InfoPanelTest : public UiTest {
 protected:
     InfoPanelTest() : match(time.clock()) {
-        body = std::make_unique<UnifiedGameScreenBody>(*match.harness, nullptr, UnifiedGameScreenBody::Options{});
+        body =
+            std::make_unique<UnifiedGameScreenBody>(match.harness->screen(), nullptr, UnifiedGameScreenBody::Options{});
         body->resize(1280, 720);
         body->show();
         settle();

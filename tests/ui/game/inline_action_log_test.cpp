@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(InlineActionLogTest, NewEntriesAppendOneRowEachAndTheListEndsScrolledToTheLast) {
-    InlineActionLogWidget view(log, match.input());
+    InlineActionLogWidget view(log, match.harness->actions());
     view.resize(180, 160);
     view.show();
     EXPECT_TRUE(view.rows().empty());
@@ -112,7 +112,7 @@ TEST_F(InlineActionLogTest, AThumbnailShowsArtOrTheInitialAndAClickOpensTheCard)
     EXPECT_TRUE(CardThumbnail(card("Painted", true), {}).showsArt());
 
     const CardModelPtr enemyCard = card("Wyvern");
-    InlineActionLogWidget view(log, match.input());
+    InlineActionLogWidget view(log, match.harness->actions());
     view.resize(180, 160);
     log.log(ActionCategory::spell, "Enemy cast Wyvern", {.card = enemyCard, .isPlayer1 = false});
     ASSERT_EQ(view.rows().size(), 1u);

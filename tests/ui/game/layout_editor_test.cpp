@@ -47,7 +47,7 @@ protected:
     }
 
     PersonMainPhase match;
-    UnifiedGameScreenBody body{*match.harness, nullptr, {}};
+    UnifiedGameScreenBody body{match.harness->screen(), nullptr, {}};
 };
 
 TEST_F(LayoutEditorTest, ASliderMakesTheLayoutCustomAndReLaysTheScreenAtOnce) {

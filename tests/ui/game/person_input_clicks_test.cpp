@@ -81,7 +81,7 @@ protected:
         screen->resize(1280, 720);
         screen->show();
         ASSERT_TRUE(waitFor([&] { return screen->body() && !screen->isLoading(); }));
-        driver = std::make_unique<ClickingPersonDriver>(body(), time.clock());
+        driver = std::make_unique<ClickingPersonDriver>(body(), *screen->controller(), time.clock());
         ScriptedPerson person;
         for (int slice = 0; slice < 4000 && !personsMainPhase(); ++slice) {
             if (const std::optional<PersonDecision> decision = person.decide(c()))
@@ -460,7 +460,7 @@ TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
     for (const Case& mode : cases) {
         mode.start();
         ASSERT_FALSE(input.activeMode<input_mode::Idle>()) << mode.name;
-        const std::optional<GamePrompt> strip = makeTargetingStrip(c, c.actions(), false);
+        const std::optional<GamePrompt> strip = makeTargetingStrip(c, c.actions(), c.personInput(), false);
         ASSERT_TRUE(strip) << mode.name;
         EXPECT_EQ(strip->kind, mode.kind) << mode.name;
         EXPECT_EQ(strip->title, QString::fromUtf8(mode.label)) << mode.name;
@@ -470,17 +470,17 @@ TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
         ASSERT_EQ(strip->buttons.size(), 1u) << mode.name;
         EXPECT_EQ(strip->buttons.front().label, QStringLiteral("CANCEL")) << mode.name;
         // Narrow: the bare name and "X".
-        const std::optional<GamePrompt> compact = makeTargetingStrip(c, c.actions(), true);
+        const std::optional<GamePrompt> compact = makeTargetingStrip(c, c.actions(), c.personInput(), true);
         EXPECT_EQ(compact->buttons.front().label, QStringLiteral("X")) << mode.name;
         EXPECT_FALSE(compact->title.contains(QLatin1Char(':'))) << mode.name;
         strip->buttons.front().press();
         EXPECT_TRUE(input.activeMode<input_mode::Idle>()) << mode.name;
-        EXPECT_FALSE(makeTargetingStrip(c, c.actions(), false)) << mode.name;
+        EXPECT_FALSE(makeTargetingStrip(c, c.actions(), c.personInput(), false)) << mode.name;
     }
     // The counts: two picks still to make, two cards that may pay the discard.
     input.start(input_mode::DiscardCostSelection{spell, 0, 2, {}});
-    EXPECT_EQ(makeTargetingStrip(c, c.actions(), false)->count, 2u);
-    EXPECT_EQ(makeTargetingStrip(c, c.actions(), false)->subtitle,
+    EXPECT_EQ(makeTargetingStrip(c, c.actions(), c.personInput(), false)->count, 2u);
+    EXPECT_EQ(makeTargetingStrip(c, c.actions(), c.personInput(), false)->subtitle,
               QStringLiteral("Click 2 cards in your hand to discard (0 of 2 chosen)"));
 }
 

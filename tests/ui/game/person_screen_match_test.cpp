@@ -132,7 +132,7 @@ protected:
         std::vector<GameMessage> sent;
         c.mirror().setSender([&sent](const GameMessage& message) { sent.push_back(message); });
         ScriptedPerson person;
-        ClickingPersonDriver driver(*screen.body(), time.clock());
+        ClickingPersonDriver driver(*screen.body(), c, time.clock());
         driver.waitStepMs = 16;
         const GameState& match = c.match().state();
         for (int slice = 0;

@@ -171,7 +171,7 @@ protected:
     }
 
     // Everything the screen offers to click now, by kind: buttons, hand cards, cells, slots and rows.
-    std::vector<std::vector<OfferedClick>> offered(UnifiedGameScreenBody& body) {
+    std::vector<std::vector<OfferedClick>> offered(UnifiedGameScreenBody& body, const UnifiedGameController& c) {
         // An open dialog covers the screen: only its rows and buttons can be clicked.
         QWidget* dialog = nullptr;
         for (QWidget* open : std::initializer_list<QWidget*>{static_cast<QWidget*>(body.discardDialog()),
@@ -201,7 +201,6 @@ protected:
             return kinds;
         }
         std::vector<OfferedClick> buttons, hand, cells, others;
-        const UnifiedGameController& c = body.controller();
         // The development aids, and the result's RESTART and BACK: the clicker plays one match to its end.
         const auto notPlayed = [](QWidget* widget) {
             for (; widget; widget = widget->parentWidget())
@@ -342,7 +341,7 @@ protected:
             return "no game screen";
         UnifiedGameController& c = *screen.controller();
         UnifiedGameScreenBody& body = *screen.body();
-        ClickingPersonDriver driver(body, time.clock());
+        ClickingPersonDriver driver(body, c, time.clock());
         // The work a click starts is looked at once a frame, not every virtual millisecond.
         driver.waitStepMs = 16;
         Random random(seed * 7919 + 1);
@@ -371,7 +370,7 @@ protected:
                 dealt = cardCensus(c.match(), true);
                 invariants.emplace(state);
             }
-            const std::vector<std::vector<OfferedClick>> kinds = offered(body);
+            const std::vector<std::vector<OfferedClick>> kinds = offered(body, c);
             // Standing still, the clicker tries each thing offered in turn instead of drawing at random.
             const OfferedClick* chosen = nullptr;
             if (sweepPass > 0) {

@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(ResultBannerTest, TheFullFormTakesEveryClickAroundItAndTheMinimisedPillLeavesTheBoardFree) {
-    UnifiedGameScreenBody body(*match.harness, nullptr, {});
+    UnifiedGameScreenBody body(match.harness->screen(), nullptr, {});
     finish(body);
     GameResultBanner* banner = body.resultBanner();
     ASSERT_NE(banner, nullptr);

@@ -25,7 +25,8 @@ protected:
 
     SelectionPopupModel popup() {
         match.see();
-        return makeSelectionPopupModel(*match.harness, match.harness->actions(), SelectionPopupActions{});
+        return makeSelectionPopupModel(*match.harness, match.harness->actions(), match.harness->personInput(),
+                                       SelectionPopupActions{});
     }
     static std::shared_ptr<const CardModel> spell(const std::string& target, int cost) {
         return makeUnitCard({}, [&](CardModel& card) {
@@ -81,8 +82,8 @@ TEST_F(SelectionPopupTest, AHandCardsCastButtonNamesTheFirstReasonItCannotBePlay
         fresh.state().player1.flow = c.flow;
         fresh.hold({c.card});
         fresh.see();
-        const SelectionPopupModel model =
-            makeSelectionPopupModel(*fresh.harness, fresh.harness->actions(), SelectionPopupActions{});
+        const SelectionPopupModel model = makeSelectionPopupModel(
+            *fresh.harness, fresh.harness->actions(), fresh.harness->personInput(), SelectionPopupActions{});
         EXPECT_EQ(model.kind, SelectionPopupModel::Kind::card) << c.what;
         const QString expected = c.reason.contains(QStringLiteral("%1"))
                                      ? c.reason.arg(fresh.state().getPlayerUnits(Player::player1).size())

@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(SpectatorVisionToggleTest, OutsideSpectatorModeItTakesNoSpace) {
-    ActionPanel panel(*match.harness, match.harness->actions(), {}, {}, nullptr);
+    ActionPanel panel(*match.harness, match.harness->actions(), match.harness->personInput(), {}, {}, nullptr);
     panel.resize(200, 600);
     panel.refresh();
     SpectatorVisionToggle* toggle = panel.visionToggle();
@@ -33,7 +33,7 @@ TEST_F(SpectatorVisionToggleTest, ChoosingP2TurnsTheBoardToPlayerTwosFog) {
     match.harness.place(makeUnitCard({.id = "near_two"}), Player::player2, {1, 14});
     match.see();
     match.input().enableSpectatorMode();
-    SpectatorVisionToggle toggle(match.input());
+    SpectatorVisionToggle toggle(*match.harness, match.harness->actions());
     toggle.resize(180, toggle.preferredHeight());
     EXPECT_FALSE(toggle.isHidden());
     EXPECT_GT(toggle.preferredHeight(), 0);

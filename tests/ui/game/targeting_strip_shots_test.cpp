@@ -32,10 +32,10 @@ protected:
     std::unique_ptr<UnifiedGameScreenBody> screenBody(QSize size) {
         UnifiedGameController& c = *match.harness;
         auto body = std::make_unique<UnifiedGameScreenBody>(
-            c,
+            c.screen(),
             [&c](QWidget* parent) {
                 return new ActionPanel(
-                    c, c.actions(), [] {}, [] {}, parent);
+                    c, c.actions(), c.personInput(), [] {}, [] {}, parent);
             },
             UnifiedGameScreenBody::Options{});
         body->resize(size);
@@ -202,7 +202,7 @@ TEST_F(TargetingStripShots, AClickOnAHighlightedTopRowCellUnderTheStripSetsTheTr
     const QPointF at = cellInBody(*body, {0, 7}).center();
     QWidget* hit = body->childAt(at.toPoint());
     ASSERT_NE(hit, nullptr);
-    ClickingPersonDriver driver(*body, time.clock());
+    ClickingPersonDriver driver(*body, *match.harness, time.clock());
     driver.clickWidget(hit, hit->mapFrom(body.get(), at.toPoint()));
     EXPECT_TRUE(match.input().activeMode<input_mode::Idle>());
     EXPECT_TRUE(match.state().getTile({0, 7})->getTrapForPlayer(Player::player1));

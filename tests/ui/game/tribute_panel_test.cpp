@@ -35,7 +35,7 @@ TEST_F(TributePanelTest, CancelAndSummonReadWholeAtBothWindowSizes) {
         const GameScreenLayout layout = GameScreenLayout::compute(QSizeF(window), UISettings::instance());
         QWidget host;
         host.resize(window);
-        ActionPanel panel(*match.harness, match.harness->actions(), {}, {}, &host);
+        ActionPanel panel(*match.harness, match.harness->actions(), match.harness->personInput(), {}, {}, &host);
         panel.setGeometry(layout.actionPanel.toRect());
         host.show();
         panel.refresh();

@@ -15,7 +15,7 @@ protected:
 };
 
 TEST_F(TutorialHighlightTest, TheNamedPanelGlowsAndEveryOtherPanelIsVeiled) {
-    UnifiedGameScreenBody body(*match.harness, {}, {});
+    UnifiedGameScreenBody body(match.harness->screen(), {}, {});
     body.resize(1280, 720);
     body.refreshNow();
     TutorialHighlightLayer& layer = *body.tutorialHighlight();

@@ -108,14 +108,15 @@ public:
                 lines.push_back(cell.position.toString() + " highlight " +
                                 std::to_string(static_cast<int>(cell.highlight)) + (cell.hoverPreview ? " hover" : ""));
         const SelectionPopupModel popup =
-            makeSelectionPopupModel(view, controller().actions(), SelectionPopupActions{});
+            makeSelectionPopupModel(view, controller().actions(), controller().personInput(), SelectionPopupActions{});
         for (const QString& text : popup.texts())
             lines.push_back("popup " + text.toStdString());
         for (const char* label : {"MOVE", "ATTACK", "ATTACK (PSYCHIC)", "ABILITY", "CAST", "SET TRAP", "WAIT"})
             if (const PopupButton* button = popup.button(label))
                 lines.push_back(std::string("button ") + label + ": " +
                                 (button->enabled ? "enabled" : button->reason.toStdString()));
-        for (const GamePrompt& prompt : makeGamePrompts(view, controller().actions(), false, QSizeF(1280, 720)))
+        for (const GamePrompt& prompt :
+             makeGamePrompts(view, controller().actions(), controller().personInput(), false, QSizeF(1280, 720)))
             if (prompt.shape == GamePrompt::Shape::strip)
                 lines.push_back("strip " + prompt.title.toStdString() + " / " + prompt.subtitle.toStdString() + " / " +
                                 (prompt.count ? std::to_string(*prompt.count) : "-"));

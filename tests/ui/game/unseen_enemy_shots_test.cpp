@@ -47,10 +47,10 @@ QImage boardIn(VirtualTime& time, bool attack, bool enemyInBush, const QString& 
     match.input().setHoveredPosition(bush);
 
     UnifiedGameScreenBody body(
-        c,
+        c.screen(),
         [&c](QWidget* parent) {
             return new ActionPanel(
-                c, c.actions(), [] {}, [] {}, parent);
+                c, c.actions(), c.personInput(), [] {}, [] {}, parent);
         },
         UnifiedGameScreenBody::Options{});
     body.resize(QSize(1280, 720));

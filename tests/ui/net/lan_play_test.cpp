@@ -123,7 +123,7 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     const GameState& hostGame = hostSide.match().state();
     const GameState& clientGame = clientSide.match().state();
     LanMatchPeople people(seed);
-    ClickingPersonDriver driver(*hostMatch->body(), time.clock());
+    ClickingPersonDriver driver(*hostMatch->body(), *hostMatch->controller(), time.clock());
     bool shotOwnTurn = false, shotTheirTurn = false;
     // Nobody looks at the joiner's window while its computer plays: it stays hidden, and unpainted, but for
     // its picture (painting both windows at every step of the match doubled the test's time). The person
@@ -470,7 +470,7 @@ protected:
         ASSERT_TRUE(hostMatch && clientMatch && hostMatch->body() && clientMatch->body());
         joinWindow->router.hide();
         LanMatchPeople people(seed);
-        ClickingPersonDriver driver(*hostMatch->body(), time.clock());
+        ClickingPersonDriver driver(*hostMatch->body(), *hostMatch->controller(), time.clock());
         UnifiedGameController& hostSide = *hostMatch->controller();
         const GameState& game = hostSide.match().state();
         for (int slice = 0; slice < 5'000 && !moment.reached(hostSide) && game.phase != GamePhase::gameOver; ++slice) {

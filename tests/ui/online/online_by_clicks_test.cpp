@@ -134,7 +134,7 @@ TEST_F(OnlineByClicksTest, APersonFindsAMatchInTheQueueAndPlaysItByClicksToTheSe
     bobWindow.router.hide();
     annWindow.router.resize(960, 540);
     LanMatchPeople people(seed);
-    ClickingPersonDriver driver(*annMatch->body(), time.clock());
+    ClickingPersonDriver driver(*annMatch->body(), ann, time.clock());
     driver.throughWindow = true;
     const auto bannerOf = [](MultiplayerGameScreen* match) {
         auto* banner = match->findChild<GameResultBanner*>();

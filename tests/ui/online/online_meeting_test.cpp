@@ -77,10 +77,10 @@ public:
                 clickCell(cells.back());
             return;
         }
-        if (const std::optional<PersonInput::PersonPrompt> prompt = c_.personInput().personPrompt()) {
+        if (const std::optional<PersonPrompt> prompt = c_.personInput().personPrompt()) {
             if (prompt->seat == seat_)
-                press(prompt->kind == PersonInput::PersonPrompt::Kind::standby ? QStringLiteral("CONTINUE")
-                                                                               : QStringLiteral("PASS"));
+                press(prompt->kind == PersonPrompt::Kind::standby ? QStringLiteral("CONTINUE")
+                                                                  : QStringLiteral("PASS"));
             return;
         }
         if (state.phase == GamePhase::mainPhase && state.currentPlayer == seat_ &&

@@ -149,7 +149,7 @@ protected:
             if (screen->view() == StoryGameplayScreen::View::battle && battle && !battle->isCompleted()) {
                 UnifiedGameController& c = *battle->controller();
                 if (!driver) {
-                    driver = std::make_unique<ClickingPersonDriver>(*screen->body(), time.clock());
+                    driver = std::make_unique<ClickingPersonDriver>(*screen->body(), c, time.clock());
                     driver->throughWindow = true;
                     driver->waitStepMs = 50;
                     driver->answerAwaited = [&story] { return story.isShowingDialogue(); };

@@ -4,6 +4,7 @@
 
 #include "ai/ai_personality.h"
 #include "content/animation_config.h"
+#include "controller/match_seat.h"
 #include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/announce/card_activation_announcement.h"

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 #include "model/vision_rules.h"
 #include "ui/game/info/tile_info_panel.h"

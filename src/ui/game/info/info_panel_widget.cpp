@@ -143,9 +143,8 @@ QWidget* InfoPanelWidget::buildContent() {
             return CardInfoPanel::hand(*shown.card, scale_);
         case InfoPanelChoice::Kind::tile:
             return TileInfoPanel::build(view, *shown.cell, [this](const std::shared_ptr<UnitOnBoard>& unit) {
-                BoardInteraction* state = actions_.interaction();
-                if (state && !view_.isDisposed())
-                    state->selectUnit(unit, false);
+                if (!view_.isDisposed())
+                    actions_.selectUnit(unit);
             });
         case InfoPanelChoice::Kind::placeholder:
             break;

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "controller/unified_game_controller.h"
 #include "foundation/enum_names.h"
 #include "model/game_state.h"
 #include "model/tile.h"

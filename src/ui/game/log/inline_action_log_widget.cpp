@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "controller/board_interaction.h"
+#include "controller/game_screen_actions.h"
 #include "foundation/clock.h"
 #include "model/card_model.h"
 #include "presentation/game_action_log.h"
@@ -23,10 +23,10 @@ constexpr double kLogHeaderHeight = 6 + 14 + 4;
 
 }  // namespace
 
-InlineActionLogWidget::InlineActionLogWidget(const GameActionLog& log, BoardInteraction& state, QWidget* parent)
+InlineActionLogWidget::InlineActionLogWidget(const GameActionLog& log, GameScreenActions& actions, QWidget* parent)
     : QWidget(parent),
       log_(log),
-      state_(state),
+      actions_(actions),
       scroll_(new QScrollArea(this)),
       content_(new QWidget),
       column_(new QVBoxLayout(content_)) {
@@ -71,7 +71,7 @@ void InlineActionLogWidget::appendRows() {
     // The log only grows: each notification adds the rows it lacks, never rebuilding the others.
     const ActionLogEntryRow::OpenCard open = [this](std::shared_ptr<const CardModel> card) {
         const std::string name = card->name;
-        state_.setViewingCard(std::move(card), name);
+        actions_.viewCard(std::move(card), name);
     };
     for (std::size_t i = rows_.size(); i < entries.size(); ++i) {
         auto* row = new ActionLogEntryRow(entries[i], open, content_);

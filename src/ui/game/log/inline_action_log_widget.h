@@ -14,13 +14,13 @@ class QVBoxLayout;
 namespace quorvane {
 
 class ActionLogEntryRow;
-class BoardInteraction;
 class GameActionLog;
+class GameScreenActions;
 
 // The match's action log inside the action panel: a header with the entry count over one row per entry,
 // oldest first, or "No actions yet". It follows the log by itself, appending one row per new entry, and
 // brings the newest entry into view (a 200 ms scroll, 50 ms after the row arrived). A click on a
-// thumbnail shows that card in the info panel through the board-interaction state.
+// thumbnail shows that card in the info panel through the screen's actions.
 class InlineActionLogWidget : public QWidget {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ public:
     static constexpr int kScrollDelayMs = 50;
     static constexpr int kScrollMs = 200;
 
-    InlineActionLogWidget(const GameActionLog& log, BoardInteraction& state, QWidget* parent = nullptr);
+    InlineActionLogWidget(const GameActionLog& log, GameScreenActions& actions, QWidget* parent = nullptr);
 
     std::size_t seenCount() const { return seen_; }
     const std::vector<ActionLogEntryRow*>& rows() const { return rows_; }
@@ -49,7 +49,7 @@ private:
     void place();
 
     const GameActionLog& log_;
-    BoardInteraction& state_;
+    GameScreenActions& actions_;
     std::size_t seen_ = 0;
     std::vector<ActionLogEntryRow*> rows_;
     QScrollArea* scroll_;

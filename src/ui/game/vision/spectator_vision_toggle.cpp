@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 
-#include "controller/board_interaction.h"
+#include "controller/game_screen_actions.h"
 #include "ui/theme.h"
 #include "ui/theme_game.h"
 
@@ -62,14 +62,14 @@ private:
 
 }  // namespace
 
-SpectatorVisionToggle::SpectatorVisionToggle(BoardInteraction& state, QWidget* parent)
-    : QWidget(parent), state_(state) {
+SpectatorVisionToggle::SpectatorVisionToggle(MatchView view, GameScreenActions& actions, QWidget* parent)
+    : QWidget(parent), view_(view), actions_(actions) {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const VisionChoice& choice = kVisionChoices[i];
         auto* button = new MiniVisionButton(QString::fromLatin1(choice.label), choice.color, this);
         // A click on the selected button sets its mode again (the state still notifies).
         connect(button, &QAbstractButton::clicked, this, [this, mode = choice.mode] {
-            state_.setVisionMode(mode);
+            actions_.setVisionMode(mode);
             refresh();
         });
         buttons_[i] = button;
@@ -85,15 +85,15 @@ QAbstractButton* SpectatorVisionToggle::button(const QString& label) const {
 }
 
 int SpectatorVisionToggle::preferredHeight() const {
-    return state_.selection().isSpectatorMode
+    return view_.person().selection().isSpectatorMode
                ? static_cast<int>(2 * kVisionPaddingY) + kVisionHeaderHeight + 4 + kVisionButtonHeight
                : 0;
 }
 
 void SpectatorVisionToggle::refresh() {
-    setVisible(state_.selection().isSpectatorMode);
+    setVisible(view_.person().selection().isSpectatorMode);
     for (std::size_t i = 0; i < buttons_.size(); ++i)
-        buttons_[i]->setChecked(state_.selection().visionMode == kVisionChoices[i].mode);
+        buttons_[i]->setChecked(view_.person().selection().visionMode == kVisionChoices[i].mode);
 }
 
 void SpectatorVisionToggle::resizeEvent(QResizeEvent*) {

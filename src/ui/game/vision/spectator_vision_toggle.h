@@ -4,19 +4,21 @@
 
 #include <QWidget>
 
+#include "controller/match_view.h"
+
 class QAbstractButton;
 
 namespace quorvane {
 
-class BoardInteraction;
+class GameScreenActions;
 
-// Whose sight a spectator's board shows: "All", "P1" or "P2". It reads and sets only the
-// board-interaction state's vision mode; outside spectator mode it is hidden and takes no space.
+// Whose sight a spectator's board shows: "All", "P1" or "P2". It reads the person's vision mode through
+// the view and sets it through the screen's actions; outside spectator mode it is hidden and takes no space.
 class SpectatorVisionToggle : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SpectatorVisionToggle(BoardInteraction& state, QWidget* parent = nullptr);
+    SpectatorVisionToggle(MatchView view, GameScreenActions& actions, QWidget* parent = nullptr);
 
     // Follows the state: hidden outside spectator mode, else the current mode's button selected.
     void refresh();
@@ -31,7 +33,8 @@ protected:
 private:
     void place();
 
-    BoardInteraction& state_;
+    const MatchView view_;
+    GameScreenActions& actions_;
     std::array<QAbstractButton*, 3> buttons_{};
 };
 

@@ -69,7 +69,7 @@ TEST_F(BusyBoardShots, WritesABusyBoardAtBothSizes) {
     match.see();
     UnitOverlayController& overlays = match.harness->presentation().overlays();
     VfxController& effects = match.harness->presentation().effects();
-    UnifiedGameScreenBody body(*match.harness, nullptr, {});
+    UnifiedGameScreenBody body(match.harness->screen(), nullptr, {});
     overlays.updateKillStackOverlay("blade", 10, 6, *units[0]);
     overlays.updateShieldOverlay(10, "ward", 7, units[2]->instanceId);
     overlays.updateBuffOverlay("might", "physical", 3, 2, units[4]->instanceId);

@@ -272,7 +272,7 @@ TEST_F(PresentationLayersTest, TheBoardShowsOverlaysOfUnitsTheViewerMaySee) {
     for (const UnitRef& unit : {own, near, far, invisible})
         overlays.updateBuffOverlay("b", "physical", 3, 1, unit->instanceId);
 
-    GameBoardWidget board(*match.harness, match.harness->actions());
+    GameBoardWidget board(*match.harness, match.harness->personInput());
     board.resize(930, 780);
     MatchPresentation& channels = match.harness->presentation();
     board.showPresentation({overlays, channels.effects(), channels.hitsplats(), channels.socketNotifications()});
