@@ -527,6 +527,25 @@ void fields(Io& io, game_action::DemolishWall& action) {
 }
 
 template <>
+inline constexpr std::string_view kWireKind<game_action::BerserkTurn> = "berserk";
+template <class Io>
+void fields(Io& io, game_action::BerserkTurn& action) {
+    io.need("Missing unitId for berserk", &Message::unitId);
+    io.unit(&Message::unitId, action.unitId);
+    optionalCell(io, &Message::to, action.to);
+    if constexpr (Io::reading) {
+        if (io.ok() && io.message.defenderId) {
+            std::string target;
+            io.unit(&Message::defenderId, target, false);
+            if (io.ok())
+                action.targetId = target;
+        }
+    } else {
+        io.message.defenderId = action.targetId;
+    }
+}
+
+template <>
 inline constexpr std::string_view kWireKind<game_action::EndPhase> = "end_phase";
 template <class Io>
 void fields(Io&, game_action::EndPhase&) {}
@@ -677,6 +696,7 @@ constexpr std::array kReadKinds{readAs<game_action::Summon>(Kind::summon),
                                 readAs<game_action::Move>(Kind::move),
                                 ReadKind{Kind::attack, kWireKind<game_action::Attack>, &decodeAttack},
                                 readAs<game_action::UseBattleAbility>(Kind::battleAbility),
+                                readAs<game_action::BerserkTurn>(Kind::berserkTurn),
                                 readAs<game_action::ActivateAbility>(Kind::activateAbility),
                                 readAs<game_action::UseItem>(Kind::useItem),
                                 readAs<game_action::UnequipItem>(Kind::unequipItem),

@@ -49,6 +49,7 @@ enum class Kind {
     move,
     attack,
     battleAbility,
+    berserkTurn,
     activateAbility,
     useItem,
     unequipItem,
