@@ -43,6 +43,7 @@ bool remoteCardPlayKind(Kind kind) {
 bool remoteMainPhaseKind(Kind kind) {
     switch (kind) {
         case Kind::socket:
+        case Kind::scrapSocket:
         case Kind::placeTrap:
         case Kind::demolishWall:
         case Kind::activateAbility:

@@ -117,7 +117,10 @@ struct GameManager::ActionDoor {
             return ActionResult::refused(RefusalKind::emptySocket, "No card in that socket");
         if (DoorRefusal refusal = inMainPhase(action.seat, "Can only cast from socket during Main Phase"))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.castFromSocket(action.seat, action.slot, action.targets));
+        ActionResult result = ActionResult::fromRules(game.castFromSocket(action.seat, action.slot, action.targets));
+        // A refused cast loses the card all the same.
+        result.refusalTakes = !result.applied() && !player.sockets[static_cast<std::size_t>(action.slot)];
+        return result;
     }
 
     ActionResult operator()(const game_action::PlaceTrap& action) const {

@@ -373,6 +373,18 @@ void fields(Io& io, game_action::CastFromSocket& action) {
 }
 
 template <>
+inline constexpr std::string_view kWireKind<game_action::ScrapSocket> = "scrap_socket";
+template <class Io>
+void fields(Io& io, game_action::ScrapSocket& action) {
+    io.need("Missing slotIndex for scrap_socket", &Message::slotIndex);
+    io.slot(&Message::slotIndex, action.slot);
+    if constexpr (Io::reading) {
+        if (io.ok() && (action.slot < 0 || static_cast<std::size_t>(action.slot) >= PlayerState::kSocketSlotCount))
+            io.refuse("Invalid socket slot " + std::to_string(action.slot));
+    }
+}
+
+template <>
 inline constexpr std::string_view kWireKind<game_action::Socket> = "socket";
 template <class Io>
 void fields(Io& io, game_action::Socket& action) {
@@ -690,6 +702,7 @@ constexpr std::array kReadKinds{readAs<game_action::Summon>(Kind::summon),
                                 readAs<game_action::CastSpell>(Kind::castSpell),
                                 readAs<game_action::Equip>(Kind::equipItem),
                                 readAs<game_action::CastFromSocket>(Kind::castFromSocket),
+                                readAs<game_action::ScrapSocket>(Kind::scrapSocket),
                                 readAs<game_action::Socket>(Kind::socket),
                                 readAs<game_action::ToggleSocket>(Kind::toggleSocket),
                                 readAs<game_action::PlaceTrap>(Kind::placeTrap),

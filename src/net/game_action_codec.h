@@ -43,6 +43,7 @@ enum class Kind {
     castSpell,
     equipItem,
     castFromSocket,
+    scrapSocket,
     socket,
     toggleSocket,
     placeTrap,
