@@ -310,10 +310,19 @@ std::optional<game_action::BerserkTurn> BattleActionExecutor::decideBerserkTurn(
 QCoro::Task<std::optional<std::string>> BattleActionExecutor::runBerserkTurn(UnitRef unit, std::optional<Position> to,
                                                                              UnitRef target) {
     berserkUnit_ = unit;
-    struct ClearWhenDone {
-        UnitRef& slot;
-        ~ClearWhenDone() { slot = nullptr; }
-    } clearWhenDone{berserkUnit_};
+    try {
+        co_await carryOutBerserkTurn(unit, to, std::move(target));
+    } catch (const TaskCancelled&) {
+        throw;  // the match is gone, and this executor with it: nothing of it is touched
+    } catch (...) {
+        berserkUnit_ = nullptr;
+        throw;
+    }
+    berserkUnit_ = nullptr;
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> BattleActionExecutor::carryOutBerserkTurn(UnitRef unit, std::optional<Position> to, UnitRef target) {
     const std::string& name = unit->card->name;
     gameState.log.push_back(name + " goes " + (unit->hasStatus("feral") ? "FERAL" : "BERSERK") + "!");
     co_await pause(kBattleActionPauseMs);
@@ -330,7 +339,6 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::runBerserkTurn(Uni
         gameState.log.push_back(name + " seethes with rage!");
     unit->hasMoved = true;
     unit->hasAttacked = true;
-    co_return std::nullopt;
 }
 
 QCoro::Task<void> BattleActionExecutor::executeAutoNovaAction(UnitRef unit) {

@@ -81,6 +81,7 @@ private:
     QCoro::Task<void> showHeal(const UnitRef& unit, const BattleAbilityResult& result);
     QCoro::Task<void> showDebuff(const UnitRef& unit, const BattleAbilityResult& result);
     QCoro::Task<void> resolveLineDamage(const UnitRef& unit, const BattleAbilityResult& result);
+    QCoro::Task<void> carryOutBerserkTurn(UnitRef unit, std::optional<Position> to, UnitRef target);
     void defeat(const UnitRef& unit, const UnitRef& killer);
     void recalculateVision();
     void checkGameOver() const;

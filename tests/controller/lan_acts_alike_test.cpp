@@ -161,6 +161,16 @@ const std::vector<KindCase>& kindCases() {
              return GameAction(
                  game_action::Attack{kHostSeat, actor->instanceId, refused ? "player1_castle" : "lan_foe"});
          }},
+        {"berserk turn", Kind::berserkTurn, Moment::battleTurn,
+         [](GameState& state, const UnitRef& actor) {
+             foeBeside(state, actor);
+             actor->addStatusEffect("berserk");
+         },
+         [](GameManager&, const UnitRef& actor, bool refused) {
+             return GameAction(
+                 game_action::BerserkTurn{kHostSeat, actor->instanceId, std::nullopt,
+                                          refused ? std::optional<std::string>("player1_castle") : "lan_foe"});
+         }},
         {"end of a battle turn", Kind::skipBattle, Moment::battleTurn, [](GameState&, const UnitRef&) {},
          [](GameManager&, const UnitRef&, bool refused) {
              return GameAction(game_action::EndBattleTurn{refused ? Player::player2 : kHostSeat, true});
