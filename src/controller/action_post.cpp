@@ -16,8 +16,14 @@ ActionResult ActionPost::post(const GameAction& action) {
     // Written before the act: a hand card is named by the position it leaves, a wall by the cell it stood on.
     std::optional<GameActionMessage> message = game_action_codec::encode(action, match_.state());
     ActionResult result = match_.apply(action);
-    if (!result.applied())
+    if (!result.applied()) {
+        if (result.refusalTakes) {
+            send(seat, message);
+            if (notify_)
+                notify_();
+        }
         return result;
+    }
     if (message && (!result.sequence || !result.sequence->isReady()))
         send(seat, message);
     else if (message)

@@ -18,7 +18,8 @@ class NetworkMirror;
 // match as it stands, applies the act through the match's door, hands the message to the peer only when
 // the door took the act, then tells the screens (a refused act changed nothing: nothing is sent or told,
 // and the door's refusal is returned). The peer's copy of the match thus hears of every act in
-// the order it was applied here, and of none that was refused.
+// the order it was applied here, and of none that was refused, save a refusal that still took its price
+// (`ActionResult::refusalTakes`), which the peer's copy refuses alike.
 //
 // An act that plays out over time (an attack, a battle ability) is sent as soon as its sequence has begun
 // (so that whatever happens during it reaches the peer after it); a sequence that ended at once is sent only

@@ -49,6 +49,10 @@ std::optional<MatchHooks::MoveTask> ControllerMatchHooks::animateBattleMove(Unit
     return controller_.moveUnitAnimated(std::move(unit), target);
 }
 
+std::optional<ActionResult> ControllerMatchHooks::postOwnAct(const GameAction& action) {
+    return controller_.post(action);
+}
+
 QCoro::Task<bool> ControllerMatchHooks::handLimitDiscard(Player seat) {
     return controller_.session().seat(seat).discardToHandLimit();
 }

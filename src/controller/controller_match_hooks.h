@@ -19,6 +19,7 @@ public:
     QCoro::Task<void> playBattleUnitElsewhere(UnitRef unit) override;
     void personsBattleUnitTurn(UnitRef unit) override;
     std::optional<MoveTask> animateBattleMove(UnitRef unit, Position target) override;
+    std::optional<ActionResult> postOwnAct(const GameAction& action) override;
 
     QCoro::Task<bool> handLimitDiscard(Player seat) override;
     QCoro::Task<PokerGambitDialogResult> pokerGambitChoice(PokerGambitState request) override;

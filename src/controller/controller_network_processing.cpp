@@ -76,7 +76,7 @@ void UnifiedGameController::endMatchForSilentPeer() {
     const Player local = opponentOf(state.currentPlayer);
     session_.recordResult(local, match().getPlayerName(local), reason);
     // The loop stops after this main phase.
-    match().apply(game_action::Abandon{local, reason + ": the match was ended"});
+    post(game_action::Abandon{local, reason + ": the match was ended"});
     if (config_.networkMode == NetworkMode::lanHost || config_.networkMode == NetworkMode::lanClient)
         posting_.announce(GameOverMessage{seatNumber(local), reason});
     if (RemoteSeat* remote = session_.remoteSeat())
@@ -95,7 +95,7 @@ QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
                                        ". localPlayerNumber=" + std::to_string(config_.localPlayerNumber) +
                                        ", unitOwner=" + std::to_string(owner) + ", networkMode=" + mode +
                                        ". Auto-skipping to prevent deadlock.");
-        match().apply(game_action::EndBattleTurn{unit->owner, true});
+        post(game_action::EndBattleTurn{unit->owner, true});
         co_return;
     }
     if (session_.remoteSeat() && seatNumber(session_.remoteSeat()->remotePlayer()) != owner) {
@@ -104,7 +104,7 @@ QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
                                        std::to_string(seatNumber(session_.remoteSeat()->remotePlayer())) +
                                        ". localPlayerNumber=" + std::to_string(config_.localPlayerNumber) +
                                        ", networkMode=" + mode + ". Auto-skipping to prevent deadlock.");
-        match().apply(game_action::EndBattleTurn{unit->owner, true});
+        post(game_action::EndBattleTurn{unit->owner, true});
         co_return;
     }
     logAs("NetworkProcessing",

@@ -249,7 +249,8 @@ void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot
 }
 
 void UnifiedGameController::debugAddFlow() {
-    if (!status_.debugAidsEnabled() || !match().hasMatch())
+    // The aids change this copy of the match alone: a network match takes none.
+    if (!status_.debugAidsEnabled() || !match().hasMatch() || config_.isNetworked())
         return;
     const Player seat = seatOf(config_.viewingSeat());
     const int flow = match().state().getPlayerState(seat).flow;
@@ -263,7 +264,8 @@ void UnifiedGameController::debugAddFlow() {
 }
 
 void UnifiedGameController::debugDrawCard() {
-    if (!status_.debugAidsEnabled() || !match().hasMatch())
+    // The aids change this copy of the match alone: a network match takes none.
+    if (!status_.debugAidsEnabled() || !match().hasMatch() || config_.isNetworked())
         return;
     const Player seat = seatOf(config_.viewingSeat());
     if (std::optional<std::string> error = match().drawCardToHand(seat)) {

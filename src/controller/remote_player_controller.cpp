@@ -23,9 +23,15 @@ std::optional<Kind> kindOf(const GameActionMessage& message) {
     return game_action_codec::kindOf(message.action);
 }
 
-// A unit's act in its battle turn; the end of that turn comes as "skip_battle".
+// A unit's act in its battle turn; the end of that turn comes as "skip_battle". A berserk unit's turn
+// comes whole, as "berserk".
 bool remoteBattleKind(Kind kind) {
-    return kind == Kind::move || kind == Kind::attack || kind == Kind::battleAbility;
+    return kind == Kind::move || kind == Kind::attack || kind == Kind::battleAbility || kind == Kind::berserkTurn;
+}
+
+// The name of a battle act that runs as a sequence, in this side's console lines.
+std::string sequenceName(const GameActionMessage& message) {
+    return kindOf(message) == Kind::berserkTurn ? "Berserk turn" : "Battle ability";
 }
 
 bool remoteCardPlayKind(Kind kind) {
@@ -37,6 +43,7 @@ bool remoteCardPlayKind(Kind kind) {
 bool remoteMainPhaseKind(Kind kind) {
     switch (kind) {
         case Kind::socket:
+        case Kind::scrapSocket:
         case Kind::placeTrap:
         case Kind::demolishWall:
         case Kind::activateAbility:
@@ -377,7 +384,7 @@ void RemotePlayerController::handleBattleAbility(const GameActionMessage& messag
     if (const auto* refusal = std::get_if<game_action_codec::Refusal>(&decoded)) {
         sendInvalidResult(message, refusal->reason);
         if (refusal->unitNotFound) {
-            log("Battle ability: " + refusal->reason + " — completing battle to prevent stall");
+            log(sequenceName(message) + ": " + refusal->reason + " — completing battle to prevent stall");
             completeBattle(false);
         }
         return;
@@ -401,7 +408,7 @@ QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage mes
         followUpUnitId_ = unitId;
         co_return;
     }
-    log("Battle ability REJECTED: " + *error);
+    log(sequenceName(message) + " REJECTED: " + *error);
     sendInvalidResult(message, *error);
     if (battleCompleter_ && !battleCompleter_->isCompleted()) {
         log("Auto-skipping battle unit after rejected ability");

@@ -171,7 +171,7 @@ void UnifiedGameController::releaseEndPhaseHeldForDiscard(Player /*seat*/) {
 
 void UnifiedGameController::discardToHandLimit(const CardRef& card) {
     if (dialogs_.pendingDiscardPlayer())
-        match().apply(game_action::Discard{dialogs_.pendingDiscardPlayer()->player, {card}});
+        post(game_action::Discard{dialogs_.pendingDiscardPlayer()->player, {card}});
     notify();
 }
 

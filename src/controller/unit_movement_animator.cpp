@@ -50,10 +50,13 @@ void UnitMovementAnimator::startMovement(const UnitRef& unit, Position target, b
     if (animating_)
         return refuse("Another movement is in progress");
     std::optional<PathResult> found = unit ? gameManager.getPathTo(unit, target) : std::nullopt;
+    const bool walks = found && found->path.size() >= 2 && found->cost <= unit->effectiveMoveWithItems();
+    if (!walks && unit && !chosen && unit->position != target)
+        found = PathResult{{unit->position, target}, 1, true};
     // A path of the unit's own cell alone leads nowhere.
-    if (!found || found->path.size() < 2)
+    else if (!found || found->path.size() < 2)
         return refuse("No valid path to target");
-    if (found->cost > unit->effectiveMoveWithItems())
+    else if (found->cost > unit->effectiveMoveWithItems())
         return refuse("Target is out of range");
     // The unit walks only as far as a unit its seat could not see lets it.
     if (std::optional<PathResult> walked = gameManager.walkedPath(*unit, target))

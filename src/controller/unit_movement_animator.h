@@ -65,7 +65,8 @@ public:
 
     // Starts the movement, or refuses it through `onComplete` ("Another movement is in progress",
     // "No valid path to target", "Target is out of range"). A seat's chosen move (`chosen`) reaches the
-    // peer when it lands; the match's own (berserk) moves do not.
+    // peer when it lands; the match's own (berserk) moves do not, as the act they belong to does. The match
+    // has checked its own moves, which need no path: without one they are shown as a single step.
     void startMovement(const UnitRef& unit, Position target, bool chosen = false);
     // Stops a running movement without applying it and without calling any callback.
     void cleanup();

@@ -31,14 +31,18 @@ struct ActionRefusal {
     std::string reason;  // the text players and peers are shown
 };
 
-// What `GameManager::apply` did with an action: refused it (and changed nothing), or applied it. An
-// action that plays out over time (an attack, a battle ability, an attack on a tile upgrade) passed the
-// facade's checks and runs as `sequence`, which ends with the refusal of the sequence's own rules, if any.
+// What `GameManager::apply` did with an action: refused it (and changed nothing, unless `refusalTakes`
+// says otherwise), or applied it. An action that plays out over time (an attack, a battle ability, an attack
+// on a tile upgrade) passed the facade's checks and runs as `sequence`, which ends with the refusal of the
+// sequence's own rules, if any.
 struct ActionResult {
     using Sequence = QCoro::Task<std::optional<std::string>>;
 
     std::optional<ActionRefusal> refusal;
     std::optional<Sequence> sequence;
+    // A refusal the rules still exact a price for (a refused cast from a socket loses its card): every copy
+    // of the match must hear of the act, and refuses it alike.
+    bool refusalTakes = false;
 
     static ActionResult refused(RefusalKind kind, std::string reason) {
         return ActionResult{ActionRefusal{kind, std::move(reason)}, std::nullopt};

@@ -172,15 +172,6 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(
         gameState.log.push_back(result.message);
         co_return result.message;
     }
-    // A token ability succeeds only with its token standing on the board.
-    const auto ability = BattleAbilitySystem::getBattleAbility(*unit);
-    const bool summons = ability && ability->effectType() == "summon_token";
-    if (summons && !executor_support::isOnBoard(gameState, result.summonedUnit)) {
-        const std::string text = "Token could not be placed (cost was still paid)";
-        gameState.log.push_back(text);
-        co_return text;
-    }
-
     gameState.log.push_back(result.message);
     gameState.context->report(
         match_events::Reported{.seat = unit->owner, .text = result.message, .source = unit->card});
@@ -294,47 +285,58 @@ QCoro::Task<void> BattleActionExecutor::resolveLineDamage(const UnitRef& unit, c
 // ---- Automatic battle turns ----
 
 QCoro::Task<void> BattleActionExecutor::executeBerserkAction(UnitRef unit) {
-    if (!unit || !BerserkSystem::isBerserked(*unit))
+    const std::optional<game_action::BerserkTurn> turn = decideBerserkTurn(unit);
+    if (!turn)
         co_return;
+    const UnitRef target = turn->targetId ? gameState.getUnitById(*turn->targetId) : nullptr;
+    co_await runBerserkTurn(std::move(unit), turn->to, target);
+}
+
+std::optional<game_action::BerserkTurn> BattleActionExecutor::decideBerserkTurn(const UnitRef& unit) {
+    if (!unit || !BerserkSystem::isBerserked(*unit))
+        return std::nullopt;
+    const BerserkActionResult decision = berserkSystem.decideAction(*unit, gameState);
+    game_action::BerserkTurn turn{unit->owner, unit->instanceId};
+    const bool moves = decision.type == BerserkActionType::move || decision.type == BerserkActionType::moveAndAttack;
+    const bool attacks =
+        decision.type == BerserkActionType::attack || decision.type == BerserkActionType::moveAndAttack;
+    if (moves)
+        turn.to = decision.targetPosition;
+    if (attacks && decision.targetUnit)
+        turn.targetId = decision.targetUnit->instanceId;
+    return turn;
+}
+
+QCoro::Task<std::optional<std::string>> BattleActionExecutor::runBerserkTurn(UnitRef unit, std::optional<Position> to,
+                                                                             UnitRef target) {
     berserkUnit_ = unit;
-    struct ClearWhenDone {
-        UnitRef& slot;
-        ~ClearWhenDone() { slot = nullptr; }
-    } clearWhenDone{berserkUnit_};
+    try {
+        co_await carryOutBerserkTurn(unit, to, std::move(target));
+    } catch (const TaskCancelled&) {
+        throw;  // the match is gone, and this executor with it: nothing of it is touched
+    } catch (...) {
+        berserkUnit_ = nullptr;
+        throw;
+    }
+    berserkUnit_ = nullptr;
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> BattleActionExecutor::carryOutBerserkTurn(UnitRef unit, std::optional<Position> to, UnitRef target) {
     const std::string& name = unit->card->name;
     gameState.log.push_back(name + " goes " + (unit->hasStatus("feral") ? "FERAL" : "BERSERK") + "!");
-    const BerserkActionResult decision = berserkSystem.decideAction(*unit, gameState);
     co_await pause(kBattleActionPauseMs);
-    switch (decision.type) {
-        case BerserkActionType::attack:
-            if (decision.targetUnit) {
-                if (ExecutorHooks::Step<ExecutorHooks::Refusal> step = hooks_.battleAttack(unit, decision.targetUnit))
-                    co_await guard_(std::move(*step));
-            }
-            break;
-        case BerserkActionType::move:
-            if (decision.targetPosition) {
-                if (ExecutorHooks::Step<ExecutorHooks::Refusal> step =
-                        hooks_.battleMove(unit, *decision.targetPosition))
-                    co_await guard_(std::move(*step));
-            }
-            break;
-        case BerserkActionType::moveAndAttack:
-            if (decision.targetPosition) {
-                if (ExecutorHooks::Step<ExecutorHooks::Refusal> step =
-                        hooks_.battleMove(unit, *decision.targetPosition))
-                    co_await guard_(std::move(*step));
-            }
-            if (decision.targetUnit && decision.targetUnit->currentHp > 0 &&
-                executor_support::isOnBoard(gameState, decision.targetUnit)) {
-                if (ExecutorHooks::Step<ExecutorHooks::Refusal> step = hooks_.battleAttack(unit, decision.targetUnit))
-                    co_await guard_(std::move(*step));
-            }
-            break;
-        case BerserkActionType::wait:
-            gameState.log.push_back(name + " seethes with rage!");
-            break;
+    if (to) {
+        if (ExecutorHooks::Step<ExecutorHooks::Refusal> step = hooks_.battleMove(unit, *to))
+            co_await guard_(std::move(*step));
     }
+    // A target that fell meanwhile (to a trap the move set off) is not attacked.
+    if (target && target->currentHp > 0 && executor_support::isOnBoard(gameState, target)) {
+        if (ExecutorHooks::Step<ExecutorHooks::Refusal> step = hooks_.battleAttack(unit, target))
+            co_await guard_(std::move(*step));
+    }
+    if (!to && !target)
+        gameState.log.push_back(name + " seethes with rage!");
     unit->hasMoved = true;
     unit->hasAttacked = true;
 }

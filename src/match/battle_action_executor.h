@@ -12,6 +12,7 @@
 #include "foundation/log.h"
 #include "foundation/task_guard.h"
 #include "match/executor_hooks.h"
+#include "model/game_action.h"
 #include "model/game_state.h"
 #include "rules/battle_ability_system.h"
 
@@ -60,6 +61,10 @@ public:
                                                              std::optional<std::int64_t> chosenCostAmount);
     // The turn of a berserk or feral unit, decided and carried out without its owner.
     QCoro::Task<void> executeBerserkAction(UnitRef unit);
+    // The berserk turn the unit plays now, as the copy of the match where its seat is played decides it
+    // (none for a unit that is not berserk); `runBerserkTurn` carries a decided turn out.
+    std::optional<game_action::BerserkTurn> decideBerserkTurn(const UnitRef& unit);
+    QCoro::Task<std::optional<std::string>> runBerserkTurn(UnitRef unit, std::optional<Position> to, UnitRef target);
     // The unit whose berserk turn runs now, or null: its owner's input does not reach it meanwhile.
     const UnitRef& unitUnderBerserkAction() const { return berserkUnit_; }
     QCoro::Task<void> executeAutoNovaAction(UnitRef unit);
@@ -76,6 +81,7 @@ private:
     QCoro::Task<void> showHeal(const UnitRef& unit, const BattleAbilityResult& result);
     QCoro::Task<void> showDebuff(const UnitRef& unit, const BattleAbilityResult& result);
     QCoro::Task<void> resolveLineDamage(const UnitRef& unit, const BattleAbilityResult& result);
+    QCoro::Task<void> carryOutBerserkTurn(UnitRef unit, std::optional<Position> to, UnitRef target);
     void defeat(const UnitRef& unit, const UnitRef& killer);
     void recalculateVision();
     void checkGameOver() const;

@@ -2,6 +2,7 @@
 
 #include "foundation/random.h"
 #include "match/game_manager.h"
+#include "rules/berserk_system.h"
 #include "rules/combat_system.h"
 
 // The one door into a match: every seat's action, whoever makes it, is checked here for its seat, turn,
@@ -116,7 +117,10 @@ struct GameManager::ActionDoor {
             return ActionResult::refused(RefusalKind::emptySocket, "No card in that socket");
         if (DoorRefusal refusal = inMainPhase(action.seat, "Can only cast from socket during Main Phase"))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.castFromSocket(action.seat, action.slot, action.targets));
+        ActionResult result = ActionResult::fromRules(game.castFromSocket(action.seat, action.slot, action.targets));
+        // A refused cast loses the card all the same.
+        result.refusalTakes = !result.applied() && !player.sockets[static_cast<std::size_t>(action.slot)];
+        return result;
     }
 
     ActionResult operator()(const game_action::PlaceTrap& action) const {
@@ -436,6 +440,28 @@ struct GameManager::ActionDoor {
                 battleUnit(action.seat, action.unitId, "Can only move units during Battle Phase", unit))
             return {std::move(refusal), {}};
         return ActionResult::fromRules(game.moveUnit(unit, action.to));
+    }
+
+    // The decision was made on the copy where the seat is played: here it must be one the berserk rules
+    // could have made.
+    ActionResult operator()(const game_action::BerserkTurn& action) const {
+        UnitRef unit;
+        if (DoorRefusal refusal = battleUnit(action.seat, action.unitId, "Can only act during Battle Phase", unit))
+            return {std::move(refusal), {}};
+        if (!BerserkSystem::isBerserked(*unit))
+            return ActionResult::refused(RefusalKind::rule, "The unit is not berserk");
+        if (action.to && (unit->hasMoved || !BerserkSystem::mayMoveTo(*unit, *action.to, state())))
+            return ActionResult::refused(RefusalKind::outOfReach, "Cannot move unit there");
+        UnitRef target;
+        if (action.targetId) {
+            if (DoorRefusal refusal = findUnit(*action.targetId, target))
+                return {std::move(refusal), {}};
+            if (unit->hasAttacked || !unit->canDeclareAttacks())
+                return ActionResult::refused(RefusalKind::alreadyActed, "Unit has already attacked this turn");
+            if (!BerserkSystem::mayAttackFrom(*unit, action.to.value_or(unit->position), *target, state()))
+                return ActionResult::refused(RefusalKind::outOfRange, "Cannot attack");
+        }
+        return ActionResult::running(game.battleActionExecutor->runBerserkTurn(unit, action.to, target));
     }
 
     ActionResult operator()(const game_action::Abandon& action) const {

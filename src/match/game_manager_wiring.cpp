@@ -101,8 +101,15 @@ TurnHooks::Step<> GameManager::Wiring::battleUnitElsewhere(UnitRef unit) {
     return game_.hooks->playBattleUnitElsewhere(std::move(unit));
 }
 
+// The seat's copy decides the turn; it is posted as the seat's act, so that the peer's copy plays it too.
 QCoro::Task<void> GameManager::Wiring::berserkAction(UnitRef unit) {
-    return game_.battleActionExecutor->executeBerserkAction(std::move(unit));
+    const std::optional<game_action::BerserkTurn> turn = game_.battleActionExecutor->decideBerserkTurn(unit);
+    if (!turn)
+        co_return;
+    std::optional<ActionResult> posted = game_.hooks ? game_.hooks->postOwnAct(*turn) : std::nullopt;
+    ActionResult result = posted ? std::move(*posted) : game_.apply(*turn);
+    if (const std::optional<std::string> refusal = co_await ActionResult::finish(std::move(result)))
+        game_.diagnose("[GameManager] Berserk turn of " + unit->card->name + " refused: " + *refusal);
 }
 
 QCoro::Task<void> GameManager::Wiring::autoNovaAction(UnitRef unit) {

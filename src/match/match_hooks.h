@@ -8,7 +8,9 @@
 #include <QCoro/QCoroTask>
 
 #include "foundation/json.h"
+#include "match/action_result.h"
 #include "model/card_activation.h"
+#include "model/game_action.h"
 #include "model/game_state.h"
 #include "model/match_requests.h"
 #include "model/poker_hand.h"
@@ -47,6 +49,9 @@ public:
     virtual void personsBattleUnitTurn(UnitRef /*unit*/) {}
     // A move of the battle phase (berserk and the like) shown cell by cell; none: the facade moves at once.
     virtual std::optional<MoveTask> animateBattleMove(UnitRef /*unit*/, Position /*target*/) { return std::nullopt; }
+    // An act the match decides for a seat by itself (a berserk unit's turn), made through the owner's path
+    // of acts so that every copy of the match plays it; none: the facade applies it itself.
+    virtual std::optional<ActionResult> postOwnAct(const GameAction& /*action*/) { return std::nullopt; }
 
     // ---- Dialogs a person answers ----
 

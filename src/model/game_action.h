@@ -192,6 +192,16 @@ struct AnimatedMove {
     bool chosen = false;
 };
 
+// The battle turn a berserked (or feral) unit of a person's seat plays by itself: decided where that
+// seat is played, and carried out alike on every copy of the match. It moves to `to` when one is given,
+// then attacks `targetId` when one is given (and the target still stands); with neither it waits.
+struct BerserkTurn {
+    Player seat = Player::player1;
+    std::string unitId;
+    std::optional<Position> to{};
+    std::optional<std::string> targetId{};
+};
+
 // The card in the seat's socket slot goes to its scrap pile: a cast that found no target.
 struct ScrapSocket {
     Player seat = Player::player1;
@@ -250,9 +260,10 @@ using GameAction =
                  game_action::UseBattleAbility, game_action::ActivateAbility, game_action::UseItem,
                  game_action::UnequipItem, game_action::DemolishWall, game_action::EndPhase, game_action::EndBattleTurn,
                  game_action::MulliganDone, game_action::Discard, game_action::PlaceChampion, game_action::PlaceCastle,
-                 game_action::EndMulligan, game_action::AnimatedMove, game_action::ScrapSocket, game_action::DiscardAt,
-                 game_action::DiscardChosen, game_action::UseResponse, game_action::PassPriority,
-                 game_action::EndStandby, game_action::ResolveActivation, game_action::Abandon>;
+                 game_action::EndMulligan, game_action::AnimatedMove, game_action::BerserkTurn,
+                 game_action::ScrapSocket, game_action::DiscardAt, game_action::DiscardChosen, game_action::UseResponse,
+                 game_action::PassPriority, game_action::EndStandby, game_action::ResolveActivation,
+                 game_action::Abandon>;
 
 // The seat that makes the action.
 inline Player actingSeat(const GameAction& action) {

@@ -373,6 +373,18 @@ void fields(Io& io, game_action::CastFromSocket& action) {
 }
 
 template <>
+inline constexpr std::string_view kWireKind<game_action::ScrapSocket> = "scrap_socket";
+template <class Io>
+void fields(Io& io, game_action::ScrapSocket& action) {
+    io.need("Missing slotIndex for scrap_socket", &Message::slotIndex);
+    io.slot(&Message::slotIndex, action.slot);
+    if constexpr (Io::reading) {
+        if (io.ok() && (action.slot < 0 || static_cast<std::size_t>(action.slot) >= PlayerState::kSocketSlotCount))
+            io.refuse("Invalid socket slot " + std::to_string(action.slot));
+    }
+}
+
+template <>
 inline constexpr std::string_view kWireKind<game_action::Socket> = "socket";
 template <class Io>
 void fields(Io& io, game_action::Socket& action) {
@@ -527,6 +539,25 @@ void fields(Io& io, game_action::DemolishWall& action) {
 }
 
 template <>
+inline constexpr std::string_view kWireKind<game_action::BerserkTurn> = "berserk";
+template <class Io>
+void fields(Io& io, game_action::BerserkTurn& action) {
+    io.need("Missing unitId for berserk", &Message::unitId);
+    io.unit(&Message::unitId, action.unitId);
+    optionalCell(io, &Message::to, action.to);
+    if constexpr (Io::reading) {
+        if (io.ok() && io.message.defenderId) {
+            std::string target;
+            io.unit(&Message::defenderId, target, false);
+            if (io.ok())
+                action.targetId = target;
+        }
+    } else {
+        io.message.defenderId = action.targetId;
+    }
+}
+
+template <>
 inline constexpr std::string_view kWireKind<game_action::EndPhase> = "end_phase";
 template <class Io>
 void fields(Io&, game_action::EndPhase&) {}
@@ -671,12 +702,14 @@ constexpr std::array kReadKinds{readAs<game_action::Summon>(Kind::summon),
                                 readAs<game_action::CastSpell>(Kind::castSpell),
                                 readAs<game_action::Equip>(Kind::equipItem),
                                 readAs<game_action::CastFromSocket>(Kind::castFromSocket),
+                                readAs<game_action::ScrapSocket>(Kind::scrapSocket),
                                 readAs<game_action::Socket>(Kind::socket),
                                 readAs<game_action::ToggleSocket>(Kind::toggleSocket),
                                 readAs<game_action::PlaceTrap>(Kind::placeTrap),
                                 readAs<game_action::Move>(Kind::move),
                                 ReadKind{Kind::attack, kWireKind<game_action::Attack>, &decodeAttack},
                                 readAs<game_action::UseBattleAbility>(Kind::battleAbility),
+                                readAs<game_action::BerserkTurn>(Kind::berserkTurn),
                                 readAs<game_action::ActivateAbility>(Kind::activateAbility),
                                 readAs<game_action::UseItem>(Kind::useItem),
                                 readAs<game_action::UnequipItem>(Kind::unequipItem),

@@ -265,26 +265,43 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef
         return BattleAbilityResult::failure("Unknown battle ability effect: " + kind);
     }
 
-    // Payment.
+    // The cost is checked in full before anything changes: a use refused for its cost costs nothing.
     PlayerState& owner = state.getPlayerState(unit.owner);
-    BattleAbilityResult paid;
+    const std::int64_t flowCost = chosenCost.value_or(ability->costAmount());
     if (costType == "discard_card") {
         if (!cardToDiscard)
             return BattleAbilityResult::failure("Must select a card to discard");
         if (std::find(owner.hand.begin(), owner.hand.end(), cardToDiscard) == owner.hand.end())
             return BattleAbilityResult::failure("Card not in hand");
-        if (!owner.discardCard(cardToDiscard))
+        if (!owner.hasFreeCopyInHand(cardToDiscard))
             return BattleAbilityResult::failure("Card is already being played");
-        paid.discardedCards.push_back(cardToDiscard);
     } else if (costType == "pay_flow") {
-        const std::int64_t amount = chosenCost.value_or(ability->costAmount());
-        if (owner.flow < amount)
+        if (owner.flow < flowCost)
             return BattleAbilityResult::failure("Not enough Flow");
-        owner.flow -= static_cast<int>(amount);
-        paid.flowPaid = amount;
     } else if (costType == "sacrifice_hp") {
         if (ability->costAmount() >= unit.currentHp)
             return BattleAbilityResult::failure("Would kill unit");
+    }
+
+    // A token enters the board before the cost is paid: a token that finds no room is refused unpaid.
+    UnitRef token;
+    if (kind == "summon_token") {
+        const std::string id = state.generateInstanceId(std::string(enumName(unit.owner)) + "_token");
+        token = std::make_shared<UnitOnBoard>(tokenCard, id, unit.owner, *target);
+        token->applyCardPassives();
+        if (!state.placeUnit(token, *target))
+            return BattleAbilityResult::failure("Cannot place " + tokenCard->name + " at " + target->toString());
+    }
+
+    // Payment.
+    BattleAbilityResult paid;
+    if (costType == "discard_card") {
+        owner.discardCard(cardToDiscard);
+        paid.discardedCards.push_back(cardToDiscard);
+    } else if (costType == "pay_flow") {
+        owner.flow -= static_cast<int>(flowCost);
+        paid.flowPaid = flowCost;
+    } else if (costType == "sacrifice_hp") {
         unit.currentHp -= ability->costAmount();
         paid.hpSacrificed = ability->costAmount();
     }
@@ -302,10 +319,6 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef
     };
 
     if (kind == "summon_token") {
-        const std::string id = state.generateInstanceId(std::string(enumName(unit.owner)) + "_token");
-        auto token = std::make_shared<UnitOnBoard>(tokenCard, id, unit.owner, *target);
-        token->applyCardPassives();
-        state.placeUnit(token, *target);
         BattleAbilityResult result = succeed(casterName + " summoned " + tokenCard->name + " at " + target->toString());
         result.summonedUnit = std::move(token);
         return result;

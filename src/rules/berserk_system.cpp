@@ -1,6 +1,7 @@
 #include "rules/berserk_system.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "foundation/random.h"
 #include "model/board_layout.h"
@@ -162,11 +163,29 @@ bool BerserkSystem::wouldBeInAttackRange(Position cell, const UnitOnBoard& targe
     return false;
 }
 
+// Cells further out than the board is wide lie off it; leaving them out changes nothing.
+int BerserkSystem::moveReach(const UnitOnBoard& unit) {
+    return static_cast<int>(std::clamp<std::int64_t>(unit.effectiveMoveWithItems(), -1, board_layout::kBoardSize));
+}
+
+bool BerserkSystem::mayMoveTo(const UnitOnBoard& unit, Position cell, const GameState& state) {
+    const int reach = moveReach(unit);
+    return cell != unit.position && std::abs(cell.row - unit.position.row) <= reach &&
+           std::abs(cell.col - unit.position.col) <= reach && canMoveTo(cell, state);
+}
+
+bool BerserkSystem::mayAttackFrom(const UnitOnBoard& unit, Position from, const UnitOnBoard& target,
+                                  const GameState& state) {
+    if (&target == &unit || target.currentHp < 1 || !state.isVisibleTo(target.position, unit.owner))
+        return false;
+    if (!isHostileToAll(unit) && target.owner == unit.owner)
+        return false;
+    return wouldBeInAttackRange(from, target, unit.attackRange);
+}
+
 std::vector<Position> BerserkSystem::candidateCells(const UnitOnBoard& unit, const GameState& state) const {
     std::vector<Position> cells;
-    // Cells further out than the board is wide lie off it; leaving them out changes nothing.
-    const int reach =
-        static_cast<int>(std::clamp<std::int64_t>(unit.effectiveMoveWithItems(), -1, board_layout::kBoardSize));
+    const int reach = moveReach(unit);
     for (int i = -reach; i <= reach; ++i) {
         for (int j = -reach; j <= reach; ++j) {
             if (i == 0 && j == 0)

@@ -54,6 +54,13 @@ public:
 
     BerserkActionResult decideAction(const UnitOnBoard& unit, const GameState& state);
 
+    // What a decision may hold, checked where a decision made on another copy of the match is carried out:
+    // a cell of the unit's move square it may enter, and a target it sees and reaches from `from` (its own
+    // cell, or the cell it moves to first).
+    static bool mayMoveTo(const UnitOnBoard& unit, Position cell, const GameState& state);
+    static bool mayAttackFrom(const UnitOnBoard& unit, Position from, const UnitOnBoard& target,
+                              const GameState& state);
+
     static bool isBerserked(const UnitOnBoard& unit);
     // Attacks friends as well as foes.
     static bool isHostileToAll(const UnitOnBoard& unit);
@@ -65,6 +72,7 @@ private:
     std::vector<UnitRef> getVisibleEnemyTargets(const UnitOnBoard& unit, const GameState& state) const;
     static bool isInAttackRange(const UnitOnBoard& unit, const UnitOnBoard& target);
     static bool wouldBeInAttackRange(Position cell, const UnitOnBoard& target, std::int64_t attackRange);
+    static int moveReach(const UnitOnBoard& unit);
     std::vector<Position> candidateCells(const UnitOnBoard& unit, const GameState& state) const;
     std::optional<Position> findBestMoveToward(const UnitOnBoard& unit, Position goal, const GameState& state) const;
     std::optional<Position> findRandomMove(const UnitOnBoard& unit, const GameState& state);

@@ -158,6 +158,15 @@ TEST(LanMatch, MatchesOfRandomDecksEndAlike) {
         expectAlike(playLanMatch(seed, {}), seed);
 }
 
+// The person's Blood Berserkers act by themselves in the battle phase (berserk): the client's copy plays
+// those turns as the host's copy did.
+TEST(LanMatch, APersonsBerserkUnitsActAlikeOnBothCopies) {
+    const std::uint32_t seed = 12;
+    const LanMatchOutcome match = playLanMatch(seed, std::vector<std::string>(60, "unit_black_016"), HostSeat::person);
+    EXPECT_TRUE(logHas(match.hostLog, "Blood Berserker goes BERSERK!"));
+    expectAlike(match, seed, HostSeat::person);
+}
+
 // A person on the host's seat ends its turns with a hand over the limit and picks the cards to drop; the
 // client's copy drops the same ones.
 TEST(LanMatch, APersonOnTheHostsSeatAndTheClientsComputerEndAlike) {

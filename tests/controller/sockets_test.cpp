@@ -215,28 +215,31 @@ TEST_F(SocketsTest, CastFromASocketIsSentAsSuchAndARefusedOneIsScrappedWithoutLe
         r.undo();
     }
 
-    // The facade refuses the storm: it leaves its slot for the scrap pile, and the next play from the
-    // hand is sent as a play from the hand.
+    // The facade refuses the storm: it leaves its slot for the scrap pile, and the peer is told of the cast,
+    // whose copy refuses it alike; the next play from the hand is sent as a play from the hand.
     match.harness.errors.clear();
     controller().personInput().onCastFromSocket(1);
     EXPECT_EQ(match.harness.errors, std::vector<std::string>{"No visible enemy units to target"});
     EXPECT_FALSE(person().sockets[1]);
     EXPECT_EQ(person().scrapPile, std::vector<CardRef>{storm});
     EXPECT_FALSE(controller().focus().castFromSocketSlot());
+    ASSERT_EQ(actions().size(), 1u);
+    EXPECT_EQ(actions()[0].action, "cast_from_socket");
+    EXPECT_EQ(actions()[0].slotIndex, 1);
     const CardRef handTide = socketTestCard("spell_black_054");
     match.hold({handTide});
     controller().personInput().onCastCard();
-    ASSERT_EQ(actions().size(), 1u);
-    EXPECT_EQ(actions()[0].action, "cast_spell");
+    ASSERT_EQ(actions().size(), 2u);
+    EXPECT_EQ(actions()[1].action, "cast_spell");
     match.harness.advance(3000);
 
     controller().personInput().onCastFromSocket(0);
     EXPECT_FALSE(person().sockets[0]);
     ASSERT_TRUE(controller().overlays().showActivationOverlay());
-    ASSERT_EQ(actions().size(), 2u);
-    EXPECT_EQ(actions()[1].action, "cast_from_socket");
-    EXPECT_EQ(actions()[1].slotIndex, 0);
-    EXPECT_EQ(actions()[1].cardId, tide->id);
+    ASSERT_EQ(actions().size(), 3u);
+    EXPECT_EQ(actions()[2].action, "cast_from_socket");
+    EXPECT_EQ(actions()[2].slotIndex, 0);
+    EXPECT_EQ(actions()[2].cardId, tide->id);
     match.harness.advance(3000);
     EXPECT_EQ(person().scrapPile.back(), tide);
     EXPECT_EQ(person().flow, 10 - 2 * tide->cost);
@@ -279,7 +282,7 @@ TEST_F(SocketsTest, AimedCastFromASocketKeepsTheCardUntilItStartsAndItsCancelRet
     match.harness.advance(3000);
     EXPECT_EQ(person().scrapPile.back(), bolt);
 
-    // Without a candidate the socketed card is spent at once.
+    // Without a candidate the socketed card is spent at once, and the peer's copy spends it too.
     socketDirectly(3, bolt);
     match.state().removeUnit(raider);
     match.see();
@@ -288,6 +291,9 @@ TEST_F(SocketsTest, AimedCastFromASocketKeepsTheCardUntilItStartsAndItsCancelRet
     EXPECT_EQ(match.harness.errors, std::vector<std::string>{"No valid targets for " + bolt->name});
     EXPECT_FALSE(person().sockets[3]);
     EXPECT_EQ(person().scrapPile.back(), bolt);
+    ASSERT_EQ(actions().size(), 3u);
+    EXPECT_EQ(actions()[2].action, "scrap_socket");
+    EXPECT_EQ(actions()[2].slotIndex, 3);
     (void)scout;
 }
 

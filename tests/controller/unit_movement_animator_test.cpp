@@ -55,9 +55,9 @@ protected:
     }
 
     GameState& game() { return (*harness)->match().arrangeState(); }
-    void startMove(Position target) {
+    void startMove(Position target, bool chosen = false) {
         start = time.clock().nowMs();
-        animator->startMovement(walker, target);
+        animator->startMovement(walker, target, chosen);
     }
 
     VirtualTime time;
@@ -155,7 +155,7 @@ TEST_F(UnitMovementAnimatorTest, RefusalsReportAtOnceAndLeaveTheRunningMovementA
     // The wall of player 1's base is not there; (10, 3) is the unit's own cell; four steps exceed a move of 3.
     for (const Case& c : {Case{{10, 3}, "No valid path to target"}, Case{{10, 7}, "Target is out of range"}}) {
         results.clear();
-        startMove(c.target);
+        startMove(c.target, true);
         ASSERT_EQ(results.size(), 1u) << c.message;
         EXPECT_FALSE(results[0].success);
         EXPECT_EQ(results[0].message, c.message);
@@ -175,6 +175,17 @@ TEST_F(UnitMovementAnimatorTest, RefusalsReportAtOnceAndLeaveTheRunningMovementA
     ASSERT_EQ(results.size(), 2u);
     EXPECT_TRUE(results[1].success);
     EXPECT_EQ(walker->position, Position(10, 4));
+}
+
+// The match's own move (a berserk unit's) was checked by the match and needs no path within the unit's
+// move: where a chosen move would be refused, it lands, as it does on a copy of the match that shows nothing.
+TEST_F(UnitMovementAnimatorTest, TheMatchsOwnMoveWithoutAPathLandsInOneStep) {
+    startMove({10, 7});
+    ASSERT_TRUE(results.empty());
+    harness->advance(2000);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].success) << results[0].message.value_or("");
+    EXPECT_EQ(walker->position, Position(10, 7));
 }
 
 TEST_F(UnitMovementAnimatorTest, FacadeRefusalAtTheEndNamesTheUnitAndLeavesItInPlace) {

@@ -105,6 +105,25 @@ TEST_F(BattleActionTest, ATokenAbilitySucceedsOnlyWithItsTokenOnTheBoard) {
     EXPECT_EQ(newLog(), Lines{*refused});
     EXPECT_TRUE(summoned.empty());
 
+    // A token that cannot enter the board (its id is taken) refuses the ability unpaid.
+    const auto costly =
+        match.place({.card = {.name = "Summoner", .effects = {abilityEffect(R"({"trigger":"battle_ability",
+        "effect":"summon_token","cost_config":{"type":"pay_flow","amount":2},"value_map":{"token_id":"token_zombie"}})")}},
+                     .at = {3, 3},
+                     .id = "summoner"});
+    turns.arrangeBattleUnit(costly);
+    match.flow(Player::player1, 5);
+    const std::string probe = match->generateInstanceId("probe");
+    const std::string nextToken = "player1_token_" + std::to_string(std::stoi(probe.substr(6)) + 1);
+    match.place({.at = {1, 1}, .id = nextToken});
+    const auto unpaid = use(costly, Position{3, 4});
+    ASSERT_TRUE(unpaid);
+    EXPECT_TRUE(unpaid->starts_with("Cannot place ")) << *unpaid;
+    EXPECT_EQ(match->player1.flow, 5);
+    EXPECT_FALSE(match->getUnitAt({3, 4}));
+    newLog();
+
+    turns.arrangeBattleUnit(adept);
     EXPECT_EQ(use(adept, Position{7, 8}), std::nullopt);
     const UnitRef token = match->getUnitAt({7, 8});
     ASSERT_TRUE(token);

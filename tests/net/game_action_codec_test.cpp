@@ -123,6 +123,11 @@ TEST(GameActionCodec, EveryKindEncodesToTodaysWireAndReadsBack) {
          R"({"type":"game_action","action":"socket","card_index":1,"slot_index":2,"card_id":"spell_card",
              "face_up":true})",
          kindOf<Socket>()},
+        {"scrap a socketed card",
+         [](CodecMatch&) {
+             return ScrapSocket{kSeat, 1};
+         },
+         R"({"type":"game_action","action":"scrap_socket","slot_index":1})", kindOf<ScrapSocket>()},
         {"toggle a socket",
          [](CodecMatch&) {
              return ToggleSocket{kSeat, 3};
@@ -152,6 +157,17 @@ TEST(GameActionCodec, EveryKindEncodesToTodaysWireAndReadsBack) {
          },
          R"({"type":"game_action","action":"attack","attacker_id":"m1","defender_id":"tile_upgrade_7_7"})",
          kindOf<AttackTileUpgrade>()},
+        {"berserk turn",
+         [](CodecMatch&) {
+             return BerserkTurn{kSeat, "m1", Position{6, 7}, "t1"};
+         },
+         R"({"type":"game_action","action":"berserk","unit_id":"m1","to":{"row":6,"col":7},"defender_id":"t1"})",
+         kindOf<BerserkTurn>()},
+        {"berserk turn that waits",
+         [](CodecMatch&) {
+             return BerserkTurn{kSeat, "m1"};
+         },
+         R"({"type":"game_action","action":"berserk","unit_id":"m1"})", kindOf<BerserkTurn>()},
         {"battle ability",
          [](CodecMatch& m) {
              return UseBattleAbility{kSeat, "m1", m.spell, Position{5, 5}, 2};
@@ -265,9 +281,9 @@ TEST(GameActionCodec, KindsThatStayOnThisClientEncodeToNothing) {
     for (const GameAction& action :
          {GameAction(EndMulligan{kSeat}), GameAction(EndBattleTurn{kSeat, false}), GameAction(PassPriority{kSeat}),
           GameAction(UseResponse{kSeat, 0}), GameAction(EndStandby{kSeat}), GameAction(Abandon{kSeat, "gone"}),
-          GameAction(AnimatedMove{kSeat, "m1", {5, 6}}), GameAction(ScrapSocket{kSeat, 1}),
-          GameAction(DiscardChosen{kSeat, 0}), GameAction(ResolveActivation{kSeat}),
-          GameAction(Summon{kSeat, m.unitCard, {}}), GameAction(DiscardAt{kSeat, {}})})
+          GameAction(AnimatedMove{kSeat, "m1", {5, 6}}), GameAction(DiscardChosen{kSeat, 0}),
+          GameAction(ResolveActivation{kSeat}), GameAction(Summon{kSeat, m.unitCard, {}}),
+          GameAction(DiscardAt{kSeat, {}})})
         EXPECT_FALSE(codec::encode(action, m.state())) << action.index();
 
     // Each side resolves the play on show by its own time: "pass" is read, never written.
@@ -330,6 +346,13 @@ TEST(GameActionCodec, HostileMessagesAreRefused) {
          "Invalid socket slot 2000000000"},
         {"cast from a negative slot", R"({"action":"cast_from_socket","slot_index":-1})", "Invalid socket slot -1"},
         {"cast from an empty slot", R"({"action":"cast_from_socket","slot_index":3})", "No card in socket slot 3"},
+        {"scrap from a slot out of range", R"({"action":"scrap_socket","slot_index":-4})", "Invalid socket slot -4"},
+        {"berserk turn of the other seat's unit", R"({"action":"berserk","unit_id":"t1"})",
+         "Not the remote player's unit: t1"},
+        {"berserk attack on an unknown unit", R"({"action":"berserk","unit_id":"m1","defender_id":"ghost"})",
+         "Unit not found: ghost"},
+        {"berserk move off the board", R"({"action":"berserk","unit_id":"m1","to":{"row":15,"col":2}})",
+         "Position off the board: (15, 2)"},
         {"spell aimed at a socket out of range",
          R"({"action":"cast_spell","card_id":"spell_card","target_socket_owner":"player1","slot_index":77})",
          "Invalid socket slot 77"},

@@ -99,11 +99,7 @@ protected:
 };
 
 TEST_F(OnlineByClicksTest, APersonFindsAMatchInTheQueueAndPlaysItByClicksToTheServersResult) {
-    // Without the berserk and feral units: the person's copy plays their battle turns by itself and does not
-    // yet tell the peer, whose copy then waits for them and parts from it.
     StoredDeck deck = savedDeck(1, "Thorns", 22);
-    for (const char* acting : {"unit_black_016", "unit_black_032"})
-        deck.cardCounts.erase(acting);
     while (deck.cardCounts.size() > 20)
         deck.cardCounts.erase(std::prev(deck.cardCounts.end()));
     deck.totalCards = 60;

@@ -1,0 +1,283 @@
+// Each kind of act a seat sends, made once on the LAN host's seat (by the person, by the computer, and refused
+// by the match's door) between two copies of a match joined through real sockets: both copies end alike, and
+// a refused act sends the peer nothing.
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "computer/ai_controller.h"
+#include "match/game_manager.h"
+#include "model/player_state.h"
+#include "net/game_action_codec.h"
+#include "support/lan_match_pair.h"
+#include "support/match_digest.h"
+#include "support/packaged_card_pool.h"
+#include "support/unit_fixtures.h"
+
+namespace quorvane::testing {
+namespace {
+
+using Kind = game_action_codec::Kind;
+constexpr Player kHostSeat = Player::player1;
+
+enum class Maker { person, computer, refused };
+
+const char* makerName(Maker maker) {
+    return maker == Maker::person ? "person" : maker == Maker::computer ? "computer" : "refused";
+}
+
+CardRef packaged(std::string_view id) {
+    for (const PackagedCard& card : PackagedCardPool::instance().cards)
+        if (card.card->id == id)
+            return card.card;
+    ADD_FAILURE() << "no card " << id;
+    return nullptr;
+}
+
+// What both copies hold, without the match log (each copy words only the moves its seat sees), its lines
+// sorted (each copy lists the units in the order it placed them).
+std::string stateOf(const GameState& state) {
+    std::istringstream text(matchDigest(state));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);)
+        if (!line.starts_with("log "))
+            lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    std::string kept;
+    for (const std::string& line : lines)
+        kept += line + '\n';
+    return kept;
+}
+
+// Where the act is made: the host seat's main phase, or the battle turn of one of its units.
+enum class Moment { mainPhase, battleTurn };
+
+struct KindCase {
+    const char* name;
+    Kind kind;
+    Moment moment;
+    // Run alike on both copies just before the act: puts what it needs in place.
+    std::function<void(GameState&, const UnitRef& actor)> prepare;
+    // The act, on the host's copy; `refused`: the same kind, which the door refuses.
+    std::function<GameAction(GameManager&, const UnitRef& actor, bool refused)> act;
+};
+
+const CardRef& handCard(GameState& state, std::string_view id) {
+    const std::vector<CardRef>& hand = state.getPlayerState(kHostSeat).hand;
+    for (const CardRef& card : hand)
+        if (card->id == id)
+            return card;
+    static const CardRef none;
+    return none;
+}
+
+void giveCard(GameState& state, std::string_view id) {
+    PlayerState& seat = state.getPlayerState(kHostSeat);
+    seat.hand.push_back(packaged(id));
+    seat.flow = 20;
+}
+
+void socketCard(GameState& state, std::string_view id, int slot) {
+    state.getPlayerState(kHostSeat).sockets[static_cast<std::size_t>(slot)] =
+        SocketedCard("lan_socketed", packaged(id), kHostSeat, slot, 1);
+}
+
+// A foe of the acting unit on a free cell beside it.
+void foeBeside(GameState& state, const UnitRef& actor) {
+    for (const Position cell : actor->position.allNeighbors()) {
+        if (state.getTile(cell) && state.cellsAreFree({cell}, nullptr)) {
+            auto foe = std::make_shared<UnitOnBoard>(makeUnitCard({.id = "lan_foe", .name = "Foe", .hp = 30}),
+                                                     "lan_foe", Player::player2, cell);
+            state.placeUnit(foe, cell);
+            return;
+        }
+    }
+}
+
+const std::vector<KindCase>& kindCases() {
+    static const std::vector<KindCase> cases = {
+        {"summon", Kind::summon, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) { giveCard(state, "unit_black_016"); },
+         [](GameManager& match, const UnitRef&, bool refused) {
+             const CardRef card = handCard(match.arrangeState(), "unit_black_016");
+             const std::vector<Position> cells = match.validSummonPlacements(*card, kHostSeat);
+             return GameAction(
+                 game_action::Summon{kHostSeat,
+                                     refused ? packaged("unit_white_026") : card,
+                                     {.targetPosition = cells.empty() ? Position{14, 7} : cells.front()}});
+         }},
+        {"spell", Kind::castSpell, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) { giveCard(state, "spell_black_054"); },
+         [](GameManager& match, const UnitRef&, bool refused) {
+             return GameAction(game_action::CastSpell{
+                 kHostSeat, refused ? packaged("spell_black_048") : handCard(match.arrangeState(), "spell_black_054")});
+         }},
+        {"socket", Kind::socket, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) { giveCard(state, "spell_black_054"); },
+         [](GameManager& match, const UnitRef&, bool refused) {
+             return GameAction(game_action::Socket{kHostSeat, handCard(match.arrangeState(), "spell_black_054"),
+                                                   refused ? 99 : 2, false});
+         }},
+        {"cast from a socket", Kind::castFromSocket, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) {
+             socketCard(state, "spell_black_054", 1);
+             state.getPlayerState(kHostSeat).flow = 20;
+         },
+         [](GameManager&, const UnitRef&, bool refused) {
+             return GameAction(game_action::CastFromSocket{kHostSeat, refused ? 3 : 1});
+         }},
+        {"scrap a socketed card", Kind::scrapSocket, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) { socketCard(state, "spell_black_048", 1); },
+         [](GameManager&, const UnitRef&, bool refused) {
+             return GameAction(game_action::ScrapSocket{kHostSeat, refused ? 3 : 1});
+         }},
+        {"end of the main phase", Kind::endPhase, Moment::mainPhase, [](GameState&, const UnitRef&) {},
+         [](GameManager&, const UnitRef&, bool refused) {
+             return GameAction(game_action::EndPhase{refused ? Player::player2 : kHostSeat});
+         }},
+        {"discard", Kind::discard, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) {
+             for (int i = 0; i < 12; ++i)
+                 giveCard(state, "spell_black_054");
+         },
+         [](GameManager& match, const UnitRef&, bool refused) {
+             const CardRef card = handCard(match.arrangeState(), "spell_black_054");
+             return GameAction(game_action::Discard{
+                 kHostSeat, refused ? std::vector<CardRef>{packaged("unit_white_026")} : std::vector<CardRef>{card}});
+         }},
+        {"move", Kind::move, Moment::battleTurn, [](GameState&, const UnitRef&) {},
+         [](GameManager& match, const UnitRef& actor, bool refused) {
+             const std::vector<Position> cells = match.getValidMovePositions(actor);
+             return GameAction(game_action::Move{kHostSeat, actor->instanceId,
+                                                 refused || cells.empty() ? Position{0, 0} : cells.front()});
+         }},
+        {"attack", Kind::attack, Moment::battleTurn, foeBeside,
+         [](GameManager&, const UnitRef& actor, bool refused) {
+             return GameAction(
+                 game_action::Attack{kHostSeat, actor->instanceId, refused ? "player1_castle" : "lan_foe"});
+         }},
+        {"berserk turn", Kind::berserkTurn, Moment::battleTurn,
+         [](GameState& state, const UnitRef& actor) {
+             foeBeside(state, actor);
+             actor->addStatusEffect("berserk");
+         },
+         [](GameManager&, const UnitRef& actor, bool refused) {
+             return GameAction(
+                 game_action::BerserkTurn{kHostSeat, actor->instanceId, std::nullopt,
+                                          refused ? std::optional<std::string>("player1_castle") : "lan_foe"});
+         }},
+        {"end of a battle turn", Kind::skipBattle, Moment::battleTurn, [](GameState&, const UnitRef&) {},
+         [](GameManager&, const UnitRef&, bool refused) {
+             return GameAction(game_action::EndBattleTurn{refused ? Player::player2 : kHostSeat, true});
+         }},
+    };
+    return cases;
+}
+
+GameModeConfig hostConfig(Maker maker) {
+    GameModeConfig config = GameModeConfig::lanHost("Host", "Client");
+    config.showPreBattleIntro = false;
+    if (maker == Maker::computer) {
+        config.player1IsHuman = false;
+        config.player2IsHuman = false;
+    }
+    return config;
+}
+
+GameModeConfig clientConfig() {
+    GameModeConfig config = GameModeConfig::lanClient("Client", "Host");
+    config.player2IsHuman = false;
+    config.showPreBattleIntro = false;
+    return config;
+}
+
+// Both copies at the moment of the case: the host seat's main phase, or the battle turn of a unit of the host
+// seat that both copies agree on. The host's computer is paused, so that it makes no act of its own.
+UnitRef reachMoment(LanMatchPair& pair, Moment moment, Maker maker) {
+    UnifiedGameController& host = *pair.host().harness;
+    UnifiedGameController& client = *pair.client().harness;
+    if (maker == Maker::computer)
+        host.status().setPaused(true);
+    pair.setUpBothSeats(12);
+    const auto at = [&](const GameState& state) {
+        return moment == Moment::mainPhase ? state.phase == GamePhase::mainPhase && state.currentPlayer == kHostSeat
+                                           : state.phase == GamePhase::battlePhase;
+    };
+    const auto hostUnit = [&](UnifiedGameController& side) -> UnitRef {
+        const UnitRef& unit = side.match().turns().currentBattleUnit();
+        return unit && unit->owner == kHostSeat ? unit : nullptr;
+    };
+    const bool reached = pair.runUntil([&] {
+        const GameState& state = host.match().state();
+        // The person ends the host seat's main phase on the way to the battle.
+        if (moment == Moment::battleTurn && maker != Maker::computer && state.phase == GamePhase::mainPhase &&
+            state.currentPlayer == kHostSeat && !pair.flight().any())
+            host.post(game_action::EndPhase{kHostSeat});
+        if (!at(state) || !at(client.match().state()) || pair.flight().any())
+            return false;
+        if (moment == Moment::mainPhase)
+            return true;
+        const UnitRef mine = hostUnit(host), theirs = hostUnit(client);
+        return mine && theirs && mine->instanceId == theirs->instanceId &&
+               (maker == Maker::computer || host.match().turns().isWaitingForBattleAction());
+    });
+    EXPECT_TRUE(reached);
+    return moment == Moment::battleTurn ? hostUnit(host) : nullptr;
+}
+
+ActionResult make(LanMatchPair& pair, Maker maker, const GameAction& action) {
+    UnifiedGameController& host = *pair.host().harness;
+    if (maker == Maker::computer)
+        return host.session().computerPlayerOf(kHostSeat)->post(action);
+    return host.post(action);
+}
+
+TEST(LanActsAlike, EachSentKindLeavesBothCopiesAlikeAndARefusedOneSendsNothing) {
+    for (const KindCase& kind : kindCases()) {
+        for (const Maker maker : {Maker::person, Maker::computer, Maker::refused}) {
+            // The computer's own battle turns are not held for a test's act.
+            if (kind.moment == Moment::battleTurn && maker == Maker::computer)
+                continue;
+            SCOPED_TRACE(std::string(kind.name) + " by the " + makerName(maker));
+            LanMatchPlan plan;
+            plan.seed = 12;
+            plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
+            LanMatchPair pair(plan, hostConfig(maker), clientConfig());
+            ASSERT_TRUE(pair.ready());
+            const UnitRef actor = reachMoment(pair, kind.moment, maker);
+            ASSERT_TRUE(kind.moment == Moment::mainPhase || actor);
+            GameManager& host = pair.host().harness->match();
+            GameManager& client = pair.client().harness->match();
+            kind.prepare(host.arrangeState(), actor);
+            kind.prepare(client.arrangeState(), actor ? client.state().getUnitById(actor->instanceId) : nullptr);
+            ASSERT_EQ(stateOf(host.state()), stateOf(client.state()));
+
+            const GameAction action = kind.act(host, actor, maker == Maker::refused);
+            const std::optional<GameActionMessage> wire = game_action_codec::encode(action, host.state());
+            ASSERT_TRUE(wire);
+            EXPECT_EQ(game_action_codec::kindOf(wire->action), kind.kind);
+            const int sent = pair.flight().hostSent;
+            const ActionResult result = make(pair, maker, action);
+            EXPECT_EQ(result.applied(), maker != Maker::refused) << result.error().value_or("");
+            pair.settle();
+            if (maker == Maker::refused) {
+                EXPECT_EQ(pair.flight().hostSent, sent) << "a refused act reached the peer";
+                EXPECT_EQ(pair.flight().clientReceived, sent);
+            } else {
+                EXPECT_GT(pair.flight().hostSent, sent);
+            }
+            // Each copy shows its plays and attacks for a while: the two agree once both are done.
+            for (int waited = 0; waited < 20'000 && stateOf(host.state()) != stateOf(client.state()); waited += 250)
+                runTask(sleepFor(pair.time().clock(), 250));
+            EXPECT_EQ(stateOf(host.state()), stateOf(client.state()));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing

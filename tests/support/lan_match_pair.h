@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "controller/controller_fixture.h"
+#include "controller/network_match_link.h"
+#include "net/game_connection.h"
+#include "net/lan_game_host.h"
+#include "support/headless_lan_match.h"
+#include "support/slot_turn_hooks.h"
+#include "support/virtual_time.h"
+
+namespace quorvane::testing {
+
+// Two controllers in one process joined through a real LAN host on 127.0.0.1, their matches built from
+// the host's start message (and `arrange`d alike): the host's side and the client's, each with its link to
+// the peer. Virtual time stands still while a frame is on its way through the sockets, so a wait for a
+// state of both copies never outruns the messages that make it.
+class LanMatchPair {
+public:
+    // One side of the match: its controller (with its console lines) and its link to the peer.
+    struct Side {
+        Side(Clock& clock, GameModeConfig config) : harness(clock, std::move(config)) {}
+
+        GameState& state() { return harness->match().arrangeState(); }
+        Player localSeat() { return seatOf(harness->config().localPlayerNumber); }
+
+        ControllerHarness harness;
+        std::unique_ptr<SlotTurnHooks> turnHooks;  // in front of the match's own, while the side lasts
+        std::unique_ptr<NetworkMatchLink> link;
+    };
+
+    // Frames handed to a socket and not yet handled on the other end.
+    struct InFlight {
+        int hostSent = 0, clientReceived = 0, clientSent = 0, hostReceived = 0;
+        bool joining = false;
+        bool any() const { return joining || hostSent != clientReceived || clientSent != hostReceived; }
+    };
+
+    // `hostConfig` and `clientConfig` are the two sides' seats; the plan gives the seed, the decks and the
+    // arrangement. `ready` is false when the client never got its start message.
+    LanMatchPair(const LanMatchPlan& plan, GameModeConfig hostConfig, GameModeConfig clientConfig);
+    ~LanMatchPair();
+    LanMatchPair(const LanMatchPair&) = delete;
+    LanMatchPair& operator=(const LanMatchPair&) = delete;
+
+    bool ready() const { return ready_; }
+    Side& host() { return *host_; }
+    Side& client() { return *client_; }
+    VirtualTime& time() { return time_; }
+    const InFlight& flight() const { return flight_; }
+    bool timedOut() const;
+
+    // Lets virtual time pass until `done` holds (or the real-time limit is reached); true when it holds.
+    bool runUntil(const std::function<bool()>& done);
+    // Each side's seat keeps its hand and places its champion and castle on cells drawn from the seed, telling
+    // the peer each step, as a person's clicks would.
+    void setUpBothSeats(std::uint64_t seed);
+    // Lets the frames on their way arrive, without letting virtual time pass.
+    void settle();
+
+private:
+    VirtualTime time_;
+    QElapsedTimer real_;
+    InFlight flight_;
+    LanGameHost lanHost_;
+    std::unique_ptr<GameConnection> connection_;
+    std::unique_ptr<Side> host_, client_;
+    bool ready_ = false;
+};
+
+}  // namespace quorvane::testing
