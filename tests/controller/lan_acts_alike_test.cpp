@@ -12,6 +12,8 @@
 
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
+#include "match/trap_setting.h"
+#include "model/board_layout.h"
 #include "model/player_state.h"
 #include "net/game_action_codec.h"
 #include "support/lan_match_pair.h"
@@ -87,16 +89,44 @@ void socketCard(GameState& state, std::string_view id, int slot) {
         SocketedCard("lan_socketed", packaged(id), kHostSeat, slot, 1);
 }
 
-// A foe of the acting unit on a free cell beside it.
-void foeBeside(GameState& state, const UnitRef& actor) {
-    for (const Position cell : actor->position.allNeighbors()) {
+// A unit of `owner` named `id` on the first free cell beside `near`.
+UnitRef unitBeside(GameState& state, Position near, CardRef card, const std::string& id, Player owner) {
+    for (const Position cell : near.allNeighbors()) {
         if (state.getTile(cell) && state.cellsAreFree({cell}, nullptr)) {
-            auto foe = std::make_shared<UnitOnBoard>(makeUnitCard({.id = "lan_foe", .name = "Foe", .hp = 30}),
-                                                     "lan_foe", Player::player2, cell);
-            state.placeUnit(foe, cell);
-            return;
+            auto unit = std::make_shared<UnitOnBoard>(std::move(card), id, owner, cell);
+            state.placeUnit(unit, cell);
+            return unit;
         }
     }
+    ADD_FAILURE() << "no free cell beside " << near.toString();
+    return nullptr;
+}
+
+// A foe of the acting unit on a free cell beside it.
+void foeBeside(GameState& state, const UnitRef& actor) {
+    unitBeside(state, actor->position, makeUnitCard({.id = "lan_foe", .name = "Foe", .hp = 30}), "lan_foe",
+               Player::player2);
+}
+
+// A unit of the host seat, "lan_own", beside the first of its units.
+UnitRef ownUnit(GameState& state, std::string_view cardId) {
+    return unitBeside(state, state.getPlayerUnits(kHostSeat).front()->position, packaged(cardId), "lan_own", kHostSeat);
+}
+
+// A unit of the host seat with one item slot, the item `itemId` in it.
+void ownBearerOf(GameState& state, std::string_view itemId) {
+    const UnitRef bearer = ownUnit(state, "unit_white_030");
+    EXPECT_TRUE(bearer && bearer->equipItem(packaged(itemId), 0, state.isSunCycle()));
+}
+
+// The first cell the host seat may set the trap on.
+Position trapCell(const GameState& state, const CardModel& trap) {
+    for (int row = 0; row < board_layout::kBoardSize; ++row)
+        for (int col = 0; col < board_layout::kBoardSize; ++col)
+            if (!checkTrapCell(state, trap, {row, col}, kHostSeat))
+                return {row, col};
+    ADD_FAILURE() << "no cell for the trap";
+    return {0, 0};
 }
 
 const std::vector<KindCase>& kindCases() {
@@ -136,6 +166,49 @@ const std::vector<KindCase>& kindCases() {
          [](GameManager&, const UnitRef&, bool refused) {
              return GameAction(game_action::ScrapSocket{kHostSeat, refused ? 3 : 1});
          }},
+        {"equip an item", Kind::equipItem, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) {
+             ownUnit(state, "unit_white_030");
+             giveCard(state, "item_wardens_charm");
+         },
+         [](GameManager& match, const UnitRef&, bool refused) {
+             return GameAction(game_action::Equip{
+                 kHostSeat,
+                 refused ? packaged("item_sword_of_dawn") : handCard(match.arrangeState(), "item_wardens_charm"),
+                 {.targetUnit = match.state().getUnitById("lan_own")}});
+         }},
+        {"toggle a socket", Kind::toggleSocket, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) { socketCard(state, "socket_black_070", 1); },
+         [](GameManager&, const UnitRef&, bool refused) {
+             return GameAction(game_action::ToggleSocket{kHostSeat, refused ? 3 : 1});
+         }},
+        {"trap", Kind::placeTrap, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) { giveCard(state, "trap_snare_net"); },
+         [](GameManager& match, const UnitRef&, bool refused) {
+             const CardRef card = handCard(match.arrangeState(), "trap_snare_net");
+             return GameAction(game_action::PlaceTrap{kHostSeat, refused ? packaged("trap_ember_runes") : card,
+                                                      trapCell(match.state(), *card)});
+         }},
+        {"activated ability", Kind::activateAbility, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) { ownUnit(state, "unit_white_033"); },
+         [](GameManager&, const UnitRef&, bool refused) {
+             return GameAction(game_action::ActivateAbility{kHostSeat, "lan_own", refused ? 5 : 0});
+         }},
+        {"use an item", Kind::useItem, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) { ownBearerOf(state, "item_health_potion"); },
+         [](GameManager&, const UnitRef&, bool refused) {
+             return GameAction(game_action::UseItem{kHostSeat, "lan_own", refused ? 3 : 0});
+         }},
+        {"take an item off", Kind::unequipItem, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) { ownBearerOf(state, "item_wardens_charm"); },
+         [](GameManager&, const UnitRef&, bool refused) {
+             return GameAction(game_action::UnequipItem{kHostSeat, "lan_own", refused ? 3 : 0});
+         }},
+        {"demolish a wall", Kind::demolishWall, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) { ownUnit(state, "token_wall"); },
+         [](GameManager&, const UnitRef&, bool refused) {
+             return GameAction(game_action::DemolishWall{refused ? Player::player2 : kHostSeat, "lan_own"});
+         }},
         {"end of the main phase", Kind::endPhase, Moment::mainPhase, [](GameState&, const UnitRef&) {},
          [](GameManager&, const UnitRef&, bool refused) {
              return GameAction(game_action::EndPhase{refused ? Player::player2 : kHostSeat});
@@ -170,6 +243,17 @@ const std::vector<KindCase>& kindCases() {
              return GameAction(
                  game_action::BerserkTurn{kHostSeat, actor->instanceId, std::nullopt,
                                           refused ? std::optional<std::string>("player1_castle") : "lan_foe"});
+         }},
+        {"battle ability", Kind::battleAbility, Moment::battleTurn,
+         [](GameState& state, const UnitRef& actor) {
+             foeBeside(state, actor);
+             // The acting unit becomes one whose battle ability hexes a foe in reach.
+             actor->card = packaged("unit_black_041");
+         },
+         [](GameManager& match, const UnitRef& actor, bool refused) {
+             return GameAction(game_action::UseBattleAbility{kHostSeat, actor->instanceId, nullptr,
+                                                             match.state().getUnitById("lan_foe")->position,
+                                                             refused ? std::optional<std::int64_t>(-1) : std::nullopt});
          }},
         {"end of a battle turn", Kind::skipBattle, Moment::battleTurn, [](GameState&, const UnitRef&) {},
          [](GameManager&, const UnitRef&, bool refused) {
