@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 namespace quorvane::testing {
 namespace {
 
+using CardRef = std::shared_ptr<const CardModel>;
 using Kind = game_action_codec::Kind;
 constexpr Player kHostSeat = Player::player1;
 
