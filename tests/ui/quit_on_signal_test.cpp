@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "content/database_helper.h"
+#include "foundation/json.h"
 #include "story/story_state.h"
 
 namespace quorvane::testing {
