@@ -6,9 +6,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 
 #include "content/database_helper.h"
-#include "foundation/json.h"
 #include "story/story_state.h"
 
 namespace quorvane::testing {
