@@ -34,6 +34,18 @@ std::string sequenceName(const GameActionMessage& message) {
     return kindOf(message) == Kind::berserkTurn ? "Berserk turn" : "Battle ability";
 }
 
+// The text a waiting action holds: its names, ids and lists.
+std::size_t heldBytes(const GameActionMessage& message) {
+    std::size_t bytes = message.action.size();
+    for (const std::optional<std::string>* text :
+         {&message.unitId, &message.attackerId, &message.defenderId, &message.attackType, &message.cardId,
+          &message.targetUnitId2, &message.targetSocketOwner, &message.targetSocketOwner2})
+        bytes += text->has_value() ? (*text)->size() : 0;
+    if (message.discardedCardIndices)
+        bytes += message.discardedCardIndices->size() * sizeof(int);
+    return bytes;
+}
+
 bool remoteCardPlayKind(Kind kind) {
     return kind == Kind::summon || kind == Kind::castSpell || kind == Kind::equipItem || kind == Kind::castFromSocket;
 }
@@ -148,10 +160,9 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             pendingMainPhaseActions_.push_back(message);
         }
     } else if (remoteBattleKind(kind) || kind == Kind::skipBattle) {
-        if (battleActionRunning_) {
+        if (battleActionRunning()) {
             // One battle action at a time, in arrival order: the one running still changes the board.
-            log("Queuing " + action + " (battle action in progress)");
-            pendingBattleActions_.push_back(message);
+            queueBattleAction(message, "battle action in progress");
             return;
         }
         if (kind == Kind::skipBattle) {
@@ -166,8 +177,7 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             return;
         }
         if (!battleCompleter_ || battleCompleter_->isCompleted()) {
-            log("Queuing " + action + " (battle completer not ready)");
-            pendingBattleActions_.push_back(message);
+            queueBattleAction(message, "battle completer not ready");
             return;
         }
         if (kind == Kind::move)
@@ -202,6 +212,21 @@ void RemotePlayerController::dispose() {
         battleCompleter_->complete();
     pendingBattleActions_.clear();
     pendingMainPhaseActions_.clear();
+}
+
+void RemotePlayerController::queueBattleAction(GameActionMessage message, const std::string& why) {
+    if (pendingBattleActions_.size() >= kMaxWaitingBattleActions) {
+        log("Battle action queue full (" + std::to_string(kMaxWaitingBattleActions) + " waiting): " + message.action +
+            " refused");
+        return sendInvalidResult(message, "Too many battle actions waiting");
+    }
+    if (heldBytes(message) > kMaxWaitingBattleActionBytes) {
+        log("Battle action too large to wait (" + std::to_string(heldBytes(message)) + " bytes): " + message.action +
+            " refused");
+        return sendInvalidResult(message, "Battle action too large");
+    }
+    log("Queuing " + message.action + " (" + why + ")");
+    pendingBattleActions_.push_back(std::move(message));
 }
 
 // ---- Main phase ----
@@ -282,6 +307,14 @@ QCoro::Task<void> RemotePlayerController::processRemoteBattleUnit(UnitRef unit) 
 
     if (!pendingBattleActions_.empty()) {
         while (!pendingBattleActions_.empty() && !completer->isCompleted() && battleCompleter_ == completer) {
+            if (battleActionRunning()) {
+                // The act before it still plays: the next one waits for its end, on the event loop.
+                log("Waiting for the running battle action before " + pendingBattleActions_.front().action + " for " +
+                    name);
+                const std::shared_ptr<Completer<void>> running = runningBattleAction_;
+                co_await guard_(running->future());
+                continue;
+            }
             GameActionMessage next = std::move(pendingBattleActions_.front());
             pendingBattleActions_.pop_front();
             log("Processing queued battle action: " + next.action + " for " + name);
@@ -300,6 +333,18 @@ QCoro::Task<void> RemotePlayerController::processRemoteBattleUnit(UnitRef unit) 
     if (battleCompleter_ == completer)
         battleCompleter_.reset();
     log("Battle action received for " + name);
+}
+
+void RemotePlayerController::startBattleAction() {
+    endBattleAction();
+    runningBattleAction_ = std::make_shared<Completer<void>>();
+}
+
+// Waiters resume on a later turn of the event loop, after what the ending act still does now (its
+// follow-up moves, the end of its unit's turn).
+void RemotePlayerController::endBattleAction() {
+    if (runningBattleAction_)
+        runningBattleAction_->complete();
 }
 
 void RemotePlayerController::handleMove(const GameActionMessage& message) {
@@ -333,10 +378,10 @@ void RemotePlayerController::handleAttack(const GameActionMessage& message) {
     log("_handleAttack: " + attackerId + " -> " + *message.defenderId);
     // The facade checks the unit's turn and that the target is one it can attack, as it does the
     // person's and the computer's attacks; the sequence runs on once it has begun.
-    battleActionRunning_ = true;
+    startBattleAction();
     ActionResult started = game_.apply(action);
     if (!started.applied()) {
-        battleActionRunning_ = false;
+        endBattleAction();
         return refuseAttack(message, started.refusal->reason);
     }
     spawnDetached(runAttack(message, attackerId, std::move(started)), "RemotePlayer");
@@ -348,7 +393,7 @@ void RemotePlayerController::handleAttack(const GameActionMessage& message) {
 QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, std::string attackerId,
                                                     ActionResult started) {
     const Refusal error = co_await guard_(ActionResult::finish(std::move(started)));
-    battleActionRunning_ = false;
+    endBattleAction();
     if (error)
         co_return refuseAttack(message, *error);
     sendSuccessResult(message);
@@ -392,7 +437,7 @@ void RemotePlayerController::handleBattleAbility(const GameActionMessage& messag
     const std::string unitId = *message.unitId;
     if (game_.state().getUnitById(unitId)->owner != remotePlayer_)
         return sendInvalidResult(message, "Not the remote player's unit: " + unitId);
-    battleActionRunning_ = true;
+    startBattleAction();
     ActionResult started = game_.apply(std::get<GameAction>(decoded));
     spawnDetached(runBattleAbility(message, unitId, std::move(started)), "RemotePlayer");
 }
@@ -400,7 +445,7 @@ void RemotePlayerController::handleBattleAbility(const GameActionMessage& messag
 QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage message, std::string unitId,
                                                            ActionResult started) {
     const Refusal error = co_await guard_(ActionResult::finish(std::move(started)));
-    battleActionRunning_ = false;
+    endBattleAction();
     if (!error) {
         sendSuccessResult(message);
         applyFollowUpMoves(unitId);
@@ -417,11 +462,8 @@ QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage mes
 }
 
 void RemotePlayerController::handleSkipBattle() {
-    if (!battleCompleter_ || battleCompleter_->isCompleted()) {
-        log("Queuing skip_battle (battle completer not ready)");
-        pendingBattleActions_.push_back(GameActionMessage{.action = "skip_battle"});
-        return;
-    }
+    if (!battleCompleter_ || battleCompleter_->isCompleted())
+        return queueBattleAction(GameActionMessage{.action = "skip_battle"}, "battle completer not ready");
     completeBattle(true);
 }
 

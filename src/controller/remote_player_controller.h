@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -45,6 +46,11 @@ public:
     static constexpr std::int64_t kDiscardSettleLimitMs = 3000;
     // Main-phase actions that may wait for the peer's main phase to begin; more are refused.
     static constexpr std::size_t kMaxWaitingMainPhaseActions = 64;
+    // Battle actions that may wait for their unit's turn (or for the one running); more are refused, and
+    // so is a waiting one that holds more than kMaxWaitingBattleActionBytes of text (a battle action names a
+    // few units and cells).
+    static constexpr std::size_t kMaxWaitingBattleActions = 64;
+    static constexpr std::size_t kMaxWaitingBattleActionBytes = 4096;
 
     // `game` is the match it acts on (not owned; it must outlive this object).
     RemotePlayerController(GameManager& game, Player remotePlayer, SendMessage sendMessage);
@@ -98,6 +104,12 @@ private:
     QCoro::Task<void> runCardPlay(GameActionMessage message);
 
     // Battle actions.
+    bool battleActionRunning() const { return runningBattleAction_ && !runningBattleAction_->isCompleted(); }
+    // The act starts (or ends) running: a queued act waits for the end.
+    void startBattleAction();
+    void endBattleAction();
+    // Keeps the act until it can run, unless the queue is full or the act too large.
+    void queueBattleAction(GameActionMessage message, const std::string& why);
     void handleMove(const GameActionMessage& message);
     void handleAttack(const GameActionMessage& message);
     QCoro::Task<void> runAttack(GameActionMessage message, std::string attackerId, ActionResult started);
@@ -119,7 +131,8 @@ private:
     // Between the start of the peer's main phase here and its end.
     bool mainPhaseOpen_ = false;
     std::deque<GameActionMessage> pendingMainPhaseActions_;
-    bool battleActionRunning_ = false;
+    // The battle action running (an attack's or ability's sequence), completed when it has ended.
+    std::shared_ptr<Completer<void>> runningBattleAction_;
     // The unit whose attack or ability ended the last remote battle turn, until the next one begins: a
     // move of it that arrives meanwhile is its step away.
     std::string followUpUnitId_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "remote_player_fixture.h"
+#include "support/diagnostic_budget.h"
 
 namespace quorvane::testing {
 namespace {
@@ -262,6 +263,84 @@ TEST(RemotePlayerFlow, AStepAwayAfterAnAttackEndsThatTurnAndTheNextSkipWaits) {
     EXPECT_EQ(f.results()[1].result, "success");
     EXPECT_EQ(f.remote->pendingBattleActionCount(), 1u);
     f.peerBattleTurn(second);
+    EXPECT_TRUE(f.battleTurnDone);
+}
+
+// The turns of two of the peer's berserk units arrive before the first unit's turn here: the second waits,
+// on the event loop, for the first one's turn to play out, and then for its own unit's turn.
+TEST(RemotePlayerFlow, AQueuedActWaitsForTheRunningOneAndForItsOwnUnitsTurn) {
+    RemotePlayerFixture f;
+    DiagnosticBudget budget(*f.context, 20'000);
+    std::vector<UnitRef> raging;
+    for (const Position cell : {Position{6, 6}, Position{6, 9}}) {
+        raging.push_back(f.put({.id = "rager", .name = "Rager"}, Player::player2, cell));
+        raging.back()->addStatusEffect("berserk");
+        f.apply(GameActionMessage{.action = "berserk", .unitId = raging.back()->instanceId});
+    }
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 2u);
+
+    f.peerBattleTurn(raging[0]);
+    EXPECT_FALSE(f.battleTurnDone) << "the first turn plays for a while";
+    f.advance(10'000);
+    EXPECT_FALSE(budget.spent()) << budget.firstLineOver();
+    EXPECT_TRUE(f.battleTurnDone);
+    EXPECT_TRUE(raging[0]->hasAttacked);
+    EXPECT_FALSE(raging[1]->hasAttacked) << "the second unit acted in the first one's turn";
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 1u);
+
+    f.peerBattleTurn(raging[1]);
+    f.advance(10'000);
+    EXPECT_TRUE(f.battleTurnDone);
+    EXPECT_TRUE(raging[1]->hasAttacked);
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 0u);
+    ASSERT_EQ(f.results().size(), 2u);
+    EXPECT_EQ(f.results()[1].result, "success");
+}
+
+// A seated peer floods the battle queue with acts out of turn: past 64 waiting acts, and for an act too
+// large to keep, it is refused and told why; what was queued before the flood still plays in its unit's
+// turn, and the turns after it go on.
+TEST(RemotePlayerFlow, AFloodOfBattleActsOutOfTurnIsRefusedPastTheBound) {
+    RemotePlayerFixture f;
+    UnitRef walker = f.put({.id = "walker", .name = "Walker", .move = 2}, Player::player2, {6, 9});
+    f.apply(GameActionMessage::move(walker->instanceId, 5, 9));
+    const std::vector<GameActionMessage> kinds = {
+        GameActionMessage::move("player2_unit_404", 5, 6),
+        GameActionMessage::attack("player2_unit_404", "player1_unit_404"),
+        GameActionMessage{.action = "battle_ability", .unitId = "player2_unit_404"},
+        GameActionMessage{.action = "berserk", .unitId = "player2_unit_404"},
+        GameActionMessage{.action = "skip_battle"},
+    };
+    for (int i = 0; i < 10'000; ++i)
+        f.remote->handleGameAction(kinds[static_cast<std::size_t>(i) % kinds.size()]);
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), RemotePlayerController::kMaxWaitingBattleActions);
+    ASSERT_EQ(f.results().size(), 10'001u - RemotePlayerController::kMaxWaitingBattleActions);
+    EXPECT_EQ(f.results().back().result, "invalid");
+    EXPECT_EQ(f.results().back().reason, "Too many battle actions waiting");
+    EXPECT_TRUE(f.printed("[RemotePlayer] Battle action queue full (64 waiting): skip_battle refused"));
+
+    // The first act waits for its unit's turn; the flood's acts are refused or end turns as they come.
+    f.peerBattleTurn(walker);
+    EXPECT_EQ(walker->position, (Position{5, 9}));
+    for (int turn = 0; turn < 100 && f.remote->pendingBattleActionCount() > 0; ++turn) {
+        if (f.battleTurnDone)
+            f.peerBattleTurn(walker);
+        else
+            f.apply({.action = "skip_battle"});
+    }
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 0u);
+
+    // A large act is not kept; the next turn plays as usual.
+    if (!f.battleTurnDone)
+        f.apply({.action = "skip_battle"});
+    f.apply(GameActionMessage::move(std::string(5000, 'x'), 5, 9));
+    EXPECT_EQ(f.results().back().reason, "Battle action too large");
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 0u);
+    walker->hasMoved = false;
+    f.peerBattleTurn(walker);
+    f.apply(GameActionMessage::move(walker->instanceId, 4, 9));
+    f.apply({.action = "skip_battle"});
+    EXPECT_EQ(walker->position, (Position{4, 9}));
     EXPECT_TRUE(f.battleTurnDone);
 }
 

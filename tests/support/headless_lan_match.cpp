@@ -8,6 +8,7 @@
 #include "controller/controller_fixture.h"
 #include "controller/network_match_link.h"
 #include "net/match_messages.h"
+#include "support/diagnostic_budget.h"
 #include "support/game_manager_probe.h"
 #include "support/lan_match_pair.h"
 #include "support/lan_match_people.h"
@@ -91,24 +92,43 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
     recordShifts(clientSide, outcome.clientShifts);
     const LanMatchPair::InFlight& flight = pair.flight();
 
+    DiagnosticBudget hostBudget(*hostSide.harness.context, plan.diagnosticLines);
+    DiagnosticBudget clientBudget(*clientSide.harness.context, plan.diagnosticLines);
+    const std::int64_t deadline = pair.time().clock().nowMs() + plan.virtualLimitMs;
+    const auto cutShort = [&] {
+        return hostBudget.spent() || clientBudget.spent() || pair.time().clock().nowMs() >= deadline;
+    };
     const auto bothOver = [&] {
         return hostSide.state().phase == GamePhase::gameOver && clientSide.state().phase == GamePhase::gameOver &&
                !flight.any();
     };
-    if (plan.personOnHost) {
-        LanMatchPeople people(plan.seed);
-        ControllerPersonDriver driver(*hostSide.harness);
-        while (!bothOver() && !pair.timedOut()) {
-            people.act(*hostSide.harness, *clientSide.harness, driver, [&] { pair.settle(); });
-            runTask(sleepFor(pair.time().clock(), LanMatchPeople::kSliceMs));
+    try {
+        if (plan.personOnHost) {
+            LanMatchPeople people(plan.seed);
+            ControllerPersonDriver driver(*hostSide.harness);
+            while (!bothOver() && !pair.timedOut() && !cutShort()) {
+                people.act(*hostSide.harness, *clientSide.harness, driver, [&] { pair.settle(); });
+                runTask(sleepFor(pair.time().clock(), LanMatchPeople::kSliceMs));
+            }
+        } else {
+            pair.setUpBothSeats(plan.seed);
         }
-    } else {
-        pair.setUpBothSeats(plan.seed);
-    }
 
-    // Both matches end by their own rules; the client's may follow the host's by a few animations.
-    pair.runUntil(bothOver);
-    runTask(sleepFor(pair.time().clock(), 10'000));
+        // Both matches end by their own rules; the client's may follow the host's by a few animations.
+        pair.runUntil([&] { return bothOver() || cutShort(); });
+        if (!cutShort())
+            runTask(sleepFor(pair.time().clock(), 10'000));
+    } catch (const DiagnosticBudgetSpent&) {
+    }
+    hostBudget.disarm();
+    clientBudget.disarm();
+    if (hostBudget.spent() || clientBudget.spent())
+        outcome.cutShort =
+            "a side wrote more than " + std::to_string(plan.diagnosticLines) +
+            " diagnostic lines; the first past them: " +
+            (hostBudget.spent() ? "host " + hostBudget.firstLineOver() : "client " + clientBudget.firstLineOver());
+    else if (pair.time().clock().nowMs() >= deadline)
+        outcome.cutShort = "the match ran past " + std::to_string(plan.virtualLimitMs / 1000) + " s of virtual time";
 
     outcome.finished = hostSide.state().phase == GamePhase::gameOver && clientSide.state().phase == GamePhase::gameOver;
     outcome.cycles = hostSide.state().turnNumber;

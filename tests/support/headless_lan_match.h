@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,10 +31,18 @@ struct LanMatchPlan {
     // Run on both copies of the match alike once both are built, before the mulligan: puts what the
     // test needs on the board.
     std::function<void(GameState&)> arrange;
+    // The bounds of the whole match: the diagnostic lines each side may write (a loop that never yields
+    // spends them; a whole match writes a few ten thousand), and the virtual time it may take (a match
+    // of the tests takes well under an hour).
+    std::size_t diagnosticLines = 1'000'000;
+    std::int64_t virtualLimitMs = 6 * 3600 * 1000;
 };
 
 struct LanMatchOutcome {
     bool finished = false;
+    // Why the match was cut short: a side spent its diagnostic budget (the first line past it), or the
+    // virtual time ran out; empty when it was not.
+    std::string cutShort;
     int cycles = 0;
     std::vector<std::string> hostLog, clientLog;
     std::map<std::string, std::string> hostBoard, clientBoard;
