@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "ai/ai_card_evaluator.h"
 #include "ai/ai_decision_logger.h"
@@ -10,6 +11,7 @@
 #include "model/card_model.h"
 #include "model/unit_on_board.h"
 #include "rules/combat_system.h"
+#include "rules/damage_breakdown.h"
 
 namespace quorvane {
 namespace {
@@ -199,7 +201,12 @@ std::optional<std::string> AITactics::chooseBestAttackManifest(const UnitOnBoard
     try {
         if (!hasMultipleAttackOptions(attacker))
             return std::nullopt;
-        const DamageBreakdown damages = getAttackDamageOptions(attacker, target);
+        // Only a kind that reaches the target may be named.
+        const std::vector<std::string> reaching = attacker.getManifestsInRange(attacker.nearestCellOf(target));
+        DamageBreakdown damages;
+        for (const auto& [kind, damage] : getAttackDamageOptions(attacker, target))
+            if (std::find(reaching.begin(), reaching.end(), kind) != reaching.end())
+                damages.emplace(kind, damage);
         if (damages.empty())
             return std::nullopt;
         if (damages.size() == 1)

@@ -2,6 +2,8 @@
 
 #include "foundation/random.h"
 #include "match/game_manager.h"
+#include "model/unit_bonus.h"
+#include "model/unit_on_board.h"
 #include "rules/berserk_system.h"
 #include "rules/combat_system.h"
 
@@ -188,6 +190,11 @@ struct GameManager::ActionDoor {
         const std::vector<UnitRef> targets = game.getValidAttackTargets(attacker);
         if (std::find(targets.begin(), targets.end(), defender) == targets.end())
             return ActionResult::refused(RefusalKind::outOfRange, "Cannot attack");
+        // A named damage kind is one of the unit's and reaches the target (a kind the unit lacks reaches
+        // nothing); the unit's best kind that reaches is taken when none is named.
+        if (action.manifest &&
+            !contains(attacker->getManifestsInRange(attacker->nearestCellOf(*defender)), *action.manifest))
+            return ActionResult::refused(RefusalKind::outOfRange, "Target out of " + *action.manifest + " range");
         return ActionResult::running(game.combatExecutor->attackAnimated(attacker, defender, action.manifest));
     }
 

@@ -10,6 +10,7 @@
 #include "foundation/json.h"
 #include "foundation/log.h"
 #include "model/card_model.h"
+#include "model/card_stats.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane {
@@ -300,6 +301,21 @@ TEST(AITacticsAttack, DamageKindIsTheHardestHittingOne) {
          sturdy,
          "fire",
          {"[AIController] CHOSEN: fire (dmg: 3) (score: 30.0)", "[AIController]   Breakdown: damage: +30.0"}},
+        {"only a kind that reaches the target, though another hits harder",
+         unitOf("Archer", {.card = {.attackRange = 1,
+                                    .manifestAtk = {{"slash", 5}, {"magic", 2}},
+                                    .basicAttackManifests = {"slash", "magic"}},
+                           .at = {7, 7},
+                           .owner = Player::player2,
+                           .adjust =
+                               [](CardModel& card) {
+                                   card.stats->manifestAttackConfigs =
+                                       tsl::ordered_map<std::string, ManifestAttackConfig>{
+                                           {"magic", {3, true, "bolt", {}}}};
+                               }}),
+         unitOf("Far Wall", {.card = {.hp = 20}, .at = {4, 7}}),
+         "magic",
+         {}},
         {"a single kind gives the default attack", striker({{"slash", 5}}, {"slash"}), target, std::nullopt, {}},
         {"no per-kind attack gives the default attack", raider(), target, std::nullopt, {}},
     };

@@ -1,10 +1,12 @@
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/card_stats.h"
 #include "remote_player_fixture.h"
 #include "support/match_digest.h"
 
@@ -26,6 +28,8 @@ struct DoorBoard {
     CardRef unitCard = makeUnitCard({.id = "unit_door", .name = "Door Unit"});
     CardRef socketCard = packagedCard("minor_arcana/socket_white_051");
 
+    UnitRef archer;
+
     explicit DoorBoard(RemotePlayerFixture& f) {
         mine = f.put({.id = "mine",
                       .name = "Mine",
@@ -37,6 +41,20 @@ struct DoorBoard {
                      Player::player2, {6, 6});
         theirs = f.put({.id = "theirs", .name = "Theirs"}, Player::player1, {7, 6});
         far = f.put({.id = "far", .name = "Far"}, Player::player1, {6, 9});
+        // Slash reaches the next cell, magic three cells: `far` only by magic.
+        archer = f.put(
+            makeUnitCard({.id = "archer",
+                          .name = "Archer",
+                          .atk = 2,
+                          .attackRange = 1,
+                          .visionRange = 4,
+                          .manifestAtk = {{"slash", 2}, {"magic", 5}},
+                          .basicAttackManifests = {"slash", "magic"}},
+                         [](CardModel& card) {
+                             card.stats->manifestAttackConfigs =
+                                 tsl::ordered_map<std::string, ManifestAttackConfig>{{"magic", {3, true, "bolt", {}}}};
+                         }),
+            Player::player2, {9, 9});
         f.peer().sockets[0] =
             SocketedCard("p2_socket", packagedCard("minor_arcana/spell_neutral_sharpen_blade"), Player::player2, 0, 1);
         f.state().player1.sockets[0] = SocketedCard(
@@ -65,6 +83,10 @@ void peerMain(RemotePlayerFixture& f, DoorBoard& b) {
 
 void peerBattle(RemotePlayerFixture& f, DoorBoard& b) {
     f.peerBattleTurn(b.mine);
+}
+
+void peerArcherBattle(RemotePlayerFixture& f, DoorBoard& b) {
+    f.peerBattleTurn(b.archer);
 }
 
 // The peer's main phase with two cards more in hand than the hand limit allows.
@@ -129,6 +151,18 @@ const std::vector<RefusedCase>& refusedCases() {
          },
          [](DoorBoard& b) { return GameActionMessage::attack(b.mine->instanceId, b.theirs->instanceId); },
          RefusalKind::alreadyActed, "Unit has already attacked this turn", "Unit has already attacked this turn"},
+        {"an attack naming a damage kind the unit lacks", peerBattle,
+         [](DoorBoard& b) {
+             return Attack{peer, b.mine->instanceId, b.theirs->instanceId, "fire"};
+         },
+         [](DoorBoard& b) { return GameActionMessage::attack(b.mine->instanceId, b.theirs->instanceId, "fire"); },
+         RefusalKind::outOfRange, "Target out of fire range", "Target out of fire range"},
+        {"an attack naming a damage kind that does not reach the target", peerArcherBattle,
+         [](DoorBoard& b) {
+             return Attack{peer, b.archer->instanceId, b.far->instanceId, "slash"};
+         },
+         [](DoorBoard& b) { return GameActionMessage::attack(b.archer->instanceId, b.far->instanceId, "slash"); },
+         RefusalKind::outOfRange, "Target out of slash range", "Target out of slash range"},
         {"a cast from a socket slot the acting seat has not filled", peerMain,
          [](DoorBoard&) {
              return CastFromSocket{peer, 1};
@@ -356,6 +390,23 @@ TEST(GameActionDoor, ThePeersMessagesMeetTheSameRefusals) {
         EXPECT_EQ(f.results()[0].reason, row.peerReason);
         EXPECT_EQ(matchDigest(f.state()), before);
         EXPECT_FALSE(f.game.activations().currentActivation());
+    }
+}
+
+// The kind named by any seat is the kind that strikes, once it reaches the target; the unit's best kind in
+// reach is taken when none is named.
+TEST(GameActionDoor, ANamedDamageKindThatReachesIsTheKindThatStrikes) {
+    for (const std::optional<std::string>& named :
+         {std::optional<std::string>("magic"), std::optional<std::string>()}) {
+        SCOPED_TRACE(named.value_or("none named"));
+        RemotePlayerFixture f;
+        DoorBoard board(f);
+        f.peerBattleTurn(board.archer);
+        ActionResult started =
+            f.game.apply(game_action::Attack{Player::player2, board.archer->instanceId, board.far->instanceId, named});
+        ASSERT_TRUE(started.applied()) << started.error().value_or("");
+        EXPECT_EQ(runTask(ActionResult::finish(std::move(started))), std::nullopt);
+        EXPECT_EQ(board.far->currentHp, 10 - 5);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,8 +17,10 @@
 #include "match/game_manager.h"
 #include "match/trap_setting.h"
 #include "model/board_layout.h"
+#include "model/card_stats.h"
 #include "model/player_state.h"
 #include "net/game_action_codec.h"
+#include "rules/vision_pass.h"
 #include "support/lan_match_pair.h"
 #include "support/match_digest.h"
 #include "support/packaged_card_pool.h"
@@ -109,6 +112,40 @@ UnitRef unitBeside(GameState& state, Position near, CardRef card, const std::str
 void foeBeside(GameState& state, const UnitRef& actor) {
     unitBeside(state, actor->position, makeUnitCard({.id = "lan_foe", .name = "Foe", .hp = 30}), "lan_foe",
                Player::player2);
+}
+
+// The acting unit fights with slash, which reaches the next cell, and magic, which reaches three cells, and a
+// foe, "lan_far_foe", stands two cells away in its sight.
+void archerWithAFarFoe(GameState& state, const UnitRef& actor) {
+    static const CardRef archer =
+        makeUnitCard({.id = "lan_archer",
+                      .name = "Archer",
+                      .atk = 2,
+                      .attackRange = 1,
+                      .visionRange = 4,
+                      .manifestAtk = {{"slash", 2}, {"magic", 5}},
+                      .basicAttackManifests = {"slash", "magic"}},
+                     [](CardModel& card) {
+                         card.stats->manifestAttackConfigs =
+                             tsl::ordered_map<std::string, ManifestAttackConfig>{{"magic", {3, true, "bolt", {}}}};
+                     });
+    actor->card = archer;
+    actor->basicAttackManifests = {"slash", "magic"};
+    actor->setManifestAtk("slash", 2);
+    actor->setManifestAtk("magic", 5);
+    const Position at = actor->position;
+    for (const Position cell : {Position{at.row - 2, at.col}, Position{at.row + 2, at.col},
+                                Position{at.row, at.col - 2}, Position{at.row, at.col + 2}}) {
+        if (state.getTile(cell) && state.cellsAreFree({cell}, nullptr)) {
+            state.placeUnit(std::make_shared<UnitOnBoard>(makeUnitCard({.id = "lan_foe", .name = "Foe", .hp = 30}),
+                                                          "lan_far_foe", Player::player2, cell),
+                            cell);
+            calculateVision(state, Player::player1);
+            calculateVision(state, Player::player2);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no free cell two cells from " << at.toString();
 }
 
 // A unit of the host seat, "lan_own", beside the first of its units.
@@ -236,6 +273,17 @@ const std::vector<KindCase>& kindCases() {
          [](GameManager&, const UnitRef& actor, bool refused) {
              return GameAction(
                  game_action::Attack{kHostSeat, actor->instanceId, refused ? "player1_castle" : "lan_foe"});
+         }},
+        {"attack naming a damage kind the unit lacks", Kind::attack, Moment::battleTurn, foeBeside,
+         [](GameManager&, const UnitRef& actor, bool refused) {
+             const std::string best = actor->basicAttackManifests.empty() ? "" : actor->basicAttackManifests.front();
+             return GameAction(game_action::Attack{kHostSeat, actor->instanceId, "lan_foe",
+                                                   refused ? std::optional<std::string>("fire") : best});
+         }},
+        {"attack naming a damage kind that does not reach", Kind::attack, Moment::battleTurn, archerWithAFarFoe,
+         [](GameManager&, const UnitRef& actor, bool refused) {
+             return GameAction(
+                 game_action::Attack{kHostSeat, actor->instanceId, "lan_far_foe", refused ? "slash" : "magic"});
          }},
         {"berserk turn", Kind::berserkTurn, Moment::battleTurn,
          [](GameState& state, const UnitRef& actor) {
