@@ -23,6 +23,7 @@
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "match/game_manager.h"
+#include "model/card_model.h"
 #include "model/match_context.h"
 #include "net/game_connection.h"
 #include "net/lan_game_host.h"

@@ -276,9 +276,13 @@ const std::vector<KindCase>& kindCases() {
          }},
         {"attack naming a damage kind the unit lacks", Kind::attack, Moment::battleTurn, foeBeside,
          [](GameManager&, const UnitRef& actor, bool refused) {
-             const std::string best = actor->basicAttackManifests.empty() ? "" : actor->basicAttackManifests.front();
-             return GameAction(game_action::Attack{kHostSeat, actor->instanceId, "lan_foe",
-                                                   refused ? std::optional<std::string>("fire") : best});
+             // Otherwise the unit's own first kind, which reaches the foe beside it.
+             std::optional<std::string> kind;
+             if (refused)
+                 kind = "fire";
+             else if (!actor->basicAttackManifests.empty())
+                 kind = actor->basicAttackManifests.front();
+             return GameAction(game_action::Attack{kHostSeat, actor->instanceId, "lan_foe", kind});
          }},
         {"attack naming a damage kind that does not reach", Kind::attack, Moment::battleTurn, archerWithAFarFoe,
          [](GameManager&, const UnitRef& actor, bool refused) {

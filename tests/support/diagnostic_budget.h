@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/log.h"
 #include "model/match_context.h"
 
 namespace quorvane::testing {

@@ -1,7 +1,9 @@
 #include "support/headless_lan_match.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
