@@ -8,6 +8,7 @@
 
 #include "model/card_model.h"
 #include "model/game_state.h"
+#include "model/seat_sight.h"
 #include "model/unit_on_board.h"
 
 namespace quorvane {
@@ -214,7 +215,7 @@ DamageAnswer ChainController::attackDeclared(const UnitRef& attacker, const Unit
     log("=== onAttackDeclared: " + attacker->card->name + " → " + defender->card->name + " ===");
     if (listener_)
         listener_->attackDeclared(attacker, defender);
-    if (!gameState_->isVisibleTo(attacker->position, defender->owner)) {
+    if (!SeatSight(*gameState_, defender->owner).sees(attacker->position)) {
         log("  Attack from hidden unit - no response window, returning false");
         return {};
     }

@@ -15,6 +15,7 @@
 #include "model/damage_kind.h"
 #include "model/game_state.h"
 #include "model/match_requests.h"
+#include "model/seat_sight.h"
 #include "rules/line_of_sight.h"
 
 namespace quorvane {
@@ -167,7 +168,7 @@ EffectResolutionResult EffectResolver::resolveDealDamageArea(const ChainLink& li
         if (area.blockedByBuildings && centre && !building &&
             !hasLineOfSight(*centre, unit->position, coveredByBuilding))
             continue;
-        if (area.requiresVisibility && source && !state.isVisibleTo(unit->position, source->owner))
+        if (area.requiresVisibility && source && !SeatSight(state, source->owner).sees(unit->position))
             continue;
 
         std::int64_t damage = area.damage;

@@ -8,6 +8,7 @@
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
 #include "model/board_layout.h"
+#include "model/seat_sight.h"
 #include "rules/builder_placement.h"
 
 namespace quorvane {
@@ -94,7 +95,7 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
             for (Position cell : unit->position.orthogonalNeighbors()) {
                 const Tile* tile = board_layout::isOnBoard(cell) ? state.getTile(cell) : nullptr;
                 if (tile && (tile->type == TileType::river || tile->type == TileType::riverOcean) && !tile->upgrade &&
-                    !state.unitsByPosition.contains(cell) && state.isVisibleTo(cell, aiPlayer))
+                    !state.unitsByPosition.contains(cell) && SeatSight(state, aiPlayer).sees(cell))
                     addPlacementCandidate(cells, cell);
             }
         if (cells.empty())
@@ -115,7 +116,7 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
             for (Position cell : unit->position.allNeighbors()) {
                 const Tile* tile = board_layout::isOnBoard(cell) ? state.getTile(cell) : nullptr;
                 if (tile && tile->type == TileType::grass && !tile->upgrade && !state.unitsByPosition.contains(cell) &&
-                    state.isVisibleTo(cell, aiPlayer))
+                    SeatSight(state, aiPlayer).sees(cell))
                     addPlacementCandidate(cells, cell);
             }
         if (cells.empty())
@@ -149,7 +150,7 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
         for (int col = 0; col < board_layout::kBoardSize; ++col) {
             const Position cell{row, col};
             if (isInDeploymentZone(cell, aiPlayer) && !state.unitsByPosition.contains(cell) &&
-                state.isVisibleTo(cell, aiPlayer) && !placementIsWater(state.getTile(cell)))
+                SeatSight(state, aiPlayer).sees(cell) && !placementIsWater(state.getTile(cell)))
                 addPlacementCandidate(cells, cell);
         }
     if (const auto tokenId = AITactics::getTokenIdFromStructureSpell(card)) {
@@ -190,7 +191,7 @@ std::optional<Position> AIController::selectFireTotemPlacement(const GameState& 
         for (int col = 0; col < board_layout::kBoardSize; ++col) {
             const Position cell{row, col};
             const Tile* tile = state.getTile(cell);
-            if (!tile || state.unitsByPosition.contains(cell) || !state.isVisibleTo(cell, aiPlayer))
+            if (!tile || state.unitsByPosition.contains(cell) || !SeatSight(state, aiPlayer).sees(cell))
                 continue;
             switch (tile->type) {
                 case TileType::river:

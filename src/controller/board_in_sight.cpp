@@ -93,6 +93,19 @@ std::vector<std::string> BoardInSight::concealedInSight() const {
     return hidden;
 }
 
+std::vector<Position> BoardInSight::concealedCellsInSight() const {
+    std::vector<Position> cells;
+    if (!viewer())
+        return cells;
+    const SeatSight seen = sight();
+    for (const UnitRef& unit : game().allUnits())
+        if (unit && seen.conceals(*unit))
+            for (const Position& cell : unit->getOccupiedPositions())
+                if (seen.sees(cell))
+                    cells.push_back(cell);
+    return cells;
+}
+
 BoardInSight::UnitRef BoardInSight::rememberedBuildingAt(Position cell) const {
     const std::optional<Player> seer = viewer();
     return seer && game().isBuildingFogged(cell, *seer) ? game().getLastKnownBuilding(cell) : nullptr;

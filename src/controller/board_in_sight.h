@@ -57,6 +57,8 @@ public:
     // The instance ids of the other seat's units that stand in sight but are concealed from the viewer:
     // what the board's layers drop.
     std::vector<std::string> concealedInSight() const;
+    // The cells in sight that those units cover: what happens there is shown as out of sight.
+    std::vector<Position> concealedCellsInSight() const;
     // The other seat's building the viewer remembers on a cell out of its sight, or null; the fog copy
     // (`lastSeen`) is what it looks like.
     UnitRef rememberedBuildingAt(Position cell) const;

@@ -132,7 +132,7 @@ std::vector<Position> visibleCells(const GameState& game) {
     std::vector<Position> cells;
     for (int row = 0; row < board_layout::kBoardSize; ++row)
         for (int col = 0; col < board_layout::kBoardSize; ++col)
-            if (game.isVisibleTo({row, col}, game.currentPlayer))
+            if (SeatSight(game, game.currentPlayer).sees({row, col}))
                 cells.push_back({row, col});
     return cells;
 }

@@ -1,6 +1,7 @@
 #include "controller/match_seats.h"
 #include "controller/unified_game_controller.h"
 
+#include "model/seat_sight.h"
 #include "net/game_action_message.h"
 #include "net/match_messages.h"
 #include "rules/win_condition.h"
@@ -114,7 +115,7 @@ QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
                                      : std::string("null")));
 
     const Player viewer = seatOf(config_.viewingSeat());
-    const bool hidden = !state.isVisibleTo(unit->position, viewer) || state.isUnitConcealed(*unit, viewer);
+    const bool hidden = !SeatSight(state, viewer).knowsUnit(*unit);
     const std::string shownName = hidden ? std::string("Enemy unit") : unit->card->name;
     if (config_.player1IsHuman || config_.player2IsHuman)
         mirror_.setRemoteActingStatus(

@@ -224,10 +224,11 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
     if (!card || !card->isTrap())
         return;
     if (std::optional<std::string> error = post(game_action::PlaceTrap{personsSeat(), card, cell}).error()) {
-        // Meeting a unit the person could not see costs the attempt: the placement ends, so the fog is
-        // not swept cell by cell for free.
-        if (trap && *error == kUnseenOccupantRefusal)
+        // Meeting a unit the person could not see costs the trap, paid and lost: the placement ends.
+        if (*error == kUnseenOccupantRefusal) {
             state_->cancel<input_mode::TrapPlacement>();
+            state_->clearSelection();
+        }
         if (hooks_.onError)
             hooks_.onError(*error);
         notify();

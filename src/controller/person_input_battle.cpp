@@ -8,6 +8,7 @@
 #include "controller/timed_overlays.h"
 #include "foundation/task_guard.h"
 #include "match/game_manager.h"
+#include "model/seat_sight.h"
 
 namespace quorvane {
 
@@ -21,8 +22,8 @@ void PersonInput::handleBattlePhaseUnitTurn(UnitRef unit) {
         focus_.raiseSelectionAnchor();
         board_->selectUnit(unit, false);
     } else {
-        const std::optional<Player> viewer = board_->visionPlayer();
-        if (!viewer || match_.state().isVisibleTo(unit->position, *viewer))
+        // The card is shown only of a unit the viewer knows is there.
+        if (SeatSight(match_.state(), board_->visionPlayer()).knowsUnit(*unit))
             board_->setViewingCard(unit->card, match_.getPlayerName(unit->owner));
     }
     host_.notify();

@@ -205,7 +205,7 @@ void PersonInput::confirmSpellTilePlacement(Position cell) {
         return host_.reportActionError("Invalid placement position", board_->humanPlayer());
     const CardRef card = aim->card;
     if (auto refusal = host_.playFromHand(card, {.targetPosition = cell})) {
-        // Meeting a unit the person could not see costs the attempt: the aiming ends.
+        // Meeting a unit the person could not see costs the card, paid and lost: the aiming ends.
         if (*refusal == kUnseenOccupantRefusal) {
             board_->cancel<input_mode::CellTargeting>();
             host_.notify();

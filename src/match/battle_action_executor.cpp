@@ -13,6 +13,7 @@
 #include "model/card_model.h"
 #include "model/match_event_sink.h"
 #include "model/match_requests.h"
+#include "model/seat_sight.h"
 #include "rules/berserk_system.h"
 #include "rules/end_of_battle_phase_system.h"
 #include "rules/passive_ability_system.h"
@@ -165,6 +166,11 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(
     if (target && !executor_support::isCellOnBoard(*target))
         co_return "Invalid target position";
 
+    // What the other seat knew of the acting unit and of the unit aimed at, before the ability acted.
+    const SeatSight opponentSight(gameState, opponentOf(unit->owner));
+    const bool sourceKnown = opponentSight.knowsUnit(*unit);
+    const UnitRef aimed = target ? gameState.getUnitAt(*target) : nullptr;
+    const bool aimedKnown = !aimed || opponentSight.knowsUnit(*aimed);
     const BattleAbilityResult result = BattleAbilitySystem::useBattleAbility(
         unit, gameState, cardToDiscard, target, [this](const std::string& id) { return getTokenCardById(id); },
         chosenCostAmount);
@@ -173,8 +179,12 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(
         co_return result.message;
     }
     gameState.log.push_back(result.message);
-    gameState.context->report(
-        match_events::Reported{.seat = unit->owner, .text = result.message, .source = unit->card});
+    gameState.context->report(match_events::Reported{
+        .seat = unit->owner,
+        .text = result.message,
+        .source = unit->card,
+        .sourceSeenByOpponent = sourceKnown,
+        .targetSeenByOpponent = aimedKnown || !aimed || result.targetUnitId != aimed->instanceId});
     for (const auto& card : result.discardedCards)
         gameState.log.push_back(kArrow + ("Discarded " + card->name));
     if (result.flowPaid > 0)

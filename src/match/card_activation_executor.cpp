@@ -147,7 +147,9 @@ std::optional<std::string> CardActivationExecutor::startActivation(const CardRef
         if (!targets.targetPosition)
             return "Invalid tile position";
         if (auto refusal = checkTrapCell(gameState, *card, *targets.targetPosition, seat))
-            return refusal;
+            return *refusal == kUnseenOccupantRefusal && !fromSocket
+                       ? loseCardToUnseenOccupant(gameState, card, seat, cost)
+                       : *refusal;
     }
     if (type == CardActivationType::equipment && targets.targetUnit) {
         const UnitRef& target = targets.targetUnit;
@@ -159,10 +161,11 @@ std::optional<std::string> CardActivationExecutor::startActivation(const CardRef
     if (type == CardActivationType::spell) {
         if (auto refusal = validateSpellTargets(*card))
             return refusal;
-        // A spell that puts something on its cell meets a unit its seat could not see there: nothing is paid.
+        // A spell that puts something on its cell meets a unit its seat could not see there: it is lost.
         if (card->requiresTilePlacement() && targets.targetPosition &&
             SeatSight(gameState, seat).hidesOccupantAt(*targets.targetPosition))
-            return std::string(kUnseenOccupantRefusal);
+            return fromSocket ? std::string(kUnseenOccupantRefusal)
+                              : loseCardToUnseenOccupant(gameState, card, seat, cost);
     }
 
     if (type != CardActivationType::equipment)
@@ -432,11 +435,12 @@ void CardActivationExecutor::resolveSpell(const CardActivation& activation) {
     takeOneFromHand(caster, activation);
     caster.scrapPile.push_back(card);
     gameState.log.push_back(caster.name + " cast " + card->name);
+    const UnitRef& aimed = activation.targetUnit;
     gameState.context->report(match_events::CardPlayed{
         .card = card,
         .seat = activation.player,
-        .targetName =
-            activation.targetUnit ? std::optional<std::string>(activation.targetUnit->card->name) : std::nullopt});
+        .targetName = aimed ? std::optional<std::string>(aimed->card->name) : std::nullopt,
+        .targetSeenByOpponent = !aimed || SeatSight(gameState, opponentOf(activation.player)).knowsUnit(*aimed)});
     hooks_.spellEffects(activation);
     chainController.onSpellCast(card, activation.player);
 }

@@ -211,7 +211,7 @@ void CombatExecutor::showHit(const AttackOutcome& outcome, const UnitOnBoard& at
     for (const std::string& status : outcome.attackerLost)
         log("[Stealth] " + attacker.card->name + " lost " + status + " (attacked)");
     matchLog(attacker.card->name + " attacked " + defender.card->name);
-    reportAttack(attacker, defender, outcome.attackerCell, outcome.defenderCell);
+    reportAttack(outcome, attacker, defender);
     if (outcome.dealt > 0)
         showSplitDamage(outcome.dealt, outcome.attackCount, outcome.defenderCell, defender, outcome.kind);
     if (outcome.absorbed > 0)
@@ -627,15 +627,17 @@ std::string CombatExecutor::formatStatName(std::string_view stat) {
     return std::string(stat);
 }
 
-void CombatExecutor::reportAttack(const UnitOnBoard& attacker, const UnitOnBoard& defender, Position from,
-                                  Position target) {
+void CombatExecutor::reportAttack(const AttackOutcome& outcome, const UnitOnBoard& attacker,
+                                  const UnitOnBoard& defender) {
     gameState.context->report(match_events::Attacked{.attackerId = attacker.instanceId,
                                                      .attacker = attacker.card,
                                                      .defenderId = defender.instanceId,
                                                      .defender = defender.card,
                                                      .seat = attacker.owner,
-                                                     .from = from,
-                                                     .target = target});
+                                                     .from = outcome.attackerCell,
+                                                     .target = outcome.defenderCell,
+                                                     .attackerSeenByOpponent = outcome.attackerKnownToOpponent,
+                                                     .defenderSeenByOpponent = outcome.defenderKnownToOpponent});
 }
 
 void CombatExecutor::reportDeath(const UnitOnBoard& unit) {

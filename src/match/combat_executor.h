@@ -115,7 +115,7 @@ private:
 
     // The board's summon, death, attack or level-up animation; the match does not wait for it.
     void showAnimation(match_events::AnimationShown animation) const;
-    void reportAttack(const UnitOnBoard& attacker, const UnitOnBoard& defender, Position from, Position target);
+    void reportAttack(const AttackOutcome& outcome, const UnitOnBoard& attacker, const UnitOnBoard& defender);
     void reportDeath(const UnitOnBoard& unit);
     void matchLog(std::string line);
     void log(const std::string& line) const;

@@ -2,6 +2,7 @@
 
 #include "foundation/random.h"
 #include "match/game_manager.h"
+#include "model/seat_sight.h"
 #include "model/unit_bonus.h"
 #include "model/unit_on_board.h"
 #include "rules/berserk_system.h"
@@ -88,7 +89,13 @@ struct GameManager::ActionDoor {
     ActionResult operator()(const game_action::CastSpell& action) const {
         if (DoorRefusal refusal = cardPlay(action.seat, action.card))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
+        return takenWhenUnseen(ActionResult::fromRules(game.startCardActivation(action.card, action.targets)));
+    }
+
+    // A card put on a cell where a unit its seat could not see stands is lost all the same.
+    static ActionResult takenWhenUnseen(ActionResult result) {
+        result.refusalTakes = result.error() == kUnseenOccupantRefusal;
+        return result;
     }
 
     ActionResult operator()(const game_action::Equip& action) const {
@@ -130,7 +137,7 @@ struct GameManager::ActionDoor {
             return {std::move(refusal), {}};
         if (DoorRefusal refusal = inHand(action.seat, action.card))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.placeTrap(action.card, action.cell));
+        return takenWhenUnseen(ActionResult::fromRules(game.placeTrap(action.card, action.cell)));
     }
 
     ActionResult operator()(const game_action::PlaceAfterCast& action) const {

@@ -16,7 +16,7 @@
 namespace quorvane {
 
 bool GameManager::isVisible(Position cell, Player seat) const {
-    return gameState->isVisibleTo(cell, seat);
+    return SeatSight(*gameState, seat).sees(cell);
 }
 
 std::optional<std::string> GameManager::moveUnit(const UnitRef& unit, Position target) {
@@ -84,10 +84,13 @@ std::optional<std::string> GameManager::placeTrap(const CardRef& card, Position 
     });
     if (inHand == player.hand.end())
         return "Card not in hand";
-    if (auto refusal = checkTrapCell(state, **inHand, cell, seat))
-        return refusal;
     const CardRef trapCard = *inHand;
     const int cost = getEffectiveCost(state, *trapCard, seat);
+    if (auto refusal = checkTrapCell(state, *trapCard, cell, seat)) {
+        if (*refusal == kUnseenOccupantRefusal && cost <= player.flow)
+            return loseCardToUnseenOccupant(state, trapCard, seat, cost);
+        return refusal;
+    }
     if (cost > player.flow)
         return "Not enough Flow";
     if (!setTrapOnTile(state, *trapCard, cell, seat, cost))
@@ -113,23 +116,30 @@ std::optional<std::string> GameManager::useActivatedAbility(const UnitRef& unit,
     if (ActivatedAbilitySystem::getActivatedAbilities(*unit)[static_cast<std::size_t>(index)].effectType() ==
         "summon_token")
         return "This ability needs a placement cell";
+    // The other seat reads of the act as it knew the unit when it acted.
+    const bool known = SeatSight(state, opponentOf(unit->owner)).knowsUnit(*unit);
     const AbilityUseResult result = activatedAbilitySystem.useAbility(*unit, index, state, cardToDiscard);
     if (!result.success)
         return result.message;
     state.log.push_back(result.message);
-    state.context->report(match_events::Reported{.seat = unit->owner, .text = result.message, .source = unit->card});
+    state.context->report(match_events::Reported{
+        .seat = unit->owner, .text = result.message, .source = unit->card, .sourceSeenByOpponent = known});
     requestEffect(*context, result.cardsDrawn > 0 ? "card_draw_gold" : "blood_sacrifice", unit->position);
     if (result.flowGained > 0) {
         state.log.push_back(unit->card->name + " gained " + std::to_string(result.flowGained) + " flow");
-        state.context->report(match_events::FlowGained{
-            .seat = unit->owner, .amount = static_cast<int>(result.flowGained), .source = unit->card});
+        state.context->report(match_events::FlowGained{.seat = unit->owner,
+                                                       .amount = static_cast<int>(result.flowGained),
+                                                       .source = unit->card,
+                                                       .sourceSeenByOpponent = known});
     }
     if (result.cardsDrawn > 0) {
         const std::string line = unit->card->name + " drew " + std::to_string(result.cardsDrawn) + " card" +
                                  (result.cardsDrawn == 1 ? "" : "s");
         state.log.push_back(line);
-        state.context->report(match_events::CardsDrawn{
-            .seat = unit->owner, .count = static_cast<int>(result.cardsDrawn), .source = unit->card});
+        state.context->report(match_events::CardsDrawn{.seat = unit->owner,
+                                                       .count = static_cast<int>(result.cardsDrawn),
+                                                       .source = unit->card,
+                                                       .sourceSeenByOpponent = known});
     }
     if (result.hpSacrificed > 0)
         context->report(match_events::Damaged{.unitId = unit->instanceId,

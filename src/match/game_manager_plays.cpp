@@ -70,7 +70,7 @@ std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const U
         token, state.generateInstanceId(std::string(enumName(unit->owner)) + "_token"), unit->owner, cell);
     tokenUnit->applyCardPassives();
     // The other seat learns the cell of a summon only when it sees that cell.
-    const bool tokenSeen = state.isVisibleTo(cell, opponentOf(unit->owner));
+    const bool tokenSeen = SeatSight(state, opponentOf(unit->owner)).sees(cell);
     state.placeUnit(tokenUnit, cell);  // the offered cells are those the token fits
     state.log.push_back(unit->card->name + " summoned " + token->name + " at " + cell.toString());
     state.context->report(match_events::Summoned{.unitId = tokenUnit->instanceId,
@@ -121,7 +121,7 @@ std::optional<std::string> GameManager::playUnit(const CardRef& card, Position c
                                               seat, cell);
     unit->applyCardPassives();
     gameStartExecutor->applySummonBonusHp(*unit, cell);
-    const bool seenByOpponent = state.isVisibleTo(cell, opponentOf(seat));
+    const bool seenByOpponent = SeatSight(state, opponentOf(seat)).sees(cell);
     if (!state.placeUnit(unit, cell))
         return "Failed to place unit";
     PlayerState& player = state.getPlayerState(seat);

@@ -12,6 +12,7 @@
 #include "model/card_effect.h"
 #include "model/card_model.h"
 #include "model/match_requests.h"
+#include "model/seat_sight.h"
 #include "rules/win_condition.h"
 
 namespace quorvane {
@@ -202,7 +203,7 @@ QCoro::Task<void> SpellEffectExecutor::executeSummonHostileTokenEffect(const Car
     }
     requestEffect(*gameState.context, boardSpellVfx(effect, "summon_portal_black"), cell);
     recalculateVision();
-    const bool visible = gameState.isVisibleTo(cell, caster);
+    const bool visible = SeatSight(gameState, caster).sees(cell);
     matchLog(visible ? "A Restless Specter materialized at " + cell.toString() + "!"
                      : std::string("A Restless Specter materialized somewhere on the battlefield..."));
     log("[SpellEffect] summon_hostile_token: Placed " + tokenCard->name + " at " + cell.toString() +

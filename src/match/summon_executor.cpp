@@ -135,7 +135,7 @@ UnitRef SummonExecutor::summonUnit(const std::shared_ptr<const CardModel>& card,
     // The other seat learns the cell of a summon only when it sees that cell, as the activation shows it.
     const auto& events = gameState.context->events;
     const std::optional<Player> viewer = events ? events->viewingSeat() : std::nullopt;
-    const bool seenByOpponent = gameState.isVisibleTo(cell, opponentOf(owner));
+    const bool seenByOpponent = SeatSight(gameState, opponentOf(owner)).sees(cell);
     const bool cellHidden = viewer && owner != *viewer && !seenByOpponent;
     if (!gameState.placeUnit(unit, cell))
         return nullptr;

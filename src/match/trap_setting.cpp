@@ -1,5 +1,7 @@
 #include "match/trap_setting.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "chain/effect_resolver.h"
@@ -67,6 +69,18 @@ std::optional<std::string> checkTrapCell(const GameState& state, const CardModel
     if (sight.hidesOccupantAt(cell))
         return TrapPlacementResult::unseenOccupant().errorMessage;
     return std::nullopt;
+}
+
+std::string loseCardToUnseenOccupant(GameState& state, const std::shared_ptr<const CardModel>& card, Player seat,
+                                     int cost) {
+    PlayerState& player = state.getPlayerState(seat);
+    player.spendFlow(cost);
+    if (const auto held = std::find(player.hand.begin(), player.hand.end(), card); held != player.hand.end())
+        player.hand.erase(held);
+    player.scrapPile.push_back(card);
+    state.log.push_back(player.name + " played " + card->name + " - fizzled (" + std::string(kUnseenOccupantRefusal) +
+                        ")");
+    return std::string(kUnseenOccupantRefusal);
 }
 
 bool setTrapOnTile(GameState& state, const CardModel& card, Position cell, Player seat, int cost) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,13 @@ AllowedTrapTiles allowedTrapTilesOf(const CardModel& card);
 // allowed terrains, all judged on the board as the seat sees it; last, a unit the seat cannot see on the
 // cell ("Something unseen blocks this tile"). Flow and hand are the caller's.
 std::optional<std::string> checkTrapCell(const GameState& state, const CardModel& card, Position cell, Player seat);
+
+// A card the seat put on a cell where a unit it could not see stands (a trap, a tile spell) is lost as a
+// move that meets one is spent: its Flow `cost` is paid and the card leaves the hand for the scrap pile,
+// so that trying the fog costs what the act costs. Returns the refusal ("Something unseen blocks this
+// tile"), which every copy of the match gives alike.
+std::string loseCardToUnseenOccupant(GameState& state, const std::shared_ptr<const CardModel>& card, Player seat,
+                                     int cost);
 
 // Builds the seat's trap from the card's trap configuration ("trap_<n>" from the match's id counter; the
 // match's turn as its placing turn; `cost` as the Flow paid) and adds it to the cell's tile. The cell

@@ -2,6 +2,7 @@
 
 #include "foundation/clock.h"
 #include "model/game_state.h"
+#include "model/seat_sight.h"
 
 namespace quorvane {
 
@@ -65,7 +66,7 @@ std::optional<CardActivationDisplayInfo> CardActivationManager::getDisplayInfo(c
     const CardActivation& activation = *current_;
     bool showTarget = true;
     if (viewer != activation.player && activation.type == CardActivationType::summon)
-        showTarget = activation.targetPosition && gameState.isVisibleTo(*activation.targetPosition, viewer);
+        showTarget = activation.targetPosition && SeatSight(gameState, viewer).sees(*activation.targetPosition);
     return CardActivationDisplayInfo{activation.card, activation.type, showTarget,
                                      showTarget ? activation.targetPosition : std::nullopt};
 }

@@ -18,6 +18,23 @@ std::string cardNameOf(const match_events::CardRef& card) {
     return card ? card->name : std::string();
 }
 
+// The sink's reader is not the acting seat and does not know what the event says its seat's side saw.
+bool unknownToReader(const MatchEventSink& sink, Player seat, bool seenByOpponent) {
+    const std::optional<Player> viewer = sink.viewingSeat();
+    return viewer && seat != *viewer && !seenByOpponent;
+}
+
+// A unit's card name for the reader, or the unseen unit's name.
+std::string nameFor(const MatchEventSink& sink, Player seat, bool seenByOpponent, const match_events::CardRef& card) {
+    return unknownToReader(sink, seat, seenByOpponent) ? std::string(match_events::kUnseenUnitName) : cardNameOf(card);
+}
+
+// A unit's card for the reader: none for a unit it does not know.
+match_events::CardRef cardFor(const MatchEventSink& sink, Player seat, bool seenByOpponent,
+                              const match_events::CardRef& card) {
+    return unknownToReader(sink, seat, seenByOpponent) ? nullptr : card;
+}
+
 }  // namespace
 
 std::string_view matchEventKind(const MatchEvent& event) {
@@ -62,29 +79,38 @@ void wordMatchEvent(const MatchEvent& event, MatchEventSink& sink) {
                                    e.seat);
             },
             [&](const Attacked& e) {
-                sink.logAttack(cardNameOf(e.attacker), cardNameOf(e.defender), e.seat, e.attacker);
+                sink.logAttack(nameFor(sink, e.seat, e.attackerSeenByOpponent, e.attacker),
+                               nameFor(sink, e.seat, e.defenderSeenByOpponent, e.defender), e.seat,
+                               cardFor(sink, e.seat, e.attackerSeenByOpponent, e.attacker));
             },
             [&](const Died& e) { sink.logDeath(cardNameOf(e.card), e.seat, e.card); },
-            [&](const CardPlayed& e) { sink.logSpell(cardNameOf(e.card), e.targetName, e.seat, e.card); },
+            [&](const CardPlayed& e) {
+                sink.logSpell(cardNameOf(e.card),
+                              unknownToReader(sink, e.seat, e.targetSeenByOpponent) ? std::nullopt : e.targetName,
+                              e.seat, e.card);
+            },
             [&](const Socketed& e) { sink.logSocket(cardNameOf(e.card), e.faceUp, e.seat, e.card); },
             [&](const GameOver& e) { sink.logAction(e.reason.value_or("Game over"), e.winner); },
             [&](const FlowGained& e) {
                 const std::string text = "gained " + std::to_string(e.amount) + " Flow";
                 if (e.source)
-                    sink.logEffect(text, e.seat, e.source);
+                    sink.logEffect(text, e.seat, cardFor(sink, e.seat, e.sourceSeenByOpponent, e.source));
                 else
                     sink.logAction(text, e.seat);
             },
             [&](const CardsDrawn& e) {
-                sink.logEffect(
-                    cardNameOf(e.source) + " drew " + std::to_string(e.count) + " card" + (e.count == 1 ? "" : "s"),
-                    e.seat, e.source);
+                sink.logEffect(nameFor(sink, e.seat, e.sourceSeenByOpponent, e.source) + " drew " +
+                                   std::to_string(e.count) + " card" + (e.count == 1 ? "" : "s"),
+                               e.seat, cardFor(sink, e.seat, e.sourceSeenByOpponent, e.source));
             },
             [&](const Reported& e) {
+                const bool unread = unknownToReader(sink, e.seat, e.sourceSeenByOpponent && e.targetSeenByOpponent);
+                const std::string text =
+                    unread ? nameFor(sink, e.seat, e.sourceSeenByOpponent, e.source) + " used an ability" : e.text;
                 if (e.source)
-                    sink.logEffect(e.text, e.seat, e.source);
+                    sink.logEffect(text, e.seat, cardFor(sink, e.seat, e.sourceSeenByOpponent, e.source));
                 else
-                    sink.logAction(e.text, e.seat);
+                    sink.logAction(text, e.seat);
             },
             [](const auto&) {},
         },

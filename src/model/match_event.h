@@ -23,6 +23,10 @@ namespace match_events {
 
 using CardRef = std::shared_ptr<const CardModel>;
 
+// How the log names a unit of another seat that its reader does not know (out of its sight, or
+// concealed from it), in place of its card's name; such a unit's card is not shown either.
+inline constexpr std::string_view kUnseenUnitName = "Enemy Unit";
+
 // A unit entered the board. `seenByOpponent`: the other seat sees the cell it entered.
 struct Summoned {
     std::string unitId{};
@@ -53,6 +57,9 @@ struct Attacked {
     Player seat = Player::player1;  // the attacker's
     Position from{};
     Position target{};
+    // The other seat knew the attacker, and the defender, as the attack began.
+    bool attackerSeenByOpponent = true;
+    bool defenderSeenByOpponent = true;
 };
 
 // A unit lost hit points: `damageKind` names the kind of the blow ("slash", "magic", ...), `raw` marks
@@ -104,6 +111,8 @@ struct CardPlayed {
     CardRef card{};
     Player seat = Player::player1;
     std::optional<std::string> targetName{};
+    // The other seat knows the unit the card was played at: else it is not named to it.
+    bool targetSeenByOpponent = true;
 };
 
 // A card went into a socket, or face down on a tile as a trap (`faceUp` false).
@@ -131,6 +140,8 @@ struct FlowGained {
     Player seat = Player::player1;
     int amount = 0;
     CardRef source{};
+    // The other seat knows the unit whose card `source` is: else the card is not shown to it.
+    bool sourceSeenByOpponent = true;
 };
 
 // A card's effect drew cards for its seat.
@@ -138,6 +149,8 @@ struct CardsDrawn {
     Player seat = Player::player1;
     int count = 0;
     CardRef source{};
+    // The other seat knows the unit whose card `source` is: else it is not named to it.
+    bool sourceSeenByOpponent = true;
 };
 
 // A unit earned gold (a reward over its cell).
@@ -203,6 +216,11 @@ struct Reported {
     Player seat = Player::player1;
     std::string text{};
     CardRef source{};
+    // The other seat knows the unit whose card `source` is, and the unit it acted on. When it does not
+    // know one of them the sentence, which names both, is not read to it: it reads that a unit used an
+    // ability, named (and shown) only when it knows the source.
+    bool sourceSeenByOpponent = true;
+    bool targetSeenByOpponent = true;
 };
 
 }  // namespace match_events

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/card_model.h"
+#include "model/seat_sight.h"
 #include "rules/combat_system.h"
 #include "rules/passive_ability_system.h"
 
@@ -43,6 +44,9 @@ AttackResolution::AttackResolution(GameState& state, UnitOnBoard& attacker, Unit
     o.counterKind = counterManifestOf(defender, attacker);
     o.attackerCell = attacker.position;
     o.defenderCell = defender.position;
+    const SeatSight opponent(state, opponentOf(attacker.owner));
+    o.attackerKnownToOpponent = opponent.knowsUnit(attacker);
+    o.defenderKnownToOpponent = opponent.knowsUnit(defender);
 }
 
 void AttackResolution::absorbHit() {

@@ -27,6 +27,10 @@ struct AttackOutcome {
     WhenAttackedResult whenAttacked;  // the defender's thorns, dealt at the end while it lives
     Position attackerCell;
     Position defenderCell;
+    // The seat the attacker attacks knew the attacker, and the defender, as the attack began (before
+    // the attack cost the attacker its stealth or invisibility).
+    bool attackerKnownToOpponent = true;
+    bool defenderKnownToOpponent = true;
 
     // The hit landed.
     std::int64_t dealt = 0;                 // what got past the defender's shields: the HP it lost

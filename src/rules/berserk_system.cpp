@@ -6,6 +6,7 @@
 #include "foundation/random.h"
 #include "model/board_layout.h"
 #include "model/card_model.h"
+#include "model/seat_sight.h"
 #include "model/tile.h"
 
 namespace quorvane {
@@ -139,7 +140,7 @@ BerserkActionResult BerserkSystem::decideAction(const UnitOnBoard& unit, const G
 std::vector<UnitRef> BerserkSystem::getVisibleTargetsForHostile(const UnitOnBoard& unit, const GameState& state) const {
     std::vector<UnitRef> targets;
     for (const UnitRef& other : state.allUnits())
-        if (other.get() != &unit && other->currentHp >= 1 && state.isVisibleTo(other->position, unit.owner))
+        if (other.get() != &unit && other->currentHp >= 1 && SeatSight(state, unit.owner).sees(other->position))
             targets.push_back(other);
     return targets;
 }
@@ -147,7 +148,7 @@ std::vector<UnitRef> BerserkSystem::getVisibleTargetsForHostile(const UnitOnBoar
 std::vector<UnitRef> BerserkSystem::getVisibleEnemyTargets(const UnitOnBoard& unit, const GameState& state) const {
     std::vector<UnitRef> targets;
     for (const UnitRef& other : state.getPlayerUnits(opponentOf(unit.owner)))
-        if (other->currentHp >= 1 && state.isVisibleTo(other->position, unit.owner))
+        if (other->currentHp >= 1 && SeatSight(state, unit.owner).sees(other->position))
             targets.push_back(other);
     return targets;
 }
@@ -176,7 +177,7 @@ bool BerserkSystem::mayMoveTo(const UnitOnBoard& unit, Position cell, const Game
 
 bool BerserkSystem::mayAttackFrom(const UnitOnBoard& unit, Position from, const UnitOnBoard& target,
                                   const GameState& state) {
-    if (&target == &unit || target.currentHp < 1 || !state.isVisibleTo(target.position, unit.owner))
+    if (&target == &unit || target.currentHp < 1 || !SeatSight(state, unit.owner).sees(target.position))
         return false;
     if (!isHostileToAll(unit) && target.owner == unit.owner)
         return false;

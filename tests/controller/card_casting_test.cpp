@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "content/animation_config.h"
 #include "controller/casting_candidates.h"
 #include "controller_fixture.h"
+#include "rules/cost_rules.h"
 #include "support/active_mode.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
@@ -150,9 +152,9 @@ TEST_F(CardCastingTest, AConcealedEnemyIsNoCandidate) {
 }
 
 // A trap or a spell that puts something on a cell offers the cell of an enemy the person cannot see, like
-// any free cell; placed there, it is refused in words that name nothing, nothing is paid, and the aiming
-// ends: the fog is not swept cell by cell for free.
-TEST_F(CardCastingTest, ACardPutOnAnUnseenEnemysCellIsRefusedAndEndsItsAiming) {
+// any free cell; placed there, it is refused in words that name nothing, the card is paid for and lost,
+// and the aiming ends: the fog is not swept cell by cell for free.
+TEST_F(CardCastingTest, ACardPutOnAnUnseenEnemysCellIsRefusedAndLost) {
     const Position hidden{9, 4};
     const UnitRef shade = board->place("Shade", Player::player2, hidden);
     shade->addStatusEffect("Invisible");
@@ -170,7 +172,9 @@ TEST_F(CardCastingTest, ACardPutOnAnUnseenEnemysCellIsRefusedAndEndsItsAiming) {
     runTask(controller().personInput().onCellTap(hidden, nullptr));
     EXPECT_EQ(errors(), std::vector<std::string>{"Something unseen blocks this tile"});
     EXPECT_FALSE(modeOr<input_mode::TrapPlacement>(input()).card);
-    EXPECT_EQ(game().player1.flow, flow);
+    EXPECT_EQ(game().player1.flow, flow - getEffectiveCost(game(), *snare, Player::player1));
+    EXPECT_EQ(std::count(game().player1.hand.begin(), game().player1.hand.end(), snare), 0);
+    EXPECT_EQ(game().player1.scrapPile.back(), snare);
     EXPECT_TRUE(game().getTile(hidden)->traps.empty());
     input().clearSelection();
 
@@ -178,10 +182,12 @@ TEST_F(CardCastingTest, ACardPutOnAnUnseenEnemysCellIsRefusedAndEndsItsAiming) {
     cast(totem);
     const auto& spellCells = modeOr<input_mode::CellTargeting>(input()).candidates;
     ASSERT_NE(std::find(spellCells.begin(), spellCells.end(), hidden), spellCells.end());
+    const int flowBeforeTotem = game().player1.flow;
     runTask(controller().personInput().onCellTap(hidden, nullptr));
     EXPECT_EQ(errors(), std::vector<std::string>{"Something unseen blocks this tile"});
     EXPECT_FALSE(modeOr<input_mode::CellTargeting>(input()).card);
-    EXPECT_EQ(game().player1.flow, flow);
+    EXPECT_EQ(game().player1.flow, flowBeforeTotem - getEffectiveCost(game(), *totem, Player::player1));
+    EXPECT_EQ(game().player1.scrapPile.back(), totem);
     EXPECT_FALSE(controller().overlays().showActivationOverlay());
 }
 

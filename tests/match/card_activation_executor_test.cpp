@@ -232,12 +232,6 @@ const RefusedPlay kRefusedPlays[] = {
          return t.refusedPlay({kSnareNet}, kSnareNet, {.targetPosition = Position{7, 4}});
      },
      "This trap cannot be placed on this tile type"},
-    // The seat does not see the enemy there: the refusal does not tell what stands on the cell.
-    {"a trap under an unseen enemy",
-     [](ActivationTest& t) {
-         return t.refusedPlay({kSnareNet}, kSnareNet, {.targetPosition = Position{3, 7}});
-     },
-     "Something unseen blocks this tile"},
     {"a socket slot past the five",
      [](ActivationTest& t) {
          auto spell = makeSpellCard(1);
@@ -436,6 +430,20 @@ TEST_F(ActivationTest, ATrapCardIsSetOnItsTileAndNeverVanishes) {
     EXPECT_TRUE(alice().hand.empty());
     EXPECT_THAT(names(alice().scrapPile), ElementsAre("Snare Net"));
     EXPECT_THAT(newLog(), ElementsAre("Alice set Snare Net - fizzled (You already have a trap on this tile)"));
+    EXPECT_FALSE(manager.currentActivation());
+}
+
+// The seat does not see the enemy on the cell: the refusal does not tell what stands there, and the trap
+// is paid for and lost, so that trying the fog costs what the act costs.
+TEST_F(ActivationTest, ATrapUnderAnUnseenEnemyIsRefusedWithoutNamingItAndLost) {
+    alice().hand = {kSnareNet};
+    const int flowBefore = alice().flow;
+    EXPECT_EQ(activations.startActivation(kSnareNet, {.targetPosition = Position{3, 7}}),
+              "Something unseen blocks this tile");
+    EXPECT_TRUE(alice().hand.empty());
+    EXPECT_EQ(alice().flow, flowBefore - 1);
+    EXPECT_EQ(alice().scrapPile, std::vector<CardRef>{kSnareNet});
+    EXPECT_TRUE(match->getTile({3, 7})->traps.empty());
     EXPECT_FALSE(manager.currentActivation());
 }
 

@@ -9,6 +9,7 @@
 #include "match/game_manager.h"
 #include "presentation/action_log_sink.h"
 #include "presentation/game_action_log.h"
+#include "rules/cost_rules.h"
 #include "rules/vision_pass.h"
 #include "support/game_manager_probe.h"
 #include "support/match_fixture.h"
@@ -416,32 +417,45 @@ TEST_F(StartedMatchTest, AStrikeAtABushStrikesTheBushWhoeverHidesInIt) {
 }
 
 // A trap set on a cell where an enemy its seat cannot see stands is refused in words that name nothing,
-// and nothing is paid; a cell the seat sees an enemy on keeps its own refusal.
-TEST_F(StartedMatchTest, ATrapOnAnEnemyItsSeatCannotSeeIsRefusedWithoutNamingIt) {
+// and is lost as a stopped move is spent: its Flow is paid and the card goes to the scrap pile, and every
+// copy of the match hears of it. A cell the seat sees an enemy on keeps its own refusal, which costs nothing.
+TEST_F(StartedMatchTest, ATrapOnAnEnemyItsSeatCannotSeeIsRefusedWithoutNamingItAndLost) {
     lay(state(), {{10, 3}, {8, 3}, {9, 4}});
     auto scout = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Scout", .visionRange = 3}), "player1_unit_97",
                                                Player::player1, Position(10, 3));
     ASSERT_TRUE(state().placeUnit(scout, {10, 3}));
     const CardRef snare = packagedCard("minor_arcana/trap_snare_net");
-    state().player1.hand = {snare};
-    state().player1.flow = 5;
+    const int cost = getEffectiveCost(state(), *snare, Player::player1);
+    ASSERT_GT(cost, 0);
     state().currentPlayer = Player::player1;
     state().phase = GamePhase::mainPhase;
     for (const Hiding hiding : {Hiding::bush, Hiding::stealth, Hiding::invisibility}) {
         SCOPED_TRACE(hidingName(hiding));
+        state().player1.hand = {snare};
+        state().player1.scrapPile.clear();
+        state().player1.flow = 5;
         const UnitRef shade = hideEnemy(state(), {8, 3}, hiding, std::string("player2_hidden_") + hidingName(hiding));
-        EXPECT_EQ(GameManagerProbe::placeTrap(game, snare, {8, 3}), "Something unseen blocks this tile");
-        EXPECT_EQ(state().player1.flow, 5);
-        EXPECT_EQ(state().player1.hand.size(), 1u);
+        const ActionResult result = game.apply(game_action::PlaceTrap{Player::player1, snare, {8, 3}});
+        EXPECT_EQ(result.error(), "Something unseen blocks this tile");
+        EXPECT_TRUE(result.refusalTakes);
+        EXPECT_EQ(state().player1.flow, 5 - cost);
+        EXPECT_TRUE(state().player1.hand.empty());
+        EXPECT_EQ(state().player1.scrapPile, std::vector<CardRef>{snare});
         EXPECT_TRUE(state().getTile({8, 3})->traps.empty());
         state().removeUnit(shade);
         state().getTile({8, 3})->upgrade.reset();
     }
+    state().player1.hand = {snare};
+    state().player1.flow = 5;
     auto raider = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Raider"}), "player2_unit_98", Player::player2,
                                                 Position(9, 4));
     ASSERT_TRUE(state().placeUnit(raider, {9, 4}));
     calculateVision(state(), Player::player1);
-    EXPECT_EQ(GameManagerProbe::placeTrap(game, snare, {9, 4}), "Cannot place trap on tile occupied by enemy unit");
+    const ActionResult seen = game.apply(game_action::PlaceTrap{Player::player1, snare, {9, 4}});
+    EXPECT_EQ(seen.error(), "Cannot place trap on tile occupied by enemy unit");
+    EXPECT_FALSE(seen.refusalTakes);
+    EXPECT_EQ(state().player1.flow, 5);
+    EXPECT_EQ(state().player1.hand.size(), 1u);
 }
 
 TEST_F(StartedMatchTest, AnEnemySummonNamesItsCellOnlyWhenTheViewingSeatSeesIt) {

@@ -26,6 +26,10 @@ constexpr char16_t timer = 0xe425;
 constexpr char16_t shield = 0xe9e0;
 }  // namespace glyphs
 
+// Where the battle banner of a unit the viewer does not know is placed, as for a unit on this cell: at
+// the top of the body, beside the action panel.
+constexpr Position kUnknownActorBannerCell{14, 0};
+
 PopupButton promptButton(const QString& label, char16_t icon, quint32 color, quint32 border,
                          std::function<void()> press, bool enabled = true) {
     PopupButton button;
@@ -115,8 +119,11 @@ std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions
                                 : shownName(view.playerName(unit->owner), QStringLiteral("Player"));
         if (!hidden)
             battle.speed = QStringLiteral("SPD %1").arg(unit->card->stats ? unit->card->stats->speed.value_or(0) : 0);
-        battle.row = unit->position.row;
-        battle.column = unit->position.col;
+        // The banner stands away from the acting unit; a unit the viewer does not know tells nothing of
+        // its half of the board: its banner keeps one place.
+        const Position placedBy = hidden ? kUnknownActorBannerCell : unit->position;
+        battle.row = placedBy.row;
+        battle.column = placedBy.col;
     }
     if (const auto& acting = view.remoteActingStatus())
         add(Kind::waiting, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,

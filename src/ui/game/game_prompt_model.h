@@ -50,7 +50,9 @@ struct GamePrompt {
     QString owner;                     // battle: the owner chip
     QString speed;                     // battle: the speed chip, empty when hidden
     std::optional<std::size_t> count;  // strip: the "<n> valid" badge
-    int row = 0;                       // battle: the acting unit's anchor cell
+    // battle: the cell the banner keeps away from: the acting unit's anchor, or one fixed cell for a unit
+    // the viewer does not know
+    int row = 0;
     int column = 0;
     std::vector<PopupButton> buttons;
 };

@@ -5,20 +5,34 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
 #include "controller/controller_fixture.h"
+#include "controller/match_presentation.h"
 #include "controller/match_view.h"
+#include "match/action_result.h"
 #include "match/game_manager.h"
+#include "model/card_model.h"
+#include "presentation/game_action_log.h"
+#include "presentation/vfx_database.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/game_prompt_model.h"
 #include "ui/game/selection_popup_model.h"
+#include "ui/game/vfx/board_presentation_layers.h"
+#include "ui/game/vfx/hitsplat_overlay.h"
+#include "ui/game/vfx/socket_notification_overlay.h"
+#include "ui/game/vfx/unit_overlay_renderer.h"
+#include "ui/game/vfx/vfx_renderer.h"
 #include "ui/ui_test_fixture.h"
 
 // Whatever reaches the person's screen is what the person's seat sees: an enemy hidden in a bush, by
 // stealth or by invisibility two cells from the person's units changes no highlight, count, button,
 // reason, message or log line of any mode. Each case is played twice, with the enemy and without it.
+// The hidden enemy's own acts reach the screen as the same acts of the same unit out of sight do.
 
 namespace quorvane::testing {
 namespace {
@@ -243,6 +257,281 @@ TEST_F(UnseenEnemyScreenTest, EveryModeShowsTheSameWithAndWithoutAHiddenEnemy) {
                 EXPECT_GT(without.size(), 2u) << mode.name << ": the mode showed nothing";
             }
             EXPECT_EQ(logLinesAdded, 0u) << mode.name << " beside an enemy hidden by " << nameOf(hiding);
+        }
+    }
+}
+
+// ---- The hidden enemy's own acts ----
+
+constexpr Position kSentryCell{10, 7};
+constexpr Position kAllyCell{9, 8};      // the enemy's wounded ally, beside the sentry: always in sight
+constexpr Position kActorCell{8, 7};     // two cells from the sentry
+constexpr Position kActorStep{8, 8};     // where the actor walks to
+constexpr Position kFarActorCell{2, 7};  // out of sight, on the other half of the board
+
+// Out of sight: the sentry sees one cell around it, so the actor two cells away is in the fog. In sight:
+// it sees two cells, and the actor stands there hidden.
+enum class Where { hiddenInSight, outOfSight };
+
+const BoardGeometry kActsBoard(QSizeF(930, 780));
+
+CardRef actsCard(const char* path) {
+    return packagedCard(path);
+}
+
+// The enemy (seat 2) with its actor, its wounded ally and the person's sentry; the board's presentation
+// layers drawn with the person's eyes, and everything they and the rest of the screen receive as lines.
+class EnemyActs {
+public:
+    EnemyActs(Clock& clock, Hiding hiding, Where where, const CardRef& actorCard, Position actorCell = kActorCell)
+        : match(clock), actorCell_(actorCell) {
+        GameState& game = match.state();
+        std::vector<UnitRef> everyone(game.allUnits().begin(), game.allUnits().end());
+        for (const UnitRef& unit : everyone)
+            game.removeUnit(unit);
+        sentry = match.harness.place(
+            makeUnitCard(
+                {.id = "sentry", .name = "Sentry", .hp = 30, .visionRange = where == Where::outOfSight ? 1 : 2}),
+            Player::player1, kSentryCell);
+        ally =
+            match.harness.place(makeUnitCard({.id = "brute", .name = "Brute", .hp = 20}), Player::player2, kAllyCell);
+        ally->currentHp = 10;
+        if (hiding == Hiding::bush)
+            for (Position cell : {actorCell, kActorStep})
+                game.getTile(cell)->upgrade = TileUpgrade::bush();
+        actor = match.harness.place(actorCard, Player::player2, actorCell);
+        if (hiding == Hiding::stealth)
+            actor->addStatusEffect("Stealthed");
+        if (hiding == Hiding::invisibility)
+            actor->addStatusEffect("Invisible");
+        match.see();
+        const bool seen = game.isVisibleTo(actorCell, Player::player1);
+        if (where == Where::hiddenInSight && (!seen || !game.isUnitConcealed(*actor, Player::player1)))
+            throw std::logic_error("the actor must stand in sight and be concealed");
+        if (where == Where::outOfSight && seen)
+            throw std::logic_error("the actor must stand out of sight");
+        if (!game.isVisibleTo(kAllyCell, Player::player1))
+            throw std::logic_error("the ally must stand in sight");
+
+        MatchPresentation& shown = controller().presentation();
+        // Sampled before the effect layer drops an ended effect, and after it placed a started one.
+        QObject::connect(&shown.effects(), &VfxController::onEffectEnded, &board_,
+                         [this](const std::string&) { samplePixels("ended"); });
+        layers_ = std::make_unique<BoardPresentationLayers>(
+            PresentationChannels{shown.overlays(), shown.effects(), shown.hitsplats(), shown.socketNotifications()},
+            &board_);
+        board_.resize(930, 780);
+        layers_->setGeometry(QRect(0, 0, 930, 780));
+        layers_->refresh(MatchView(controller()), kActsBoard);
+        QObject::connect(&shown.effects(), &VfxController::onEffectStarted, &board_,
+                         [this](const VfxInstance& instance) { effectStarted(instance); });
+        QObject::connect(&shown.hitsplats(), &HitsplatController::hitsplatStream, &board_,
+                         [this](const HitsplatEvent& event) { numberAdded(event); });
+        QObject::connect(
+            &shown.socketNotifications(), &SocketNotificationController::notificationStream, &board_,
+            [this](const SocketNotificationEvent&) {
+                lines.push_back("socket pop-ups " + std::to_string(layers_->socketPopups()->popups().size()));
+            });
+        logAtStart_ = log().size();
+    }
+
+    UnifiedGameController& controller() { return *match.harness; }
+    GameManager& game() { return controller().match(); }
+    GameActionSnapshot log() { return controller().interaction()->actionLog().actions(); }
+
+    void battleTurn() {
+        GameState& game = match.state();
+        game.phase = GamePhase::battlePhase;
+        game.currentPlayer = Player::player2;
+        controller().match().arrangeBattleUnit(actor);
+    }
+    void mainPhase() {
+        match.state().phase = GamePhase::mainPhase;
+        match.state().currentPlayer = Player::player2;
+    }
+    void run(ActionResult result) {
+        if (!result.applied())
+            lines.push_back("refused: " + *result.error());
+        if (const std::optional<std::string> error = runTask(ActionResult::finish(std::move(result))))
+            lines.push_back("refused: " + *error);
+    }
+
+    // What the screen got from the act, after its effects played out: its log entries with their
+    // thumbnails, the info panel's card, the unit overlays drawn and the battle banner.
+    std::vector<std::string> screen() {
+        match.harness.advance(4000);
+        for (std::size_t index = logAtStart_; index < log().size(); ++index) {
+            const ActionLogEntry& entry = log()[index];
+            std::string line = "log " + entry.message + " / " + entry.details.value_or("-") + " / " +
+                               (entry.card ? entry.card->name : std::string("no card"));
+            for (const CardModelPtr& card : entry.cards.value_or(std::vector<CardModelPtr>{}))
+                line += " / " + (card ? card->name : std::string("?"));
+            lines.push_back(line);
+        }
+        const PersonSelection& selection = controller().interaction()->selection();
+        lines.push_back("info panel " + (selection.viewingCard ? selection.viewingCard->name : std::string("-")) +
+                        " / " + selection.viewingCardLabel.value_or("-"));
+        const MatchView view(controller());
+        layers_->refresh(view, kActsBoard);
+        for (const UnitOverlay& overlay : layers_->overlays()->content().overlays)
+            lines.push_back("overlay on " + overlay.unitId + " " + std::to_string(static_cast<int>(overlay.type)) +
+                            " " + std::to_string(overlay.value));
+        for (const GamePrompt& prompt :
+             makeGamePrompts(view, controller().actions(), controller().personInput(), false, QSizeF(1280, 720)))
+            if (prompt.shape == GamePrompt::Shape::battle)
+                lines.push_back("banner " + prompt.subtitle.toStdString() + " / " + prompt.owner.toStdString() + " / " +
+                                prompt.speed.toStdString() + " / placed by " + std::to_string(prompt.row) + "," +
+                                std::to_string(prompt.column));
+        for (const std::string& error : match.harness.errors)
+            lines.push_back("message " + error);
+        return lines;
+    }
+
+    // The log names the actor or shows its card: what an unseen unit may never cause.
+    std::vector<std::string> logLinesNamingTheActor() {
+        std::vector<std::string> found;
+        const std::string& name = actor->card->name;
+        for (std::size_t index = logAtStart_; index < log().size(); ++index) {
+            const ActionLogEntry& entry = log()[index];
+            const bool thumbnail = entry.card && entry.card->name == name;
+            if (thumbnail || entry.message.find(name) != std::string::npos ||
+                entry.details.value_or("").find(name) != std::string::npos)
+                found.push_back(entry.message);
+        }
+        return found;
+    }
+
+    PersonMainPhase match;
+    UnitRef sentry;
+    UnitRef ally;
+    UnitRef actor;
+    std::vector<std::string> lines;
+
+private:
+    // Cells are named alike in both plays; the actor's own cells are named as such.
+    std::string nameOf(const std::optional<Position>& cell) const {
+        if (!cell)
+            return "-";
+        if (*cell == actorCell_)
+            return "the actor's cell";
+        if (*cell == kActorStep)
+            return "the actor's step";
+        return cell->toString();
+    }
+    void effectStarted(const VfxInstance& instance) {
+        for (const VfxEffectState& effect : layers_->effects()->effects())
+            if (effect.instance.id == instance.id)
+                lines.push_back("effect " + (instance.definition ? instance.definition->id : std::string("?")) +
+                                " at " + nameOf(effect.instance.target) + " from " + nameOf(effect.instance.source));
+        samplePixels("started");
+    }
+    void numberAdded(const HitsplatEvent& event) {
+        for (const HitsplatOverlay::Shown& number : layers_->numbers()->numbers())
+            if (number.event.id == event.id)
+                lines.push_back("number " + number.text.toStdString() + " at " + nameOf(event.position));
+    }
+    // The pixels of the actor's cell the effect layer paints.
+    void samplePixels(const char* moment) {
+        VfxRenderer& effects = *layers_->effects();
+        effects.frame();
+        const QImage image = effects.grab().toImage();
+        const QRect cell = kActsBoard.cellRect(actorCell_).toAlignedRect();
+        int painted = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (image.valid(x, y) && qAlpha(image.pixel(x, y)) > 0)
+                    ++painted;
+        lines.push_back(std::string("pixels of the actor's cell as an effect ") + moment + ": " +
+                        std::to_string(painted));
+    }
+
+    Position actorCell_;
+    QWidget board_;
+    std::unique_ptr<BoardPresentationLayers> layers_;
+    std::size_t logAtStart_ = 0;
+};
+
+struct EnemyAct {
+    const char* name;
+    const char* actor;  // the packaged card of the acting unit; empty: the Hex Witch reaching two cells
+    std::function<void(EnemyActs&)> play;
+    bool fromFarAway = false;  // out of sight, the unit stands on the other half of the board
+};
+
+const std::vector<EnemyAct>& enemyActs() {
+    static const std::vector<EnemyAct> all{
+        {"its move", "",
+         [](EnemyActs& acts) {
+             acts.battleTurn();
+             acts.run(acts.game().apply(game_action::Move{Player::player2, acts.actor->instanceId, kActorStep}));
+         }},
+        {"its attack", "",
+         [](EnemyActs& acts) {
+             acts.battleTurn();
+             acts.run(acts.game().apply(
+                 game_action::Attack{Player::player2, acts.actor->instanceId, acts.sentry->instanceId}));
+         }},
+        {"a heal", "minor_arcana/unit_white_014",
+         [](EnemyActs& acts) {
+             acts.battleTurn();
+             acts.run(acts.game().apply(
+                 game_action::UseBattleAbility{Player::player2, acts.actor->instanceId, nullptr, kAllyCell}));
+         }},
+        {"a debuff", "",
+         [](EnemyActs& acts) {
+             acts.battleTurn();
+             acts.run(acts.game().apply(
+                 game_action::UseBattleAbility{Player::player2, acts.actor->instanceId, nullptr, kSentryCell}));
+         }},
+        {"an activated ability", "minor_arcana/unit_black_050",
+         [](EnemyActs& acts) {
+             acts.mainPhase();
+             acts.run(acts.game().apply(game_action::ActivateAbility{Player::player2, acts.actor->instanceId, 0}));
+         }},
+        {"the enemy's spell on it", "",
+         [](EnemyActs& acts) {
+             acts.mainPhase();
+             const CardRef blessing = actsCard("minor_arcana/spell_white_043");
+             acts.match.state().player2.hand = {blessing};
+             acts.run(acts.game().apply(
+                 game_action::CastSpell{Player::player2, blessing, CardActivationTargets{.targetUnit = acts.actor}}));
+             acts.match.harness.advance(4000);
+             if (acts.game().activations().currentActivation())
+                 acts.run(acts.game().apply(game_action::ResolveActivation{Player::player2}));
+         }},
+        {"its battle turn", "",
+         [](EnemyActs& acts) {
+             acts.battleTurn();
+             acts.controller().personInput().handleBattlePhaseUnitTurn(acts.actor);
+         },
+         true},
+    };
+    return all;
+}
+
+TEST_F(UnseenEnemyScreenTest, TheHiddenEnemysOwnActsShowAsTheSameActsOutOfSight) {
+    VfxDatabase::instance().initialize();
+    for (const Hiding hiding : {Hiding::bush, Hiding::stealth, Hiding::invisibility}) {
+        for (const EnemyAct& act : enemyActs()) {
+            const CardRef card = *act.actor ? actsCard(act.actor) : hexWitch();
+            std::vector<std::string> hidden;
+            std::vector<std::string> outOfSight;
+            {
+                EnemyActs acts(time.clock(), hiding, Where::hiddenInSight, card);
+                act.play(acts);
+                hidden = acts.screen();
+                EXPECT_EQ(acts.logLinesNamingTheActor(), std::vector<std::string>{})
+                    << act.name << " of an enemy hidden by " << nameOf(hiding);
+            }
+            {
+                EnemyActs acts(time.clock(), hiding, Where::outOfSight, card,
+                               act.fromFarAway ? kFarActorCell : kActorCell);
+                act.play(acts);
+                outOfSight = acts.screen();
+            }
+            EXPECT_EQ(hidden, outOfSight) << act.name << " of an enemy hidden by " << nameOf(hiding);
+            for (const std::string& line : hidden)
+                EXPECT_EQ(line.find("refused"), std::string::npos) << act.name << ": " << line;
         }
     }
 }

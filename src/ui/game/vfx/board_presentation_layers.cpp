@@ -48,6 +48,9 @@ BoardSight BoardPresentationLayers::sightOf(const MatchView& view) {
     }
     for (std::string& hidden : view.board().concealedInSight())
         sight.concealedUnits.insert(std::move(hidden));
+    for (const Position& cell : view.board().concealedCellsInSight())
+        if (BoardSight::onBoard(cell))
+            sight.concealedCells[BoardSight::index(cell)] = true;
     return sight;
 }
 

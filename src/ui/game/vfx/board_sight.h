@@ -11,8 +11,8 @@
 namespace quorvane {
 
 // Whose eyes the board's presentation layers draw with: the cells the viewer sees, the cells the viewer's
-// own units cover and the units hidden from the viewer. Without a viewer (a spectator who sees both
-// sides) everything counts as seen.
+// own units cover and the units hidden from the viewer, with the cells in sight they stand on. Without a
+// viewer (a spectator who sees both sides) everything counts as seen.
 struct BoardSight {
     static constexpr int kCells = 15;
 
@@ -20,7 +20,8 @@ struct BoardSight {
     std::array<bool, kCells * kCells> seen{};
     std::array<bool, kCells * kCells> ownCells{};
     std::unordered_set<std::string> ownUnits;
-    std::unordered_set<std::string> concealedUnits;  // not the viewer's, hidden from the viewer
+    std::unordered_set<std::string> concealedUnits;      // not the viewer's, hidden from the viewer
+    std::array<bool, kCells * kCells> concealedCells{};  // cells in sight where such a unit stands
 
     static BoardSight everything() { return BoardSight{}; }
 
@@ -33,8 +34,11 @@ struct BoardSight {
     bool ownsCell(Position cell) const { return viewer && onBoard(cell) && ownCells[index(cell)]; }
     bool ownsUnit(const std::string& unitId) const { return viewer && ownUnits.contains(unitId); }
     bool conceals(const std::string& unitId) const { return viewer && concealedUnits.contains(unitId); }
-    // What happens at the cell may be drawn: the viewer sees it, or one of the viewer's units stands there.
-    bool shows(Position cell) const { return sees(cell) || ownsCell(cell); }
+    bool hidesUnitAt(Position cell) const { return viewer && onBoard(cell) && concealedCells[index(cell)]; }
+    // What happens at the cell may be drawn: the viewer sees it and no unit hidden from the viewer stands
+    // there, or one of the viewer's units stands there. A cell in sight with a hidden unit on it is drawn
+    // as a cell out of sight is.
+    bool shows(Position cell) const { return (sees(cell) && !hidesUnitAt(cell)) || ownsCell(cell); }
 };
 
 }  // namespace quorvane

@@ -38,7 +38,7 @@ void SocketNotificationOverlay::setBoard(const BoardGeometry& geometry, const Bo
 }
 
 void SocketNotificationOverlay::added(const SocketNotificationEvent& event) {
-    if (!sight_.sees(event.position))
+    if (!sight_.sees(event.position) || sight_.hidesUnitAt(event.position))
         return;
     std::erase_if(popups_, [&](const Shown& shown) { return shown.event.id == event.id; });
     popups_.push_back({event, SocketPopupCard::render(event), Clock::instance().nowMicros()});

@@ -53,8 +53,10 @@ std::optional<QPointF> VfxRenderer::centreOf(const std::optional<Position>& cell
 
 void VfxRenderer::started(const VfxInstance& instance) {
     const auto shown = [this](const std::optional<Position>& cell) { return cell && sight_.shows(*cell); };
-    // An effect is drawn where it lands (its target, else its source) when the viewer sees that cell, and
-    // only along the part of its way the viewer sees: from a hidden cell it starts at its target.
+    // An effect is drawn where it lands (its target, else its source) when the viewer may see that cell,
+    // and only along the part of its way the viewer may see: from a hidden cell it starts at its target.
+    // A cell in sight where a unit hidden from the viewer stands counts as hidden: the effects of that
+    // unit's acts, and of acts on it, show as they would out of sight.
     std::optional<Position> source = instance.source;
     std::optional<Position> target = instance.target;
     if (!shown(target ? target : source))
