@@ -32,6 +32,8 @@ public:
     ~GameScreenPrompts() override;
 
     void refresh();
+    // Drops the set-up banner (a story's lines show instead) or brings it back; the next refresh shows it.
+    void setHideSetupBanner(bool hide) { hideSetupBanner_ = hide; }
     const std::vector<GamePrompt>& prompts() const { return prompts_; }
     // The box of each prompt in this layer's coordinates (the body's), in the order of `prompts()`.
     const std::vector<QRectF>& boxes() const { return boxes_; }

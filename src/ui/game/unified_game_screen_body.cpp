@@ -82,6 +82,15 @@ void UnifiedGameScreenBody::setTutorialHighlightPanel(const std::optional<QStrin
     placeChildren();
 }
 
+void UnifiedGameScreenBody::setHideSetupBanner(bool hide) {
+    if (options_.hideSetupBanner == hide)
+        return;
+    options_.hideSetupBanner = hide;
+    board_->setHideSetupBanner(hide);
+    prompts_->setHideSetupBanner(hide);
+    scheduleRefresh();
+}
+
 PokerGambitDialog* UnifiedGameScreenBody::pokerDialog() const {
     return pokerDialog_.data();
 }

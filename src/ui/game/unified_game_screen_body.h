@@ -82,6 +82,9 @@ public:
     UISettingsOverlay* layoutEditor() const;
     void openLayoutEditor();
     void setTutorialHighlightPanel(const std::optional<QString>& panel);
+    // Hides the set-up's placement highlights and banner (while a story's lines show over the board) or
+    // shows them again.
+    void setHideSetupBanner(bool hide);
     TutorialHighlightLayer* tutorialHighlight() const { return highlight_; }
     void closeLayoutEditor();
     // Recomputes everything now (a change notification does it on the next turn of the event loop).
