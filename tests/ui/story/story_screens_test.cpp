@@ -24,7 +24,9 @@
 #include "ui/game/game_board_widget.h"
 #include "ui/game/game_prompt_model.h"
 #include "ui/game/game_screen_prompts.h"
+#include "ui/game/player_info_card.h"
 #include "ui/game/player_panel.h"
+#include "ui/game/player_portrait.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/in_window_dialog.h"
 #include "ui/picture_test_fixture.h"
@@ -415,6 +417,17 @@ TEST_F(StoryScreensTest, TheSetUpCuesGiveWayToTheStorysLinesAndComeBack) {
     };
     ASSERT_TRUE(screen->battle()->controller()->match().isInSetup());
     EXPECT_EQ(setupCues(), (std::pair{0, 0})) << "under the story's line";
+
+    // The opponent's card names the Fool whole, at both sizes of the window.
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        router.resize(size);
+        processEvents();
+        const QRectF portrait = screen->body()->playerPanel()->card(true)->portraitRect();
+        ASSERT_FALSE(portrait.isEmpty()) << size.width();
+        const PortraitNameLines name = portraitNameLines(QStringLiteral("Zephyr 0 - The Fool"), portrait);
+        EXPECT_EQ(name.lines.join(QChar(' ')).toStdString(), "Zephyr 0 - The Fool") << size.width();
+    }
+    router.resize(1280, 720);
 
     for (int step = 0; step < 20 && story.isShowingDialogue(); ++step) {
         QTest::keyClick(screen->dialogueOverlay()->dialogueBox(), Qt::Key_Return);
