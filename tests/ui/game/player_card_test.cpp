@@ -141,6 +141,28 @@ TEST_F(PlayerCardTest, TheRelicBadgeFlashesPulsesAndRestsAtOnce) {
     EXPECT_DOUBLE_EQ(RelicLook::of(true, 1.0, 0).borderWidth, 1.5);
 }
 
+// The relic badge lies in its row under the stats, clear of the portrait (and its seat label), also for a
+// card filled before it is shown.
+TEST_F(PlayerCardTest, TheRelicBadgeSitsUnderTheStatsWhenTheCardIsFilledBeforeItIsShown) {
+    auto relic = std::make_shared<CardModel>();
+    relic->name = "Tome of Omens";
+    PlayerState player(Player::player2, "Moon", nullptr, nullptr, {});
+    player.relicCard = relic;
+    QWidget host;
+    host.resize(600, 700);
+    auto* card = new PlayerInfoCard(&host);
+    card->setGeometry(0, 0, 212, 180);
+    PlayerInfoCard::Inputs inputs;
+    inputs.playerLabel = QStringLiteral("P2");
+    card->setPlayer(player, inputs);
+    host.show();
+    ASSERT_TRUE(card->relic()->isVisible());
+    const QRectF badge(card->relic()->geometry());
+    EXPECT_FALSE(badge.intersects(card->portraitRect()));
+    EXPECT_GE(badge.top(), card->statsRect().bottom());
+    EXPECT_TRUE(QRectF(card->rect()).contains(badge));
+}
+
 // A name shows whole: on one line in a smaller type when it must, else on two lines between words; only a
 // name too long even for that is cut.
 TEST_F(PlayerCardTest, APortraitShowsTheWholeNameOnOneLineOrTwo) {
