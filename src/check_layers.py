@@ -21,7 +21,10 @@ Engine checks (ENGINE_CHECKS below, or --engine-checks):
 Controller checks (CONTROLLER_CHECKS below, or --controller-checks):
   - no public non-static data member (std::function members included) in a class of src/controller;
   - src/ui reads or writes no data member of a controller class: a receiver named for a controller
-    (controller, controller_, c, c_, controller()) is followed by no name of such a member.
+    (controller, controller_, c, c_, controller()) is followed by no name of such a member;
+  - no file of src/ui includes the controller, the person's input or the board interaction
+    (SCREEN_BARRED_HEADERS), neither itself nor through a header of src/ it includes: the screens read
+    the match through its view and act through the actions and the narrow inputs.
 Prints one line per finding ("file:line: what") and exits with 1 when there is any.
 """
 
@@ -41,6 +44,11 @@ ENGINE_LAYERS = ["chain", "match"]
 # Every class of the controller keeps its data private, callbacks included, and the screens read none.
 CONTROLLER_CHECKS = True
 CONTROLLER_LAYERS = ["controller"]
+# What the screens never include: the controller, the person's input (and the host it calls back) and the
+# board interaction. The view (controller/match_view.h and its sections), the screen's actions, the narrow
+# inputs (board, hand, popup, socket, prompt, discard) and OwnedMatch are what they use instead.
+SCREEN_BARRED_HEADERS = {"controller/unified_game_controller.h", "controller/person_input.h",
+                         "controller/person_input_host.h", "controller/board_interaction.h"}
 
 # The sources of src/ that set a match up and may arrange its whole state: the facade that offers it, the
 # scenarios, and a story battle's set-up.
@@ -253,6 +261,29 @@ def check_controller_members(root, findings):
                             f"controller's field {use.group(1)}")
 
 
+def check_screen_includes(root, findings):
+    reached = {}  # header of src/ -> the barred header it reaches, or None
+
+    def barred_from(target):
+        """The barred header that target is or reaches through the headers of src/ outside src/ui."""
+        if target in SCREEN_BARRED_HEADERS:
+            return target
+        header = root / "src" / target
+        if target.startswith("ui/") or not header.is_file():
+            return None  # the headers of src/ui are checked themselves
+        if target not in reached:
+            reached[target] = None  # a cycle of includes reaches nothing more
+            reached[target] = next(filter(None, (barred_from(further) for _, further in includes(header))), None)
+        return reached[target]
+
+    for path in sources(root, "src/ui"):
+        for line, target in includes(path):
+            barred = barred_from(target)
+            if barred:
+                through = "" if barred == target else f" through \"{target}\""
+                findings.append(f"{path.relative_to(root)}:{line}: a screen includes \"{barred}\"{through}")
+
+
 def check_arrange_callers(root, findings):
     for path in sources(root, "src"):
         where = path.relative_to(root).as_posix()
@@ -282,6 +313,7 @@ def run(root, engine_checks, controller_checks):
         check_public_members(root, findings)
     if controller_checks:
         check_controller_members(root, findings)
+        check_screen_includes(root, findings)
     return findings
 
 

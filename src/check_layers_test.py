@@ -180,6 +180,32 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(self.findings(root), expected)
         self.assertEqual(self.findings(root, "--controller-checks"), expected)
 
+    def test_screens_include_neither_the_controller_nor_the_persons_input_nor_the_interaction(self):
+        root = self.tree({
+            "src/controller/match_view.h": '#include "controller/persons_interaction.h"\n',
+            "src/controller/persons_interaction.h": '#include "controller/person_input_mode.h"\n',
+            "src/controller/story_battle.h": '#include "controller/owned_match.h"\n'
+                                             '#include "controller/unified_game_controller.h"\n',
+            "src/controller/owned_match.h": '#include "controller/owned_match.h"\n',
+            "src/controller/unified_game_controller.h": '#include "controller/person_input.h"\n',
+            "src/ui/board.cpp": '#include "controller/match_view.h"\n#include "controller/board_input.h"\n'
+                                '#include "controller/board_interaction.h"\n',
+            "src/ui/story.cpp": '#include "ui/story.h"\n#include "controller/story_battle.h"\n',
+            "src/ui/story.h": '#include "controller/person_input_host.h"\n',
+            "src/ui/panel.cpp": '#include "controller/person_input.h"\n// #include "controller/owned_match.h"\n',
+            # The controller and the tests may include them.
+            "src/controller/person_input.cpp": '#include "controller/person_input.h"\n',
+            "tests/ui/screen_test.cpp": '#include "controller/unified_game_controller.h"\n',
+        })
+        expected = [
+            'src/ui/board.cpp:3: a screen includes "controller/board_interaction.h"',
+            'src/ui/panel.cpp:1: a screen includes "controller/person_input.h"',
+            'src/ui/story.cpp:2: a screen includes "controller/unified_game_controller.h" through '
+            '"controller/story_battle.h"',
+            'src/ui/story.h:1: a screen includes "controller/person_input_host.h"',
+        ]
+        self.assertEqual(self.findings(root), expected)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -266,9 +266,10 @@ std::vector<std::string> CardLoaderService::validateCards() {
     for (const auto& card : getAllCards()) {
         if (card->name.empty())
             problems.push_back(card->id + ": Missing name");
-        // A castle is placed at set-up, never paid for: its cost is no Flow price.
+        // A castle is placed at set-up, never paid for: its cost is no Flow price and has no ceiling, but no
+        // card costs less than nothing.
         const bool castle = card->stats && card->stats->isCastle;
-        if (!castle && (card->cost < 0 || card->cost > 5))
+        if (card->cost < 0 || (!castle && card->cost > 5))
             problems.push_back(card->id + ": Invalid cost " + std::to_string(card->cost));
         if (card->type == "unit" && !card->stats)
             problems.push_back(card->id + ": Unit missing stats");

@@ -141,8 +141,11 @@ QCoro::Task<void> StoryBattle::start(CardPool pool) {
     GameManager& game = controller->match();
     bridge_ = std::make_unique<StoryGameBridge>(game, pool);
     bridge_->attach(story_);
+    // The board is locked until the battle view is ready: a click during the intro would play the set-up
+    // before the story has told what to do.
     controller->screenHooks().tapFilter = [this] {
-        return story_.isStoryInputLocked() || (story_.isBattleBeatSequenceActive() && story_.isShowingDialogue());
+        return !uiReady_ || story_.isStoryInputLocked() ||
+               (story_.isBattleBeatSequenceActive() && story_.isShowingDialogue());
     };
     applyConfig(game.arrangeState(), config_, pool, *game.matchContext().random);
     hookTurnStartFlow();

@@ -43,6 +43,7 @@ DeckBuilderController::~DeckBuilderController() = default;
 void DeckBuilderController::initialize() {
     isLoading_ = true;
     errorMessage_.reset();
+    unreadableLatestDeck_.reset();
     Q_EMIT changed();
     try {
         allCards_ = std::make_shared<const CardPool>(cardLoader_.getAllCards());
@@ -58,6 +59,8 @@ void DeckBuilderController::initialize() {
                 const std::string deckName = name->get<std::string>();
                 if (loadDeck(deckName))
                     Log::line(kLog, "Auto-loaded deck: " + deckName);
+                else
+                    unreadableLatestDeck_ = deckName;
             }
         }
         applyFilters();

@@ -46,6 +46,9 @@ public:
 
     // Loads the card pool, starts an empty deck and then opens the most recently saved deck, if any.
     void initialize();
+    // The name of the most recently saved deck when the last `initialize` could not open it (the empty deck
+    // stays open then); none when it opened or there was none.
+    const std::optional<std::string>& unreadableLatestDeck() const { return unreadableLatestDeck_; }
     void retry();
 
     void setSearchQuery(const std::string& query);
@@ -116,6 +119,7 @@ private:
     std::shared_ptr<const CardModel> previewCard_;
     bool isPreviewVisible_ = false;
     bool hasUnsavedChanges_ = false;
+    std::optional<std::string> unreadableLatestDeck_;
     // The name the deck was loaded or last saved under; none for a deck never saved.
     std::optional<std::string> storedName_;
 };

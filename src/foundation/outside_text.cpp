@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
+
+#include <QChar>
 
 namespace quorvane {
 namespace {
@@ -94,6 +98,94 @@ bool showsNothing(char32_t c) {
     return false;
 }
 
+constexpr char32_t kZeroWidthNonJoiner = 0x200C;
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+constexpr char32_t kKeycap = 0x20E3;
+
+bool inRanges(char32_t c, std::initializer_list<std::pair<char32_t, char32_t>> ranges) {
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [c](const auto& range) { return c >= range.first && c <= range.second; });
+}
+
+// A character an emoji sequence is built on: the pictographs, the symbols and dingbats with an emoji
+// form, the regional indicators and the skin tones.
+bool isEmojiBase(char32_t c) {
+    return inRanges(c, {{0x1F000, 0x1FAFF},
+                        {0x2190, 0x21FF},
+                        {0x2300, 0x23FF},
+                        {0x24C2, 0x24C2},
+                        {0x25A0, 0x27BF},
+                        {0x2934, 0x2935},
+                        {0x2B00, 0x2BFF},
+                        {0x00A9, 0x00A9},
+                        {0x00AE, 0x00AE},
+                        {0x203C, 0x203C},
+                        {0x2049, 0x2049},
+                        {0x2122, 0x2122},
+                        {0x2139, 0x2139},
+                        {0x3030, 0x3030},
+                        {0x303D, 0x303D},
+                        {0x3297, 0x3297},
+                        {0x3299, 0x3299}});
+}
+
+// A letter or mark of a script whose letters the joiners shape: the joining scripts (Arabic, Syriac,
+// N'Ko, Mongolian, ...) and the scripts that build conjuncts (the Indic and South-East Asian scripts).
+// The joiners change nothing in Latin, Greek, Cyrillic or the ideographs, where one would only hide a
+// difference between two names that look the same.
+bool isJoiningLetter(char32_t c) {
+    const bool letter = QChar::isLetter(c) || QChar::isMark(c);
+    return letter &&
+           inRanges(c, {{0x0600, 0x1CFF}, {0xA800, 0xABFF}, {0xFB50, 0xFDFF}, {0xFE70, 0xFEFE}, {0x10800, 0x11FFF}});
+}
+
+bool isIdeograph(char32_t c) {
+    return inRanges(c, {{0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0x20000, 0x3FFFF}});
+}
+
+bool isMongolianLetter(char32_t c) {
+    return c >= 0x1820 && c <= 0x18AA;
+}
+
+bool isEmojiSelector(char32_t c) {
+    return c == 0xFE0E || c == 0xFE0F;
+}
+
+bool isMongolianSelector(char32_t c) {
+    return (c >= 0x180B && c <= 0x180D) || c == 0x180F;
+}
+
+bool isIdeographicSelector(char32_t c) {
+    return c >= 0xE0100 && c <= 0xE01EF;
+}
+
+// Whether a joiner or selector that shows nothing by itself shapes the text around it, and is kept:
+// `before` is the character kept just before it (0 at the start of the name or after a space), `base`
+// the last kept character that is not a joiner or selector, `after` the next character of the text (0 at
+// its end). A joiner stands between two letters of a script it shapes, or (the zero-width joiner)
+// between two emoji; a selector follows the base it selects a form of: an emoji (or the digit, # or * of
+// a keycap), an ideograph, a Mongolian letter.
+bool shapesText(char32_t c, char32_t before, char32_t base, char32_t after) {
+    if (c == kZeroWidthNonJoiner || c == kZeroWidthJoiner) {
+        if (before == 0 || before == kZeroWidthNonJoiner || before == kZeroWidthJoiner)
+            return false;
+        if (isJoiningLetter(base) && isJoiningLetter(after))
+            return true;
+        return c == kZeroWidthJoiner && isEmojiBase(base) && isEmojiBase(after);
+    }
+    if (before != base)
+        return false;  // one selector after its base
+    if (isEmojiSelector(c)) {
+        const bool keycap = (base == '#' || base == '*' || (base >= '0' && base <= '9')) && after == kKeycap;
+        return isEmojiBase(base) || keycap;
+    }
+    if (isMongolianSelector(c))
+        return isMongolianLetter(base);
+    if (isIdeographicSelector(c))
+        return isIdeograph(base);
+    return false;
+}
+
 // White space in a name: the ASCII and Unicode spaces and line breaks, and the blank braille pattern,
 // which shows as a space.
 bool isNameSpace(char32_t c) {
@@ -109,6 +201,8 @@ std::string cleanName(std::string_view text, std::size_t maxCharacters) {
     name.reserve(std::min(text.size(), maxCharacters * 4));
     std::size_t characters = 0;
     bool spacePending = false;
+    char32_t before = 0;  // the character kept last, 0 before the first and after a space
+    char32_t base = 0;    // the last kept character that is not a joiner or selector
     for (std::size_t i = 0; i < text.size() && characters < maxCharacters;) {
         char32_t c = 0;
         const std::size_t length = decodeAt(text, i, c);
@@ -122,8 +216,26 @@ std::string cleanName(std::string_view text, std::size_t maxCharacters) {
             spacePending = !name.empty();
             continue;
         }
-        if (showsNothing(c))
+        if (showsNothing(c)) {
+            // What follows the joiner or selector in the text: it is kept with it, or the joiner goes too.
+            char32_t after = 0;
+            for (std::size_t next = i; next < text.size();) {
+                const std::size_t step = decodeAt(text, next, after);
+                if (step != 0)
+                    break;
+                ++next;  // not UTF-8: dropped, so what comes after it follows
+            }
+            if (spacePending || !shapesText(c, before, base, after))
+                continue;
+            // The cut falls on a joiner: what it joins goes with it.
+            const bool joiner = c == kZeroWidthNonJoiner || c == kZeroWidthJoiner;
+            if (joiner && characters + 2 > maxCharacters)
+                break;
+            name += piece;
+            ++characters;
+            before = c;
             continue;
+        }
         if (spacePending) {
             if (characters + 2 > maxCharacters)
                 break;
@@ -133,6 +245,7 @@ std::string cleanName(std::string_view text, std::size_t maxCharacters) {
         }
         name += piece;
         ++characters;
+        before = base = c;
     }
     return name;
 }

@@ -24,10 +24,14 @@ std::string firstCharacters(std::string_view text, std::size_t count);
 // A name that came from outside (a peer, a server, the store) or from the player, made fit to show and to
 // compare: the characters that show nothing are removed (controls, zero-width and other format characters,
 // the bidirectional marks, embeddings, overrides and isolates, tag characters, variation selectors, the
-// Hangul fillers: every default-ignorable code point), bytes that are not UTF-8 are dropped, each run of
-// white space (the Unicode spaces and line breaks, and the blank braille pattern) becomes one space, white
-// space at either end goes, and at most `maxCharacters` characters are kept. Empty when nothing that shows
-// is left: such a name is blank, and may not be used.
+// Hangul fillers: every default-ignorable code point), except the joiners and selectors that shape the
+// text: a zero-width joiner or non-joiner between two letters of a script it shapes (Arabic, Persian, the
+// Indic scripts, ...), a zero-width joiner between two emoji ("👩‍👩‍👧"), and one variation selector right
+// after an emoji ("❤️", a keycap's digit), an ideograph or a Mongolian letter. Bytes that are not UTF-8 are
+// dropped, each run of white space (the Unicode spaces and line breaks, and the blank braille pattern)
+// becomes one space, white space at either end goes, and at most `maxCharacters` characters (code points)
+// are kept, never a joiner without what it joins. Empty when nothing that shows is left: such a name is
+// blank, and may not be used.
 std::string cleanName(std::string_view text, std::size_t maxCharacters = SIZE_MAX);
 
 }  // namespace quorvane

@@ -263,10 +263,12 @@ TEST_F(CardLoaderTest, ValidationReportsEveryProblemOfEveryCard) {
     cards["bare"] = cardText("bare", "Bare", {{"type", "unit"}, {"effects", Json::array()}});
     cards["arcana"] = cardText("arcana", "Arcana", {{"is_major_arcana", true}});
     cards["nameless"] = cardText("nameless", "");
-    // A castle is never paid for, so any cost fits it; a token is never played, so it may have no effect.
-    // Neither is spared the other rules.
+    // A castle is never paid for, so any cost from 0 up fits it; a token is never played, so it may have no
+    // effect. Neither is spared the other rules.
     const Json castleStats = {{"hp", 25}, {"is_castle", true}};
     cards["keep"] = cardText("keep", "Keep", {{"type", "unit"}, {"cost", 10}, {"stats", castleStats}});
+    cards["hut"] = cardText("hut", "Hut", {{"type", "unit"}, {"cost", 0}, {"stats", castleStats}});
+    cards["moat"] = cardText("moat", "Moat", {{"type", "unit"}, {"cost", -2}, {"stats", castleStats}});
     cards["wall"] = cardText("wall", "Wall", {{"rarity", "token"}, {"effects", Json::array()}});
     cards["ruin"] = cardText("ruin", "Ruin", {{"type", "unit"}, {"stats", castleStats}, {"effects", Json::array()}});
     cards["pricey"] = cardText("pricey", "Pricey Token", {{"rarity", "token"}, {"cost", 7}});
@@ -280,10 +282,11 @@ TEST_F(CardLoaderTest, ValidationReportsEveryProblemOfEveryCard) {
                                           "bare: No effects defined",
                                           "cheap: Invalid cost -1",
                                           "dear: Invalid cost 6",
+                                          "moat: Invalid cost -2",
                                           "pricey: Invalid cost 7",
                                           "ruin: No effects defined",
                                       }));
-    EXPECT_TRUE(logged("[CardLoader] ✗ Found 8 validation errors"));
+    EXPECT_TRUE(logged("[CardLoader] ✗ Found 9 validation errors"));
     EXPECT_TRUE(logged("[CardLoader]   - dear: Invalid cost 6"));
 
     loader.loadCardsFromJsonStrings({{"ok", cards["ok"]}});

@@ -125,10 +125,23 @@ TEST_F(StoryBattleTest, TheStoryHearsTheMatchAfterTheIntroAndTheSetUpOnlyWhenNot
         config.disableFeatures = {"mulligan"};
         start(config);
         EXPECT_FALSE(battle->isUiReady());
+        // The board is locked while the intro plays: a click on a base cell places no champion before the
+        // story has told the person to.
+        const MatchScreen screen = battle->controller()->screen();
+        const std::vector<Position> base = screen.view.rules().setupCells();
+        if (!skipSetup) {
+            ASSERT_FALSE(base.empty());
+            runTask(screen.board.onCellTap(base.front(), nullptr));
+            EXPECT_FALSE(match().player1.champion);
+        }
         advance(TimedOverlays::kPreBattleIntroMs + 1000);
         EXPECT_TRUE(battle->isUiReady());
         EXPECT_EQ(std::count(events.begin(), events.end(), TriggerType::setupChampion), skipSetup ? 0 : 1);
         EXPECT_EQ(battle->controller()->status().turnProcessingStarted(), skipSetup);
+        if (!skipSetup) {
+            runTask(screen.board.onCellTap(base.front(), nullptr));
+            EXPECT_TRUE(match().player1.champion) << "the board opens with the battle view";
+        }
         battle.reset();
         events.clear();
     }

@@ -102,6 +102,7 @@ TEST_F(DeckBuilderControllerTest, InitializeOpensTheMostRecentlySavedDeck) {
     EXPECT_EQ(issueCodes(), (std::vector<std::string>{"DECK_TOO_SMALL", "NO_CHAMPION_SELECTED"}));
     EXPECT_FALSE(controller_->hasUnsavedChanges());
     EXPECT_TRUE(logged("[DeckBuilderController] Auto-loaded deck: Newer"));
+    EXPECT_FALSE(controller_->unreadableLatestDeck());
 }
 
 TEST_F(DeckBuilderControllerTest, AnUnreadableSavedDeckLeavesAnEmptyDeck) {
@@ -116,7 +117,14 @@ TEST_F(DeckBuilderControllerTest, AnUnreadableSavedDeckLeavesAnEmptyDeck) {
     EXPECT_EQ(controller_->draft()->deckName, "New Deck");
     EXPECT_EQ(linesStartingWith("[DeckBuilderController] ERROR loading deck: ").size(), 1u);
     EXPECT_TRUE(linesStartingWith("[DeckBuilderController] Auto-loaded").empty());
+    EXPECT_EQ(controller_->unreadableLatestDeck(), "Broken");
     EXPECT_FALSE(controller_->loadDeck("Broken"));
+
+    // Once the deck is readable again, a new start opens it and names no unreadable deck.
+    store_->saveDeck({{"knight", 2}}, std::nullopt, "Broken", "king", std::nullopt, {});
+    controller_->initialize();
+    EXPECT_EQ(controller_->draft()->deckName, "Broken");
+    EXPECT_FALSE(controller_->unreadableLatestDeck());
 }
 
 TEST_F(DeckBuilderControllerTest, APoolThatCannotBeReadIsReportedAndCanBeRetried) {

@@ -126,5 +126,51 @@ TEST(CleanName, InvisibleCharactersGoAndBlankNamesAreEmpty) {
         EXPECT_EQ(cleanName(cleanName(c.text)), cleanName(c.text)) << c.what;
 }
 
+// The joiners and selectors that shape what the player typed stay: an emoji sequence, an emoji's form, a
+// Persian word's non-joiner, a conjunct's joiner. Those that shape nothing go, as every other character
+// that shows nothing does.
+TEST(CleanName, KeepsTheJoinersAndSelectorsThatShapeTheName) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string name;
+    };
+    const std::vector<Case> cases{
+        {"a family: faces joined", "👩\u200d👩\u200d👧", "👩\u200d👩\u200d👧"},
+        {"a heart in its emoji form", "❤\ufe0f", "❤\ufe0f"},
+        {"a flag: selector, then joiner", "🏳\ufe0f\u200d🌈", "🏳\ufe0f\u200d🌈"},
+        {"a skin tone, then a joiner", "👩🏽\u200d💻", "👩🏽\u200d💻"},
+        {"a keycap", "1\ufe0f\u20e3", "1\ufe0f\u20e3"},
+        {"a Persian word with its non-joiner", "می\u200cخواهم", "می\u200cخواهم"},
+        {"a Devanagari conjunct with its joiner", "क्\u200dष", "क्\u200dष"},
+        {"an ideograph's variant", "葛\U000e0100", "葛\U000e0100"},
+        {"words around it", "Ann ❤\ufe0f می\u200cخواهم", "Ann ❤\ufe0f می\u200cخواهم"},
+        {"a joiner first", "\u200dAnn", "Ann"},
+        {"a non-joiner last", "می\u200c", "می"},
+        {"a joiner after the last emoji", "👩\u200d", "👩"},
+        {"joiners between Latin letters", "A\u200cn\u200dn", "Ann"},
+        {"two joiners in a row", "👩\u200d\u200d👧", "👩\u200d👧"},
+        {"a joiner after a space", "👩 \u200d👧", "👩 👧"},
+        {"a joiner before a space", "می\u200c خواهم", "می خواهم"},
+        {"a non-joiner between emoji", "👩\u200c👧", "👩👧"},
+        {"a joiner between an emoji and a letter", "👩\u200dA", "👩A"},
+        {"two selectors", "❤\ufe0f\ufe0e", "❤\ufe0f"},
+        {"a selector first", "\ufe0f❤", "❤"},
+        {"a selector after a letter", "A\ufe0f", "A"},
+        {"a digit's selector without its keycap", "1\ufe0f", "1"},
+        {"an ideographic selector after a letter", "A\U000e0100", "A"},
+        {"only joiners and selectors", "\u200d\u200c\ufe0f", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cleanName(c.text), c.name) << c.what;
+        EXPECT_EQ(cleanName(c.name), c.name) << c.what;  // a clean name is its own clean name
+    }
+
+    // A cut never leaves a joiner without what it joins.
+    EXPECT_EQ(cleanName("👩\u200d👩\u200d👧", 2), "👩");
+    EXPECT_EQ(cleanName("👩\u200d👩\u200d👧", 3), "👩\u200d👩");
+    EXPECT_EQ(cleanName("❤\ufe0fA", 2), "❤\ufe0f");
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -71,7 +71,7 @@ DeckBuilderScreen::DeckBuilderScreen(DatabaseHelper& store, QWidget* parent)
                       .arg(theme::css(theme::colors::deckBuilderBackground), theme::css(theme::colors::lightText)));
     build();
     connect(controller_.get(), &DeckBuilderController::changed, this, &DeckBuilderScreen::refresh);
-    controller_->initialize();
+    initializeAndReport();
     refresh();
 }
 
@@ -151,7 +151,7 @@ void DeckBuilderScreen::build() {
     errorText_->setStyleSheet(theme::textStyle(theme::colors::errorText));
     errorColumn->addWidget(errorText_);
     auto* retry = new QPushButton(theme::iconImage(theme::icons::refresh, Qt::white), QStringLiteral("Retry"), error);
-    connect(retry, &QPushButton::clicked, this, [this] { controller_->retry(); });
+    connect(retry, &QPushButton::clicked, this, [this] { initializeAndReport(); });
     errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
     errorColumn->addStretch(1);
     body_->addWidget(error);
@@ -295,6 +295,18 @@ void DeckBuilderScreen::refresh() {
             preview_->setFocus(Qt::OtherFocusReason);
     } else {
         preview_->hide();
+    }
+}
+
+void DeckBuilderScreen::initializeAndReport() {
+    controller_->initialize();
+    // The deck the player worked on last could not be opened: an empty deck stands in its place, and the
+    // player is told which deck that is, and where the store lies when it is damaged.
+    if (const std::optional<std::string>& unreadable = controller_->unreadableLatestDeck()) {
+        QString text = QStringLiteral("Deck %1 could not be read. A new deck is open.").arg(quotedName(*unreadable));
+        if (const std::optional<std::string> notice = controller_->storeNotice())
+            text += QChar(' ') + QString::fromStdString(*notice);
+        showBar(text, theme::colors::failureBar, kDeckStoreNoticeMs);
     }
 }
 

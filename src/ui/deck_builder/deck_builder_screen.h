@@ -76,6 +76,8 @@ private:
     void saveAskingFirst(std::function<void()> afterSaved);
     void saveAndReport(const std::function<void()>& afterSaved);
     void leave();
+    // Runs the controller's start-up and says which saved deck it could not open.
+    void initializeAndReport();
     void showBar(const QString& text, quint32 color, int durationMs = 2000);
     // "Failed to save deck", with what the player must know when the saved data is unreadable.
     void showSaveFailure();

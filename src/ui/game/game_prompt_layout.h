@@ -78,8 +78,9 @@ struct TargetingStripMetrics {
 
 // Where the battle-phase banner of a given size stands, away from the acting unit in `row`: at the bottom,
 // its bottom edge clamp(H × hand / (hand + game), 60, 200) above the body's, for a unit in rows 0 to 7,
-// else 8 px below the top; always 8 px from the left, over the info panel's edge. Beside the action panel
-// it would cover the player panel's cards (the other seat's at the top, the person's at the bottom).
+// else 8 px below the top; always 8 px from the left, in the info panel's column (the body's info panel
+// makes room for it). Beside the action panel it would cover the player panel's cards (the other seat's
+// at the top, the person's at the bottom).
 QRectF battleBannerRect(QSizeF body, QSizeF banner, int row, int handAreaFlex, int gameAreaFlex);
 
 // The targeting strip's box: across the top of the body from its left edge to the action panel.

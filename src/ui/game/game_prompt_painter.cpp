@@ -50,12 +50,25 @@ double BattleBannerParts::columnWidth(const GamePrompt& p) const {
     return std::max(promptTextWidth(head, p.title), promptTextWidth(name, p.subtitle));
 }
 
-QSizeF BattleBannerParts::size(const GamePrompt& p) const {
-    double w = 2 * (kBorder + kPadX) + kIcon + kGap + columnWidth(p) + kGap + chipWidth(p.owner);
-    if (!p.speed.isEmpty())
-        w += kGap + chipWidth(p.speed);
-    const double h = 2 * (kBorder + kPadY) + std::max(kIcon, promptLineHeight(head) + promptLineHeight(name));
-    return {std::ceil(w), std::ceil(h)};
+double BattleBannerParts::chipsWidth(const GamePrompt& p) const {
+    return chipWidth(p.owner) + (p.speed.isEmpty() ? 0 : kGap + chipWidth(p.speed));
+}
+
+double BattleBannerParts::chipHeight() const {
+    return promptLineHeight(chip) + 2 * kChipPadY;
+}
+
+QSizeF BattleBannerParts::size(const GamePrompt& p, double maxWidth) const {
+    const double text = promptLineHeight(head) + promptLineHeight(name);
+    const double row = 2 * (kBorder + kPadX) + kIcon + kGap + columnWidth(p) + kGap + chipsWidth(p);
+    if (std::ceil(row) <= maxWidth)
+        return {std::ceil(row), std::ceil(2 * (kBorder + kPadY) + std::max(kIcon, text))};
+    const double stacked = 2 * (kBorder + kPadX) + kIcon + kGap + std::max(columnWidth(p), chipsWidth(p));
+    return {std::ceil(stacked), std::ceil(2 * (kBorder + kPadY) + text + kChipPadY + chipHeight())};
+}
+
+bool BattleBannerParts::stacksChips(const GamePrompt& p, double width) const {
+    return width < size(p).width();
 }
 
 GameActionButton::Look mulliganButtonLook(const MulliganCardMetrics& m, quint32 border) {
@@ -201,7 +214,10 @@ void paintBattleBanner(QPainter& painter, const GamePrompt& p, const QRectF& box
                    theme::argb(promptPalettes::amber.base));
     x += B::kIcon + B::kGap;
     const double column = parts.columnWidth(p);
-    const double textTop = content.center().y() - (promptLineHeight(parts.head) + promptLineHeight(parts.name)) / 2;
+    const bool stacked = parts.stacksChips(p, box.width());
+    const double chipHeight = promptLineHeight(parts.chip) + 2 * B::kChipPadY;
+    const double textHeight = promptLineHeight(parts.head) + promptLineHeight(parts.name);
+    const double textTop = stacked ? content.top() : content.center().y() - textHeight / 2;
     painter.setFont(parts.head);
     painter.setPen(whiteAt(0.7));
     painter.drawText(QRectF(x, textTop, column + 1, promptLineHeight(parts.head)), Qt::AlignLeft | Qt::AlignVCenter,
@@ -210,9 +226,9 @@ void paintBattleBanner(QPainter& painter, const GamePrompt& p, const QRectF& box
     painter.setPen(Qt::white);
     painter.drawText(QRectF(x, textTop + promptLineHeight(parts.head), column + 1, promptLineHeight(parts.name)),
                      Qt::AlignLeft | Qt::AlignVCenter, p.subtitle);
-    x += column + B::kGap;
-    const double chipHeight = promptLineHeight(parts.chip) + 2 * B::kChipPadY;
-    const double chipTop = content.center().y() - chipHeight / 2;
+    // The chips beside the name, or under it in a narrow banner.
+    x = stacked ? x : x + column + B::kGap;
+    const double chipTop = stacked ? textTop + textHeight + B::kChipPadY : content.center().y() - chipHeight / 2;
     paintChip(painter, QRectF(x, chipTop, parts.chipWidth(p.owner), chipHeight), theme::argb(theme::colors::promptChip),
               whiteAt(0.7), parts.chip, p.owner);
     x += parts.chipWidth(p.owner) + B::kGap;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include <QFont>
 #include <QRectF>
 #include <QString>
@@ -35,7 +37,15 @@ struct BattleBannerParts {
 
     double chipWidth(const QString& text) const;
     double columnWidth(const GamePrompt& prompt) const;
-    QSizeF size(const GamePrompt& prompt) const;
+    // The banner in one row (icon, head over name, chips); narrower than that is too wide for `maxWidth`,
+    // the chips go under the name.
+    QSizeF size(const GamePrompt& prompt, double maxWidth = std::numeric_limits<double>::infinity()) const;
+    // Whether a banner `width` px wide puts its chips under the name.
+    bool stacksChips(const GamePrompt& prompt, double width) const;
+
+private:
+    double chipsWidth(const GamePrompt& prompt) const;
+    double chipHeight() const;
 };
 
 // The looks of the banners' buttons: the mulligan card's, the targeting strip's cancel button and the

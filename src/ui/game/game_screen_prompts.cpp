@@ -64,6 +64,13 @@ double GameScreenPrompts::stripBand() const {
     return band;
 }
 
+QRectF GameScreenPrompts::battleBannerBox() const {
+    for (std::size_t index = 0; index < prompts_.size() && index < boxes_.size(); ++index)
+        if (prompts_[index].shape == GamePrompt::Shape::battle)
+            return boxes_[index];
+    return {};
+}
+
 double GameScreenPrompts::actionPanelWidth() const {
     return effectiveActionPanelWidth(UISettings::instance().actionPanelWidth(), width());
 }
@@ -218,8 +225,11 @@ void GameScreenPrompts::layoutPrompts() {
                 break;
             }
             case GamePrompt::Shape::battle: {
-                const QSizeF size = BattleBannerParts().size(prompt);
                 const UISettings& settings = UISettings::instance();
+                // No wider than the info panel's inside where it can: beside the panel it would cover the
+                // board's edge cells.
+                const QRectF info = GameScreenLayout::inner(GameScreenLayout::compute(body, settings).infoPanel);
+                const QSizeF size = BattleBannerParts().size(prompt, info.right() - 2 - 8);
                 boxes_[index] =
                     battleBannerRect(body, size, prompt.row, settings.handAreaFlex(), settings.gameAreaFlex());
                 break;

@@ -32,12 +32,17 @@ public:
     ~GameScreenPrompts() override;
 
     void refresh();
+    // Drops the set-up banner (a story's lines show instead) or brings it back; the next refresh shows it.
+    void setHideSetupBanner(bool hide) { hideSetupBanner_ = hide; }
     const std::vector<GamePrompt>& prompts() const { return prompts_; }
     // The box of each prompt in this layer's coordinates (the body's), in the order of `prompts()`.
     const std::vector<QRectF>& boxes() const { return boxes_; }
     // How far down from the layer's top the aiming strips reach (the lowest strip's bottom edge); 0 when
     // no strip shows. The body keeps its panels below it.
     double stripBand() const;
+    // The battle banner's box, empty when none shows. It stands over the info panel's column, no wider
+    // than the panel where the chips can go under the name; the body's info panel makes room for it.
+    QRectF battleBannerBox() const;
     GameActionButton* button(const QString& label) const;
     // Raises the layer and its buttons above the panels.
     void raiseLayer();

@@ -122,8 +122,11 @@ void PlayerInfoCard::resizeEvent(QResizeEvent*) {
 
 void PlayerInfoCard::placeRelic() {
     const PlayerCardLayout layout = cardLayout();
-    relic_->setVisible(hasRelic_ && layout.showRelic);
-    if (!relic_->isVisible())
+    // Placed whether or not the card is on screen yet: a card filled before it is shown would otherwise
+    // show the badge at its top left, over the portrait's seat label.
+    const bool shown = hasRelic_ && layout.showRelic;
+    relic_->setVisible(shown);
+    if (!shown)
         return;
     const QRectF stats = statsRect();
     relic_->setGeometry(QRectF(stats.left(), stats.bottom() + 1, stats.width(), kRelicRow - 1).toAlignedRect());

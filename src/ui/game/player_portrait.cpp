@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -197,6 +198,41 @@ void paintComputerPortrait(QPainter& painter, const QRectF& square, const AIPers
     painter.restore();
 }
 
+PortraitNameLines portraitNameLines(const QString& name, const QRectF& box) {
+    const double width = box.width() - 12;
+    const double height = box.height();
+    const int largest = std::max(1, static_cast<int>(std::lround(0.12 * height)));
+    const int smallest = std::max(1, std::min(largest, static_cast<int>(std::lround(0.09 * height))));
+    PortraitNameLines shown;
+    for (int px = largest; px >= smallest; --px) {
+        shown.font = portraitFont(px, true);
+        if (QFontMetricsF(shown.font).horizontalAdvance(name) <= width) {
+            shown.lines = {name};
+            return shown;
+        }
+    }
+    // Two lines at the smallest type, broken at the space that leaves the longer line shortest.
+    const QFontMetricsF metrics(shown.font);
+    const QString whole = name.simplified();
+    qsizetype bestBreak = -1;
+    double bestWidth = 0;
+    for (qsizetype at = whole.indexOf(QChar(' ')); at >= 0; at = whole.indexOf(QChar(' '), at + 1)) {
+        const double longer =
+            std::max(metrics.horizontalAdvance(whole.left(at)), metrics.horizontalAdvance(whole.mid(at + 1)));
+        if (bestBreak < 0 || longer < bestWidth) {
+            bestBreak = at;
+            bestWidth = longer;
+        }
+    }
+    if (bestBreak < 0) {
+        shown.lines = {metrics.elidedText(whole, Qt::ElideRight, width)};
+        return shown;
+    }
+    shown.lines = {metrics.elidedText(whole.left(bestBreak), Qt::ElideRight, width),
+                   metrics.elidedText(whole.mid(bestBreak + 1), Qt::ElideRight, width)};
+    return shown;
+}
+
 QString portraitFrameName(const AIPersonality* personality, const QString& playerName) {
     return personality ? QString::fromStdString(personality->character.name) : playerName;
 }
@@ -247,7 +283,6 @@ void paintPlayerPortraitFrame(QPainter& painter, const QRectF& box, const Portra
         const QString name = portraitFrameName(inputs.personality, inputs.playerName);
         const QString title =
             inputs.personality ? QString::fromStdString(inputs.personality->character.title) : QString();
-        const QFont nameFont = portraitFont(0.12 * height, true);
         const QFont titleFont = portraitFont(0.09 * height, false, true);
         const double width = box.width() - 12;
         double bottom = box.bottom() - 6;
@@ -259,14 +294,17 @@ void paintPlayerPortraitFrame(QPainter& painter, const QRectF& box, const Portra
                              QFontMetricsF(titleFont).elidedText(title, Qt::ElideRight, width));
             bottom -= h;
         }
-        const double h = QFontMetricsF(nameFont).height();
-        const QRectF nameBox(box.left() + 6, bottom - h, width, h);
-        const QString shown = QFontMetricsF(nameFont).elidedText(name, Qt::ElideRight, width);
-        painter.setFont(nameFont);
-        painter.setPen(theme::argb(theme::colors::portraitTextShadow));
-        painter.drawText(nameBox.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, shown);
-        painter.setPen(Qt::white);
-        painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        const PortraitNameLines shown = portraitNameLines(name, box);
+        const double h = QFontMetricsF(shown.font).height();
+        painter.setFont(shown.font);
+        for (qsizetype line = shown.lines.size(); line-- > 0;) {
+            const QRectF nameBox(box.left() + 6, bottom - h, width, h);
+            painter.setPen(theme::argb(theme::colors::portraitTextShadow));
+            painter.drawText(nameBox.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, shown.lines[line]);
+            painter.setPen(Qt::white);
+            painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, shown.lines[line]);
+            bottom -= h;
+        }
     }
     if (inputs.isCurrentTurn) {
         const QFont textFont = portraitFont(0.08 * height, true);

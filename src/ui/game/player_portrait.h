@@ -9,9 +9,11 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 class QSvgRenderer;
@@ -71,5 +73,14 @@ struct PortraitFrameInputs {
 void paintPlayerPortraitFrame(QPainter& painter, const QRectF& box, const PortraitFrameInputs& inputs);
 // The name the frame shows: the personality's character name, or the player's name without one.
 QString portraitFrameName(const AIPersonality* personality, const QString& playerName);
+
+// How the frame writes a name in the portrait `box`: the whole name on one line, in a smaller type (down to
+// that of the title) when it is too long at the name's size, else on two lines broken between words; only
+// a name too long for that is cut with an ellipsis.
+struct PortraitNameLines {
+    QFont font;
+    QStringList lines;
+};
+PortraitNameLines portraitNameLines(const QString& name, const QRectF& box);
 
 }  // namespace quorvane

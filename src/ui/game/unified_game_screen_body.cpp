@@ -1,5 +1,6 @@
 #include "ui/game/unified_game_screen_body.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPaintEvent>
@@ -80,6 +81,15 @@ void UnifiedGameScreenBody::setTutorialHighlightPanel(const std::optional<QStrin
     options_.tutorialHighlightPanel = panel;
     highlight_->setHighlight(panel);
     placeChildren();
+}
+
+void UnifiedGameScreenBody::setHideSetupBanner(bool hide) {
+    if (options_.hideSetupBanner == hide)
+        return;
+    options_.hideSetupBanner = hide;
+    board_->setHideSetupBanner(hide);
+    prompts_->setHideSetupBanner(hide);
+    scheduleRefresh();
 }
 
 PokerGambitDialog* UnifiedGameScreenBody::pokerDialog() const {
@@ -183,7 +193,7 @@ void UnifiedGameScreenBody::refreshNow() {
     prompts_->refresh();
     if (showingIntro_)
         prompts_->hide();  // the intro shows alone
-    if (currentStripBand() != stripBand_) {
+    if (currentStripBand() != stripBand_ || currentBattleBanner() != battleBanner_) {
         placeChildren();
         update();
     }
@@ -332,12 +342,26 @@ double UnifiedGameScreenBody::currentStripBand() const {
     return showingIntro_ || prompts_->isHidden() ? 0 : prompts_->stripBand();
 }
 
+QRectF UnifiedGameScreenBody::currentBattleBanner() const {
+    return showingIntro_ || prompts_->isHidden() ? QRectF() : prompts_->battleBannerBox();
+}
+
 void UnifiedGameScreenBody::placeChildren() {
     // The prompts first: while an aiming strip shows, the game area's panels make room for it below.
     prompts_->setGeometry(rect());
     stripBand_ = currentStripBand();
     layout_ = GameScreenLayout::compute(QSizeF(size()), UISettings::instance());
     layout_.leaveBandAbove(stripBand_);
+    // The battle banner stands over the info panel's column, at its top or its bottom: the panel starts
+    // below it or ends above it, so that it covers neither the acting unit's portrait nor the panel's last
+    // lines.
+    battleBanner_ = currentBattleBanner();
+    if (QRectF& info = layout_.infoPanel; battleBanner_.intersects(info)) {
+        if (battleBanner_.center().y() < info.center().y())
+            info.setTop(std::min(info.bottom(), battleBanner_.bottom() + GameScreenLayout::kSeparator));
+        else
+            info.setBottom(std::max(info.top(), battleBanner_.top() - GameScreenLayout::kSeparator));
+    }
     board_->setVisible(!showingIntro_);
     board_->setGeometry(GameScreenLayout::inner(layout_.board).toAlignedRect());
     hand_->setVisible(!showingIntro_);

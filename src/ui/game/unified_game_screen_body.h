@@ -82,6 +82,9 @@ public:
     UISettingsOverlay* layoutEditor() const;
     void openLayoutEditor();
     void setTutorialHighlightPanel(const std::optional<QString>& panel);
+    // Hides the set-up's placement highlights and banner (while a story's lines show over the board) or
+    // shows them again.
+    void setHideSetupBanner(bool hide);
     TutorialHighlightLayer* tutorialHighlight() const { return highlight_; }
     void closeLayoutEditor();
     // Recomputes everything now (a change notification does it on the next turn of the event loop).
@@ -102,6 +105,8 @@ private:
     void placeChildren();
     // The band across the top that the shown aiming strip takes (0 without one).
     double currentStripBand() const;
+    // The battle banner's box (empty without one): the info panel makes room for it.
+    QRectF currentBattleBanner() const;
     void takeRequests();
     void openDiscardDialog();
     void openPokerDialog();
@@ -138,6 +143,7 @@ private:
     bool showingIntro_ = false;
     // The panels of the game area start below this band, so that the aiming strip hides no board cell.
     double stripBand_ = 0;
+    QRectF battleBanner_;
     int frameTurn_ = 1;
     AnimationController glow_{1500, this};
 };

@@ -359,6 +359,7 @@ void StoryGameplayScreen::rebuild() {
         UnifiedGameScreenBody::Options options;
         options.onBack = [this] { QTimer::singleShot(0, this, [this] { leave(); }); };
         options.tutorialHighlightPanel = highlightedPanel_;
+        options.hideSetupBanner = storySpeaksInBattle();
         body_ = new UnifiedGameScreenBody(
             match,
             [this, match](QWidget* parent) {
@@ -381,9 +382,14 @@ void StoryGameplayScreen::rebuild() {
     if (body_) {
         body_->setVisible(next == View::battle);
         body_->setTutorialHighlightPanel(highlightedPanel_);
+        body_->setHideSetupBanner(storySpeaksInBattle());
     }
     refreshStage();
     placeChildren();
+}
+
+bool StoryGameplayScreen::storySpeaksInBattle() const {
+    return story_->isBattleBeatSequenceActive() && story_->isShowingDialogue();
 }
 
 StoryInfoPanel* StoryGameplayScreen::infoPanel() const {

@@ -92,6 +92,8 @@ private:
     void refreshStage();
     void placeChildren();
     bool isShown() const;
+    // A battle beat's lines show over the board: the set-up's highlights and banner give way to them.
+    bool storySpeaksInBattle() const;
 
     FullscreenAwareMixin fullscreenAware_{this};
     std::string episodeId_;

@@ -529,6 +529,29 @@ TEST_F(DeckBuilderScreenTest, AFailedSaveKeepsTheDeckAndAFailedDeletionKeepsTheR
     EXPECT_EQ(messageBar(), QString::fromStdString(*notice));
 }
 
+// The deck the player worked on last cannot be read: the builder opens an empty deck and says which deck
+// that is, not as if there had been none.
+TEST_F(DeckBuilderScreenTest, AnUnreadableLatestDeckIsNamedWhenTheBuilderOpens) {
+    store_->saveDeck({{"unit01", 2}}, std::nullopt, "Older", "queen", std::nullopt, {});
+    store_->saveDeck({{"unit02", 2}}, std::nullopt, "Latest", "queen", std::nullopt, {});
+    QSqlQuery query(store_->database());
+    ASSERT_TRUE(query.exec(
+        QStringLiteral("UPDATE local_decks SET deck_contents = '{\"unit02\": 2}' WHERE deck_name = 'Latest'")));
+
+    auto& screen = open();
+    EXPECT_EQ(draft().totalCards(), 0);
+    EXPECT_EQ(screen.chipName(), isolated("New Deck"));
+    EXPECT_TRUE(messageBar().startsWith(
+        QStringLiteral("Deck \"%1\" could not be read. A new deck is open.").arg(isolated("Latest"))))
+        << messageBar().toStdString();
+    // The other decks are still there to load.
+    QTest::mouseClick(screen.action("LOAD"), Qt::LeftButton);
+    auto* loadDialog = qobject_cast<LoadDeckDialog*>(dialog());
+    ASSERT_NE(loadDialog, nullptr);
+    EXPECT_EQ(loadDialog->rowNames(), (QStringList{isolated("Latest"), isolated("Older")}));
+    press("Cancel");
+}
+
 TEST_F(DeckBuilderScreenTest, NamesFromThePlayerAndTheCardsAreShownAsPlainText) {
     auto& screen = open();
     controller().setDeckName("<b>x</b>");

@@ -10,6 +10,7 @@
 #include "ui/game/game_prompt_layout.h"
 #include "ui/game/game_screen_layout.h"
 #include "ui/game/game_screen_prompts.h"
+#include "ui/game/info/info_panel_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/ui_test_fixture.h"
@@ -121,6 +122,32 @@ TEST_F(GamePromptsTest, BannersLetThePointerThroughToTheBoardExceptOnTheirButton
     EXPECT_EQ(body->childAt(cancel->geometry().center()), cancel);
     QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
     EXPECT_EQ(modeOr<input_mode::UnitTargeting>(match.input()).card, nullptr);
+}
+
+// The battle banner stands in the info panel's column, at the top for a unit in the lower half and at the
+// bottom for one in the upper half; the info panel makes room for it, so that it covers neither the acting
+// unit's portrait nor the board's edge cells, at both window sizes.
+TEST_F(GamePromptsTest, TheBattleBannerCoversNeitherTheInfoPanelNorTheBoard) {
+    GameState& game = match.state();
+    game.phase = GamePhase::battlePhase;
+    showBody({1280, 720});
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        body->resize(size);
+        for (const auto& [row, top] : {std::pair{12, true}, std::pair{3, false}}) {
+            auto unit = std::make_shared<UnitOnBoard>(makeUnit({}, "acting", Player::player1, Position{row, 4}));
+            match.harness->focus().setCurrentBattleUnit(unit);
+            body->refreshNow();
+            processEvents();
+            const QRectF* banner = boxOf(GamePrompt::Kind::battlePhase);
+            ASSERT_NE(banner, nullptr) << size.width();
+            const QRectF info(body->infoPanel()->geometry());
+            const QRectF board(static_cast<QWidget*>(body->board())->geometry());
+            EXPECT_FALSE(banner->intersects(info)) << size.width() << (top ? " top" : " bottom");
+            EXPECT_FALSE(banner->intersects(board)) << size.width() << (top ? " top" : " bottom");
+            EXPECT_LE(banner->right(), body->layout().infoPanel.right()) << size.width();
+            EXPECT_EQ(banner->top() < info.top(), top) << size.width();
+        }
+    }
 }
 
 TEST_F(GamePromptsTest, ALowWindowStacksTheMulliganButtonsAndNoFlowDisablesTheMulligan) {

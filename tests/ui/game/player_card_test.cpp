@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,6 +139,58 @@ TEST_F(PlayerCardTest, TheRelicBadgeFlashesPulsesAndRestsAtOnce) {
     // The flash runs 0.5 → 3.0 over its first 30 %, then back to 1.5.
     EXPECT_DOUBLE_EQ(RelicLook::of(true, 0.0, 0).borderWidth, 0.5);
     EXPECT_DOUBLE_EQ(RelicLook::of(true, 1.0, 0).borderWidth, 1.5);
+}
+
+// The relic badge lies in its row under the stats, clear of the portrait (and its seat label), also for a
+// card filled before it is shown.
+TEST_F(PlayerCardTest, TheRelicBadgeSitsUnderTheStatsWhenTheCardIsFilledBeforeItIsShown) {
+    auto relic = std::make_shared<CardModel>();
+    relic->name = "Tome of Omens";
+    PlayerState player(Player::player2, "Moon", nullptr, nullptr, {});
+    player.relicCard = relic;
+    QWidget host;
+    host.resize(600, 700);
+    auto* card = new PlayerInfoCard(&host);
+    card->setGeometry(0, 0, 212, 180);
+    PlayerInfoCard::Inputs inputs;
+    inputs.playerLabel = QStringLiteral("P2");
+    card->setPlayer(player, inputs);
+    host.show();
+    ASSERT_TRUE(card->relic()->isVisible());
+    const QRectF badge(card->relic()->geometry());
+    EXPECT_FALSE(badge.intersects(card->portraitRect()));
+    EXPECT_GE(badge.top(), card->statsRect().bottom());
+    EXPECT_TRUE(QRectF(card->rect()).contains(badge));
+}
+
+// A name shows whole: on one line in a smaller type when it must, else on two lines between words; only a
+// name too long even for that is cut.
+TEST_F(PlayerCardTest, APortraitShowsTheWholeNameOnOneLineOrTwo) {
+    const QRectF box(0, 0, 120, 90);
+    const double room = box.width() - 12;
+    const auto widest = [](const PortraitNameLines& shown) {
+        double widest = 0;
+        for (const QString& line : shown.lines)
+            widest = std::max(widest, QFontMetricsF(shown.font).horizontalAdvance(line));
+        return widest;
+    };
+    const PortraitNameLines shortName = portraitNameLines(QStringLiteral("Ann"), box);
+    EXPECT_EQ(shortName.lines, QStringList{QStringLiteral("Ann")});
+    EXPECT_EQ(shortName.font.pixelSize(), 11) << "the name's size: 12% of the portrait";
+
+    QString longer = QStringLiteral("Zephyr");
+    for (int words = 0; words < 12 && portraitNameLines(longer, box).lines.size() < 2; ++words)
+        longer += QStringLiteral(" Fool");
+    const PortraitNameLines two = portraitNameLines(longer, box);
+    ASSERT_EQ(two.lines.size(), 2) << longer.toStdString();
+    EXPECT_EQ(two.lines.join(QChar(' ')), longer);
+    EXPECT_LE(widest(two), room);
+    EXPECT_EQ(two.font.pixelSize(), 8) << "the title's size: 9% of the portrait";
+
+    const PortraitNameLines oneWord = portraitNameLines(QString(40, QChar('W')), box);
+    ASSERT_EQ(oneWord.lines.size(), 1);
+    EXPECT_TRUE(oneWord.lines.front().endsWith(QChar(0x2026)));
+    EXPECT_LE(widest(oneWord), room);
 }
 
 TEST(PortraitTest, ColourTextsPathsAndVectorNamesReadAsTheViewsExpect) {

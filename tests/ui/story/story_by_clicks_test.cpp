@@ -4,6 +4,10 @@
 // dialog's Continue. When QUORVANE_SCREENSHOT_DIR names a folder, the battle's set-up, a battle turn and its
 // end are written there as 1280x720 pictures.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <QDir>
 
 #include "controller/story_battle.h"
@@ -185,6 +189,29 @@ protected:
         };
         EXPECT_TRUE(printed(std::string("[StoryGameplay] Battle complete: victory=") + (run.won ? "true" : "false")));
         EXPECT_EQ(printed("[StoryController] Battle scene - match ended, its result follows"), run.endsDuringAMoment);
+
+        // The tutorial's set-up in its order: the champion's step is told and the champion placed while the
+        // story waits for it, then the castle's step and the castle, then the first turn. A click that came
+        // before the story told what to do would have placed the champion first.
+        const std::vector<std::string> steps{
+            "[StoryController] Trigger matched: place_champion",
+            "[StoryController] Completing active waitForAction: placeChampion",
+            "[StoryController] Trigger matched: place_castle",
+            "[StoryController] Completing active waitForAction: placeCastle",
+            "[StoryController] Trigger matched: first_turn",
+        };
+        std::vector<std::ptrdiff_t> at;
+        for (const std::string& step : steps)
+            at.push_back(std::find(lines.begin(), lines.end(), step) - lines.begin());
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_LT(at[i], static_cast<std::ptrdiff_t>(lines.size())) << steps[i];
+            if (i > 0) {
+                EXPECT_LT(at[i - 1], at[i]) << steps[i - 1] << " comes before " << steps[i];
+            }
+        }
+        for (const char* action : {"placeChampion", "placeCastle"})
+            EXPECT_FALSE(
+                printed(std::string("[StoryController] Pre-completing action (beat not waiting yet): ") + action));
 
         // The dialog is shown over everything and takes the click.
         advance(StoryGameplayScreen::kBattleCleanupMs * 2);

@@ -20,7 +20,13 @@
 #include "story/story_progress_service.h"
 #include "ui/dev/dev_page.h"
 #include "ui/dev/dev_screen_fixture.h"
+#include "ui/game/board_view_model.h"
+#include "ui/game/game_board_widget.h"
+#include "ui/game/game_prompt_model.h"
+#include "ui/game/game_screen_prompts.h"
+#include "ui/game/player_info_card.h"
 #include "ui/game/player_panel.h"
+#include "ui/game/player_portrait.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/in_window_dialog.h"
 #include "ui/picture_test_fixture.h"
@@ -383,6 +389,56 @@ TEST_F(StoryScreensTest, ClosingDuringAWaitChangesNothing) {
         EXPECT_TRUE(!match || match->isDisposed() || !match);
         EXPECT_NE(stored().getEpisodeProgress("ep_two_battles").status, EpisodeStatus::completed);
     }
+}
+
+// While a battle beat's line shows over the set-up, the board lights no base cell and the "Place Your
+// CHAMPION" banner gives way to it; both come back once the line is answered and the story waits for the
+// champion.
+TEST_F(StoryScreensTest, TheSetUpCuesGiveWayToTheStorysLinesAndComeBack) {
+    StoryGameplayScreen* screen = play(openList(), "ep_01_awakening");
+    ASSERT_NE(screen, nullptr);
+    read(screen, 0);
+    StoryController& story = screen->storyController();
+    ASSERT_TRUE(waitFor([&] {
+        return screen->view() == StoryGameplayScreen::View::battle && story.isBattleBeatSequenceActive() &&
+               story.isShowingDialogue() && screen->dialogueOverlay()->isShowingContent();
+    }));
+    const auto setupCues = [&] {
+        processEvents();
+        UnifiedGameScreenBody& body = *screen->body();
+        const BoardViewModel& board = body.board()->model();
+        const auto lit = std::count_if(board.cells.begin(), board.cells.end(), [](const BoardCellModel& cell) {
+            return cell.highlight == CellHighlight::placementTarget;
+        });
+        const auto banners =
+            std::count_if(body.prompts()->prompts().begin(), body.prompts()->prompts().end(),
+                          [](const GamePrompt& prompt) { return prompt.kind == GamePrompt::Kind::setup; });
+        return std::pair{static_cast<int>(lit), static_cast<int>(banners)};
+    };
+    ASSERT_TRUE(screen->battle()->controller()->match().isInSetup());
+    EXPECT_EQ(setupCues(), (std::pair{0, 0})) << "under the story's line";
+
+    // The opponent's card names the Fool whole, at both sizes of the window.
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        router.resize(size);
+        processEvents();
+        const QRectF portrait = screen->body()->playerPanel()->card(true)->portraitRect();
+        ASSERT_FALSE(portrait.isEmpty()) << size.width();
+        const PortraitNameLines name = portraitNameLines(QStringLiteral("Zephyr 0 - The Fool"), portrait);
+        EXPECT_EQ(name.lines.join(QChar(' ')).toStdString(), "Zephyr 0 - The Fool") << size.width();
+    }
+    router.resize(1280, 720);
+
+    for (int step = 0; step < 20 && story.isShowingDialogue(); ++step) {
+        QTest::keyClick(screen->dialogueOverlay()->dialogueBox(), Qt::Key_Return);
+        advance(50);
+    }
+    ASSERT_FALSE(story.isShowingDialogue());
+    ASSERT_TRUE(screen->battle()->controller()->match().isInSetup());
+    const auto [lit, banners] = setupCues();
+    EXPECT_GT(lit, 0) << "the base cells light again";
+    EXPECT_EQ(banners, 1);
+    EXPECT_EQ(screen->body()->prompts()->prompts().front().title, QStringLiteral("Place Your CHAMPION"));
 }
 
 // Writes the story screens as PNG pictures at 1280x720 and 1920x1080 when QUORVANE_SCREENSHOT_DIR names a
