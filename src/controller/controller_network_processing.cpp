@@ -59,7 +59,7 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
         if (!inTime) {
             logAs("NetworkProcessing", "Remote main phase timed out after " +
                                            std::to_string(RemoteMatchSeat::kMainPhaseLimitMs / 1000) + " s");
-            endMatchForSilentPeer();
+            endMatchForSilentPeer(match().state().currentPlayer, RemoteMatchSeat::kMainPhaseLimitMs);
         }
     }
     if (isGameOver(match().state()))
@@ -67,16 +67,15 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
     notify();
 }
 
-// The peer's copy of the match still waits in its main phase while this one would go on: the two can no
-// longer agree, so the match ends here, the waiting seat wins, and the peer is told the same result.
-void UnifiedGameController::endMatchForSilentPeer() {
-    const GameState& state = match().state();
-    const std::string name = match().getPlayerName(state.currentPlayer);
-    const std::string reason =
-        name + " did not respond for " + std::to_string(RemoteMatchSeat::kMainPhaseLimitMs / 1000) + " seconds";
-    const Player local = opponentOf(state.currentPlayer);
+// The peer's copy of the match still waits in its main phase or its unit's turn while this one would go
+// on: the two can no longer agree, so the match ends here, the waiting seat wins, and the peer is told the
+// same result.
+void UnifiedGameController::endMatchForSilentPeer(Player silent, std::int64_t limitMs) {
+    const std::string name = match().getPlayerName(silent);
+    const std::string reason = name + " did not respond for " + std::to_string(limitMs / 1000) + " seconds";
+    const Player local = opponentOf(silent);
     session_.recordResult(local, match().getPlayerName(local), reason);
-    // The loop stops after this main phase.
+    // The loop stops after this main phase or unit's turn.
     post(game_action::Abandon{local, reason + ": the match was ended"});
     if (config_.networkMode == NetworkMode::lanHost || config_.networkMode == NetworkMode::lanClient)
         posting_.announce(GameOverMessage{seatNumber(local), reason});
@@ -124,9 +123,11 @@ QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
     if (session_.remoteSeat()) {
         const bool inTime = co_await awaitWithin(session_.remoteSeat()->processRemoteBattleUnit(unit),
                                                  RemoteMatchSeat::kBattleUnitLimitMs);
-        if (!inTime)
+        if (!inTime && !result().handled) {
             logAs("NetworkProcessing", "Remote unit " + unitText + " sent nothing for " +
-                                           std::to_string(RemoteMatchSeat::kBattleUnitLimitMs / 1000) + " s: it waits");
+                                           std::to_string(RemoteMatchSeat::kBattleUnitLimitMs / 1000) + " s");
+            endMatchForSilentPeer(unit->owner, RemoteMatchSeat::kBattleUnitLimitMs);
+        }
     }
     mirror_.setRemoteActingStatus(std::nullopt);
     if (isGameOver(match().state()))

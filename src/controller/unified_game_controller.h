@@ -220,8 +220,9 @@ private:
     QCoro::Task<void> processAIBattleUnit(UnitRef unit);
     QCoro::Task<void> processRemoteMainPhase();
     QCoro::Task<void> processRemoteBattleUnit(UnitRef unit);
-    // A peer silent for the whole of its main phase: the match ends for both, the waiting seat winning.
-    void endMatchForSilentPeer();
+    // A peer silent for `limitMs` of its main phase or of a unit's battle turn: the match ends for both,
+    // the waiting seat winning.
+    void endMatchForSilentPeer(Player silent, std::int64_t limitMs);
 
     std::int64_t overlayDurationMs(std::int64_t baseMs) const { return overlays_.durationMs(baseMs); }
 

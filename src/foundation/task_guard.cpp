@@ -1,6 +1,8 @@
 #include "foundation/task_guard.h"
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 #include "foundation/log.h"
 
@@ -8,12 +10,29 @@ namespace quorvane {
 namespace {
 std::atomic<std::size_t> detachedTasksAlive{0};
 
-// Counts a detached task's frame from its start to its end.
+// The counts of the tallies open on this thread.
+std::vector<std::shared_ptr<std::size_t>>& openTallies() {
+    thread_local std::vector<std::shared_ptr<std::size_t>> open;
+    return open;
+}
+
+// Counts a detached task's frame from its start to its end, in the total and in the tallies open when it
+// started.
 struct DetachedTaskCount {
-    DetachedTaskCount() { ++detachedTasksAlive; }
+    DetachedTaskCount() : tallies(openTallies()) {
+        ++detachedTasksAlive;
+        for (const auto& tally : tallies)
+            ++*tally;
+    }
     DetachedTaskCount(const DetachedTaskCount&) = delete;
     DetachedTaskCount& operator=(const DetachedTaskCount&) = delete;
-    ~DetachedTaskCount() { --detachedTasksAlive; }
+    ~DetachedTaskCount() {
+        --detachedTasksAlive;
+        for (const auto& tally : tallies)
+            --*tally;
+    }
+
+    std::vector<std::shared_ptr<std::size_t>> tallies;
 };
 
 QCoro::Task<void> runToEnd(QCoro::Task<void> task, std::string component) {
@@ -36,6 +55,21 @@ void spawnDetached(QCoro::Task<void> task, std::string component) {
 
 std::size_t liveDetachedTasks() {
     return detachedTasksAlive.load();
+}
+
+DetachedTaskTally::DetachedTaskTally() : live_(std::make_shared<std::size_t>(0)) {
+    openTallies().push_back(live_);
+}
+
+DetachedTaskTally::~DetachedTaskTally() {
+    close();
+}
+
+void DetachedTaskTally::close() {
+    if (!open_)
+        return;
+    open_ = false;
+    std::erase(openTallies(), live_);
 }
 
 }  // namespace quorvane

@@ -133,4 +133,25 @@ void spawnDetached(QCoro::Task<void> task, std::string component);
 // program) it is 0 once the later-work queue ran empty; a frame still counted there is parked for good.
 std::size_t liveDetachedTasks();
 
+// Counts the detached tasks started on this thread while it is open, until each has ended: the work one
+// call set going, apart from whatever else the program runs meanwhile (another match of the process, a
+// server's copy). Tallies nest; a task started inside several is counted by each.
+class DetachedTaskTally {
+public:
+    // Opens the tally.
+    DetachedTaskTally();
+    ~DetachedTaskTally();
+    DetachedTaskTally(const DetachedTaskTally&) = delete;
+    DetachedTaskTally& operator=(const DetachedTaskTally&) = delete;
+
+    // Tasks started from now on are not counted; those counted stay counted until they end.
+    void close();
+    // How many of the counted tasks have not ended.
+    std::size_t live() const { return *live_; }
+
+private:
+    std::shared_ptr<std::size_t> live_;
+    bool open_ = true;
+};
+
 }  // namespace quorvane

@@ -88,8 +88,11 @@ TEST_F(ControllerTurnControlTest, SilentPeerEndsTheMatchForBothAfterTheLimit) {
     EXPECT_EQ(peer.disposals, 1);
 }
 
-TEST_F(ControllerTurnControlTest, SilentPeerUnitWaitsAfterThirtySecondsAndHiddenUnitsStayAnonymous) {
-    make(GameModeConfig::lanHost("Ann", "Bo"));
+// A peer's unit whose act does not come keeps the match waiting: this copy never goes on without it (the
+// copies would part). Silent for the whole limit, the peer loses the match, as in its main phase.
+TEST_F(ControllerTurnControlTest, SilentPeerUnitKeepsTheMatchWaitingThenEndsItAndHiddenUnitsStayAnonymous) {
+    std::vector<GameMessage> sent;
+    make(GameModeConfig::lanHost("Ann", "Bo")).sendActionsTo(sent);
     SilentRemoteSeat peer(Player::player2);
     controller().session().setRemoteSeat(&peer);
     GameState& state = controller().match().arrangeState();
@@ -105,9 +108,19 @@ TEST_F(ControllerTurnControlTest, SilentPeerUnitWaitsAfterThirtySecondsAndHidden
     ASSERT_TRUE(controller().mirror().remoteActingStatus());
     EXPECT_EQ(controller().mirror().remoteActingStatus()->first, "Enemy unit is acting...");
     EXPECT_EQ(controller().mirror().remoteActingStatus()->second, "Bo's Unit");
-    harness->advance(RemoteMatchSeat::kBattleUnitLimitMs);
+    harness->advance(RemoteMatchSeat::kBattleUnitLimitMs - 1);
+    EXPECT_FALSE(returned);
+    EXPECT_NE(state.phase, GamePhase::gameOver);
+    EXPECT_TRUE(sent.empty());
+    harness->advance(1);
     EXPECT_TRUE(returned);
     EXPECT_FALSE(controller().mirror().remoteActingStatus());
+    EXPECT_EQ(state.phase, GamePhase::gameOver);
+    EXPECT_EQ(controller().session().result().winnerName, "Ann");
+    EXPECT_EQ(controller().session().result().reason, "Bo did not respond for 120 seconds");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), GameMessage(GameOverMessage{1, "Bo did not respond for 120 seconds"}));
+    EXPECT_EQ(peer.disposals, 1);
 }
 
 // An end of turn asked for while an animation runs waits for it, and is dropped when an interaction

@@ -153,6 +153,38 @@ TEST(TaskGuard, ParkedTasksEndWhenTheOwnerIsDisposedOrTheClockGoes) {
 namespace quorvane {
 namespace {
 
+QCoro::Task<void> awaitCompleter(Completer<void>& completer) {
+    co_await completer.future();
+}
+
+QCoro::Task<void> startAnother(Completer<void>& completer) {
+    spawnDetached(awaitCompleter(completer), "Test");
+    co_await completer.future();
+}
+
+// A tally counts the tasks started while it is open, those they start meanwhile included, until each ends;
+// tasks started before it opened or after it closed are not its own.
+TEST(DetachedTaskTally, CountsOnlyTheTasksStartedWhileItIsOpen) {
+    Completer<void> before, during, after;
+    spawnDetached(awaitCompleter(before), "Test");
+    DetachedTaskTally outer;
+    DetachedTaskTally tally;
+    spawnDetached(startAnother(during), "Test");
+    tally.close();
+    spawnDetached(awaitCompleter(after), "Test");
+    EXPECT_EQ(tally.live(), 2u);
+    EXPECT_EQ(outer.live(), 3u);
+    before.complete();
+    after.complete();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tally.live(), 2u);
+    EXPECT_EQ(outer.live(), 2u);
+    during.complete();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tally.live(), 0u);
+    EXPECT_EQ(outer.live(), 0u);
+}
+
 TEST(RunTask, ATaskThatThrowsHandsItsErrorToTheCaller) {
     auto failsAtOnce = []() -> QCoro::Task<int> {
         throw std::runtime_error("at once");

@@ -37,13 +37,16 @@ void settleScreen() {
     }
 }
 
-// Lets virtual time pass in steps of `step` ms until no more tasks run detached than `before` (at most
+// Lets virtual time pass in steps of `step` ms until the tasks the click started have ended (at most
 // 60 s), or until the match asks the person to discard to the hand limit: the task that waits for that
-// discard ends only with the person's next decision.
-QCoro::Task<void> untilDetachedTasksEnd(Clock& clock, std::size_t before, const UnifiedGameController& controller,
-                                        int step, const std::function<bool()>& answerAwaited) {
-    for (int waited = 0; waited < 60'000 && liveDetachedTasks() > before &&
-                         !controller.personInput().discardRequestSeat() && !(answerAwaited && answerAwaited());
+// discard ends only with the person's next decision. Only the click's own tasks count: another match of
+// the process (the peer's window, a server's copy) may wait on the person's next decision, which comes
+// only after this wait.
+QCoro::Task<void> untilClickTasksEnd(Clock& clock, const DetachedTaskTally& started,
+                                     const UnifiedGameController& controller, int step,
+                                     const std::function<bool()>& answerAwaited) {
+    for (int waited = 0; waited < 60'000 && started.live() > 0 && !controller.personInput().discardRequestSeat() &&
+                         !(answerAwaited && answerAwaited());
          waited += step)
         co_await clock.delay(step);
 }
@@ -60,6 +63,11 @@ QCoro::Task<void> untilOnClock(Clock& clock, Condition condition) {
 }  // namespace
 
 void ClickingPersonDriver::click(QWidget* widget, QPoint at) const {
+    DetachedTaskTally started;
+    click(widget, at, started);
+}
+
+void ClickingPersonDriver::click(QWidget* widget, QPoint at, DetachedTaskTally& started) const {
     QWidget* target = widget;
     QPoint point = at;
     if (throughWindow) {
@@ -71,13 +79,15 @@ void ClickingPersonDriver::click(QWidget* widget, QPoint at) const {
         point = target->mapFrom(window, inWindow);
     }
     QTest::mouseClick(target, Qt::LeftButton, {}, point);
+    // The widgets start a click's work as they take the click.
+    started.close();
     settleScreen();
 }
 
 void ClickingPersonDriver::clickAndFinish(QWidget* widget, QPoint at) {
-    const std::size_t before = liveDetachedTasks();
-    click(widget, at);
-    runTask(untilDetachedTasksEnd(clock_, before, controller_, std::max(1, waitStepMs), answerAwaited));
+    DetachedTaskTally started;
+    click(widget, at, started);
+    runTask(untilClickTasksEnd(clock_, started, controller_, std::max(1, waitStepMs), answerAwaited));
     settleScreen();
 }
 

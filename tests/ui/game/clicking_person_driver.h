@@ -10,6 +10,7 @@
 class QWidget;
 
 namespace quorvane {
+class DetachedTaskTally;
 class GameActionButton;
 class UnifiedGameController;
 class UnifiedGameScreenBody;
@@ -48,6 +49,8 @@ public:
 
 private:
     void click(QWidget* widget, QPoint at) const;
+    // Counts on `started` the tasks the click starts.
+    void click(QWidget* widget, QPoint at, DetachedTaskTally& started) const;
     void clickCell(Position cell);
     // Clicks and waits until the work the click started has ended.
     void clickAndFinish(QWidget* widget, QPoint at);

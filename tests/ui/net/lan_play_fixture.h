@@ -16,6 +16,8 @@
 
 #include "content/animation_config.h"
 #include "controller/controller_fixture.h"
+#include "foundation/enum_names.h"
+#include "model/game_state.h"
 #include "ui/client_window.h"
 #include "ui/game/selection_popup.h"
 #include "ui/menu/main_menu_screen.h"
@@ -59,6 +61,9 @@ protected:
     // Only waits count, never the time the loop spends busy: a loaded machine makes the hold longer, it
     // never lets a timer overtake a message that is merely late.
     static constexpr int kStallWaits = 200;
+    // A match in which nothing has moved for this long in virtual time has stopped: longer than the
+    // longest wait of a copy on its peer (RemoteMatchSeat's limits).
+    static constexpr std::int64_t kStallMs = 300'000;
 
     LanPlayTest() {
         // Two windows play a whole match within the real-time limit: their announcements run at top speed.
@@ -129,6 +134,19 @@ protected:
             if (join && (join->isConnecting() || (waitForGames && join->games().empty())))
                 return quietWaits < kStallWaits;
         return false;
+    }
+
+    // What moves while a match goes on: the messages, each copy's cycle and phase.
+    std::string progress(const GameState& host, const GameState& client) const {
+        return std::to_string(hostSent) + "/" + std::to_string(hostReceived) + "/" + std::to_string(clientSent) + "/" +
+               std::to_string(clientReceived) + "; " + whereItStands(host, client);
+    }
+    static std::string whereItStands(const GameState& host, const GameState& client) {
+        const auto at = [](const GameState& state) {
+            return "cycle " + std::to_string(state.turnNumber) + ", " + displayForm(state.phase) + ", " +
+                   displayForm(state.currentPlayer) + " to act";
+        };
+        return "the host at " + at(host) + "; the client at " + at(client);
     }
 
     // Lets every message on its way arrive, without letting virtual time pass.

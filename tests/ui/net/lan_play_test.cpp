@@ -18,6 +18,7 @@
 #include "support/headless_lan_match.h"
 #include "support/lan_match_people.h"
 #include "support/seat_record.h"
+#include "support/stall_watch.h"
 #include "ui/game/clicking_person_driver.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/game/selection_popup.h"
@@ -131,9 +132,9 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     // check below but for that check.
     joinWindow.router.hide();
     hostWindow.router.resize(960, 540);
-    for (int slice = 0; slice < 40'000 && real.elapsed() < kRealLimitMs &&
-                        !(hostGame.phase == GamePhase::gameOver && clientGame.phase == GamePhase::gameOver);
-         ++slice) {
+    StallWatch watch(time.clock(), kStallMs);
+    while (!(hostGame.phase == GamePhase::gameOver && clientGame.phase == GamePhase::gameOver) &&
+           real.elapsed() < kRealLimitMs && !watch.stalled(progress(hostGame, clientGame))) {
         people.act(hostSide, clientSide, driver, [this] { settle(); });
         if (hostGame.phase == GamePhase::mainPhase && hostGame.turnNumber >= 2) {
             const bool own = hostGame.currentPlayer == Player::player1;
@@ -156,8 +157,9 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     }
     advanceUntil([&] { return !inFlight(); }, 10'000);
     ASSERT_EQ(hostGame.phase, GamePhase::gameOver)
-        << "host at cycle " << hostGame.turnNumber << " after " << real.elapsed() << " ms";
-    ASSERT_EQ(clientGame.phase, GamePhase::gameOver) << "client at cycle " << clientGame.turnNumber;
+        << whereItStands(hostGame, clientGame) << "; still for " << watch.stillForMs() << " virtual ms, after "
+        << real.elapsed() << " ms";
+    ASSERT_EQ(clientGame.phase, GamePhase::gameOver) << whereItStands(hostGame, clientGame);
     EXPECT_EQ(unitsOf(hostGame), unitsOf(clientGame));
     EXPECT_EQ(hostSide.session().result().winnerSeat, clientSide.session().result().winnerSeat);
     EXPECT_EQ(hostSide.session().result().reason, clientSide.session().result().reason);
@@ -473,12 +475,14 @@ protected:
         ClickingPersonDriver driver(*hostMatch->body(), *hostMatch->controller(), time.clock());
         UnifiedGameController& hostSide = *hostMatch->controller();
         const GameState& game = hostSide.match().state();
-        for (int slice = 0; slice < 5'000 && !moment.reached(hostSide) && game.phase != GamePhase::gameOver; ++slice) {
+        const GameState& clientGame = clientMatch->controller()->match().state();
+        StallWatch watch(time.clock(), kStallMs);
+        while (!moment.reached(hostSide) && game.phase != GamePhase::gameOver && real.elapsed() < kRealLimitMs &&
+               !watch.stalled(progress(game, clientGame))) {
             people.act(hostSide, *clientMatch->controller(), driver, [this] { settle(); });
             advance(LanMatchPeople::kSliceMs);
         }
-        ASSERT_TRUE(moment.reached(hostSide))
-            << "the match is at cycle " << game.turnNumber << ", " << displayForm(game.phase);
+        ASSERT_TRUE(moment.reached(hostSide)) << whereItStands(game, clientGame);
         (moment.hostFirst ? hostWindow : joinWindow).reset();
         if (moment.eventsBetween)
             advance(50);

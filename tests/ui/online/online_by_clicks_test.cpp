@@ -15,6 +15,7 @@
 #include "net/game_action_message.h"
 #include "rules/win_condition.h"
 #include "support/lan_match_people.h"
+#include "support/stall_watch.h"
 #include "support/stand_in_server/stand_in_referee.h"
 #include "ui/game/clicking_person_driver.h"
 #include "ui/game/game_result_banner.h"
@@ -32,9 +33,12 @@ namespace {
 // time stands still, so that no timer of a copy of the match overtakes the network.
 class OnlineByClicksTest : public OnlineTest {
 protected:
-    // A bound on the whole match in real time, far above what a loaded machine takes, so that a stuck match
-    // ends the test instead of hanging it.
+    // A bound on the whole match in real time, far above what a loaded machine takes, so that a match held
+    // for good (a message that never arrives holds virtual time) ends the test instead of hanging it.
     static constexpr std::int64_t kRealLimitMs = 600'000;
+    // A match in which nothing has moved for this long in virtual time has stopped: longer than the
+    // longest wait of a copy on its peer (RemoteMatchSeat's limits).
+    static constexpr std::int64_t kStallMs = 300'000;
 
     OnlineByClicksTest() {
         sources.observe = [this](NetworkMode, bool sent, const GameMessage&) { ++(sent ? seatsSent : seatsReceived); };
@@ -83,6 +87,20 @@ protected:
         if (!queue || !settle([&] { return queue->status() == MatchmakingStatus::searching; }))
             return nullptr;
         return queue;
+    }
+
+    // What moves while the match goes on: the messages, each copy's cycle and phase.
+    std::string progress(const GameState& served, const UnifiedGameController& ann, const UnifiedGameController& bob) {
+        return std::to_string(seatsSent) + "/" + std::to_string(seatsReceived) + "; " + whereItStands(served, ann, bob);
+    }
+    static std::string whereItStands(const GameState& served, const UnifiedGameController& ann,
+                                     const UnifiedGameController& bob) {
+        const auto at = [](const GameState& state) {
+            return "cycle " + std::to_string(state.turnNumber) + ", " + displayForm(state.phase) + ", " +
+                   displayForm(state.currentPlayer) + " to act";
+        };
+        return "the server at " + at(served) + "; Ann's copy at " + at(ann.match().state()) + "; Bob's at " +
+               at(bob.match().state());
     }
 
     // The window's match screen once its set-up has ended.
@@ -141,14 +159,14 @@ TEST_F(OnlineByClicksTest, APersonFindsAMatchInTheQueueAndPlaysItByClicksToTheSe
                bannerOf(annMatch) && bannerOf(bobMatch);
     };
     const GameState& served = room.referee->game().state();
-    for (int slice = 0; slice < 40'000 && real.elapsed() < kRealLimitMs && !resultShown(); ++slice) {
+    StallWatch watch(time.clock(), kStallMs);
+    while (!resultShown() && real.elapsed() < kRealLimitMs && !watch.stalled(progress(served, ann, bob))) {
         if (ann.match().state().phase != GamePhase::gameOver)
             people.act(ann, bob, driver, [this] { deliver(); });
         advance(LanMatchPeople::kSliceMs);
     }
-    ASSERT_TRUE(resultShown()) << "the server at cycle " << served.turnNumber << ", " << displayForm(served.phase)
-                               << "; Ann's copy at cycle " << ann.match().state().turnNumber << ", Bob's at cycle "
-                               << bob.match().state().turnNumber << ", after " << real.elapsed() << " ms";
+    ASSERT_TRUE(resultShown()) << whereItStands(served, ann, bob) << "; still for " << watch.stillForMs()
+                               << " virtual ms, after " << real.elapsed() << " ms";
 
     // The stand-in's own copy of the match ended by the engine's rules; both windows name its winner, and
     // each copy ends on its board.
@@ -162,9 +180,10 @@ TEST_F(OnlineByClicksTest, APersonFindsAMatchInTheQueueAndPlaysItByClicksToTheSe
     const auto copiesEnded = [&] {
         return ann.match().state().phase == GamePhase::gameOver && bob.match().state().phase == GamePhase::gameOver;
     };
-    for (int slice = 0; slice < 600 && !copiesEnded(); ++slice)
+    // What the server sent last reaches both copies, which play on to the end of their own.
+    while (!copiesEnded() && !watch.stalled(progress(served, ann, bob)))
         advance(LanMatchPeople::kSliceMs);
-    ASSERT_TRUE(copiesEnded());
+    ASSERT_TRUE(copiesEnded()) << whereItStands(served, ann, bob);
     EXPECT_EQ(onlineBoardText(ann.match().state()), onlineBoardText(served));
     EXPECT_EQ(onlineBoardText(bob.match().state()), onlineBoardText(served));
     EXPECT_EQ(gameResultType(ann), over.winner == Player::player1 ? GameResultType::victory : GameResultType::defeat);
