@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "controller/controller_fixture.h"
 #include "model/card_cast_cost.h"
 #include "model/card_model.h"
@@ -44,6 +46,7 @@ TEST_F(TributeStripTest, SummonOnTheStripReadsWholeAndConfirmsOnceEnoughUnitsAre
                 return panel;
             },
             UnifiedGameScreenBody::Options{});
+        QObject::connect(&body, &UnifiedGameScreenBody::refreshed, panel, &ActionPanel::refresh);
         body.resize(window);
         body.show();
         const auto settle = [&body] {
@@ -66,6 +69,10 @@ TEST_F(TributeStripTest, SummonOnTheStripReadsWholeAndConfirmsOnceEnoughUnitsAre
         match.input().togglePick(second);
         settle();
         ASSERT_TRUE(prompts.button(QStringLiteral("SUMMON"))->isEnabled());
+        if (const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            body.grab().save(QDir(folder).filePath(QStringLiteral("tribute_ready_%1.png").arg(window.width())));
+        }
         if (window.width() == 1920) {
             prompts.button(QStringLiteral("SUMMON"))->click();
             EXPECT_TRUE(match.harness.errors.empty()) << match.harness.errors.front();
