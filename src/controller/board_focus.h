@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QRectF>
 
@@ -37,7 +38,13 @@ public:
     const std::optional<int>& castFromSocketSlot() const { return castFromSocketSlot_; }
     void setCastFromSocketSlot(std::optional<int> value) { castFromSocketSlot_ = value; }
     const CardRef& pendingPlacementCard() const { return pendingPlacementCard_; }
-    void setPendingPlacementCard(CardRef value) { pendingPlacementCard_ = std::move(value); }
+    // Sets (or, with null, clears) the card waiting for its cell, with the instance ids of the units its cast
+    // sacrificed: the peer's copy summons it with them once its cell is chosen.
+    void setPendingPlacementCard(CardRef value, std::vector<std::string> tributeIds = {}) {
+        pendingPlacementCard_ = std::move(value);
+        pendingTributeIds_ = pendingPlacementCard_ ? std::move(tributeIds) : std::vector<std::string>{};
+    }
+    const std::vector<std::string>& pendingTributeIds() const { return pendingTributeIds_; }
     // The drawn position of each unit being moved, by instance id.
     const std::map<std::string, VisualPosition>& animatingPositions() const { return animatingPositions_; }
     std::map<std::string, VisualPosition>& animatingPositions() { return animatingPositions_; }
@@ -48,6 +55,7 @@ private:
     std::uint64_t selectionAnchorRequest_ = 0;
     std::optional<int> castFromSocketSlot_;
     CardRef pendingPlacementCard_;
+    std::vector<std::string> pendingTributeIds_;
     std::map<std::string, VisualPosition> animatingPositions_;
 };
 

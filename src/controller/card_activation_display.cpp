@@ -85,7 +85,10 @@ void UnifiedGameController::handleActivationResolved(const CardActivation& activ
     overlays_.setCurrentActivation(std::nullopt);
     // A summon that named its cell has placed its unit already.
     if (isLocalActivationSeat(activation.player) && activation.card->isUnit() && !activation.targetPosition) {
-        focus_.setPendingPlacementCard(activation.card);
+        std::vector<std::string> tributeIds;
+        for (const auto& unit : activation.tributeUnits.value_or(std::vector<std::shared_ptr<UnitOnBoard>>{}))
+            tributeIds.push_back(unit->instanceId);
+        focus_.setPendingPlacementCard(activation.card, std::move(tributeIds));
         state_->startUnitPlacement(activation.card, match().validSummonPlacements(*activation.card, activation.player));
         std::string cells;
         for (const Position& cell : state_->pendingPlacement()->cells)

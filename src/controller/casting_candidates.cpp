@@ -49,12 +49,12 @@ void appendUnitsWhere(std::vector<UnitRef>& into, const Units& units, bool (*kee
 
 }  // namespace
 
-std::vector<UnitRef> spellTargets(const GameState& game, const CardModel& card) {
+std::vector<UnitRef> spellTargets(const GameState& game, const CardModel& card, std::optional<Player> forSeat) {
     std::vector<UnitRef> units;
     const std::optional<std::string> requirement = card.targetingRequirement();
     if (!requirement)
         return units;
-    const Player seat = game.currentPlayer;
+    const Player seat = forSeat.value_or(game.currentPlayer);
     const Player opponent = otherSeat(seat);
     const auto visibleEnemies = [&game, seat, opponent] {
         const SeatSight sight(game, seat);
@@ -128,18 +128,20 @@ std::vector<Position> trapCells(const GameState& game, Player seat, const CardMo
                                  game.tiles);
 }
 
-std::vector<Position> visibleCells(const GameState& game) {
+std::vector<Position> visibleCells(const GameState& game, std::optional<Player> seat) {
+    const Player viewer = seat.value_or(game.currentPlayer);
     std::vector<Position> cells;
     for (int row = 0; row < board_layout::kBoardSize; ++row)
         for (int col = 0; col < board_layout::kBoardSize; ++col)
-            if (SeatSight(game, game.currentPlayer).sees({row, col}))
+            if (SeatSight(game, viewer).sees({row, col}))
                 cells.push_back({row, col});
     return cells;
 }
 
-std::vector<Position> spellPlacementCells(const GameManager& match, const CardModel& card) {
+std::vector<Position> spellPlacementCells(const GameManager& match, const CardModel& card,
+                                          std::optional<Player> forSeat) {
     const GameState& game = match.state();
-    const Player seat = game.currentPlayer;
+    const Player seat = forSeat.value_or(game.currentPlayer);
     std::vector<Position> cells;
     const SeatSight sight(game, seat);
     const auto usable = [&sight](Position cell) {

@@ -58,8 +58,15 @@ QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
 }
 
 bool UnifiedGameController::placementHoldsTheTurn() const {
-    return focus_.pendingPlacementCard() && match().hasMatch() &&
-           !match().validSummonPlacements(*focus_.pendingPlacementCard(), personsSeat()).empty();
+    if (!match().hasMatch())
+        return false;
+    std::shared_ptr<const CardModel> card = focus_.pendingPlacementCard();
+    // The person's unit card on show asks for its cell once it resolves: it holds the turn already.
+    const std::optional<CardActivation>& shown = overlays_.currentActivation();
+    if (!card && overlays_.showActivationOverlay() && shown && shown->player == personsSeat() &&
+        isLocalActivationSeat(shown->player) && shown->card->isUnit() && !shown->targetPosition)
+        card = shown->card;
+    return card && !match().validSummonPlacements(*card, personsSeat()).empty();
 }
 
 void UnifiedGameController::endTurn() {
@@ -107,6 +114,11 @@ QCoro::Task<void> UnifiedGameController::waitAndExecuteEndTurn() {
                              (focus_.pendingPlacementCard() ? focus_.pendingPlacementCard()->name : "null") +
                              ", abilityPlacement=" + flagText(abilityPlacement) +
                              ", discard=" + flagText(dialogs_.pendingDiscardPlayer() != nullptr) + ")");
+    // The person pressed END TURN: what kept the turn going is said, as a press made now would be answered.
+    reportActionError(focus_.pendingPlacementCard() ? "Place summoned unit first"
+                      : abilityPlacement            ? "Choose the ability's tile first"
+                                                    : "Discard down to the hand limit first",
+                      personsSeat());
     notify();
 }
 

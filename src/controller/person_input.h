@@ -157,9 +157,6 @@ public:
     void cancelAiming();
     // Starts the activation of the card with the target unit (none for an untargeted card).
     void castSpellWithTarget(const CardRef& card, const UnitRef& target);
-    // The cells where the person may set the trap card now, as the person sees the board: a unit of the
-    // other seat the person cannot see keeps no cell out.
-    std::vector<Position> getValidTrapCells(const CardModel& card) const override;
     void confirmTributeSelection() override;
     void cancelTributeSelection() override;
     void confirmDiscardCostAndCast() override;

@@ -1,13 +1,14 @@
-#include <algorithm>
+#include <optional>
+#include <utility>
+#include <variant>
 
 #include "controller/board_focus.h"
 #include "controller/board_interaction.h"
-#include "controller/casting_candidates.h"
+#include "controller/cast_plan.h"
 #include "controller/person_input.h"
 #include "controller/timed_overlays.h"
 #include "match/game_manager.h"
 #include "model/seat_sight.h"
-#include "rules/cost_rules.h"
 
 // Playing a card from the human player's hand: `onCastCard` starts the activation at once or enters
 // the targeting or selection mode the card needs, with its candidates; the confirmations start the
@@ -27,88 +28,16 @@ void PersonInput::onCastCard() {
         return;
     // A socketed card that waited for its target is no longer being cast.
     pendingSocketCast.reset();
-    const GameState& game = match_.state();
-    const Player seat = game.currentPlayer;
-    const auto refuse = [this](const std::string& text) { host_.reportActionError(text, board_->humanPlayer()); };
-
-    if (card->isTrap()) {
-        // Nothing is paid before the cell is clicked: the trap is set through `onPlaceTrap`.
-        const int cost = getEffectiveCost(game, *card, seat);
-        if (game.getPlayerState(seat).flow < cost)
-            return refuse("Not enough Flow (need " + std::to_string(cost) + ")");
-        std::vector<Position> cells = getValidTrapCells(*card);
-        if (cells.empty())
-            return refuse("No valid trap positions for " + card->name);
-        board_->start(input_mode::TrapPlacement{card, std::move(cells)});
-    } else if (card->requiresTribute()) {
-        std::vector<UnitRef> candidates = match_.validTributeTargets(*card, seat);
-        const int required = card->castCost ? card->castCost->count : 0;
-        if (static_cast<int>(candidates.size()) < required)
-            return refuse("Not enough units to tribute (need " + std::to_string(required) + ", have " +
-                          std::to_string(candidates.size()) + ")");
-        board_->start(input_mode::TributeSelection{card, std::move(candidates), {}, required});
-    } else if (card->requiresDiscard()) {
-        const std::optional<int> castIndex = board_->selectedCardIndex();
-        if (!castIndex)
-            return;
-        const int required = card->castCost->count;
-        const int available = static_cast<int>(game.getPlayerState(seat).hand.size()) - 1;
-        if (available < required)
-            return refuse("Need " + std::to_string(required) + " card(s) to discard (have " +
-                          std::to_string(available) + ")");
-        board_->start(input_mode::DiscardCostSelection{card, *castIndex, required, {}});
-    } else if (card->isItem()) {
-        std::vector<UnitRef> units = game.getPlayerUnits(board_->humanPlayer());
-        if (units.empty())
-            return refuse("No valid targets for " + card->name);
-        board_->start(input_mode::UnitTargeting{card, std::move(units)});
-    } else if (card->requiresFaceUpLumenarSocketTarget()) {
-        std::vector<SocketReference> slots = casting_candidates::socketTargets(game, true);
-        if (slots.empty())
-            return refuse("No face-up lumenar socket targets");
-        board_->start(input_mode::SocketTargeting{card, std::move(slots)});
-    } else if (card->requiresLumenarSocketTarget()) {
-        std::vector<SocketReference> slots = casting_candidates::socketTargets(game);
-        if (slots.empty())
-            return refuse("No valid lumenar socket targets");
-        board_->start(input_mode::SocketTargeting{card, std::move(slots)});
-    } else if (card->requiresDualLumenarSocketTarget()) {
-        std::vector<SocketReference> slots = casting_candidates::socketTargets(game);
-        if (slots.size() < 2)
-            return refuse("Need at least 2 socketed cards to cast");
-        board_->start(input_mode::DualSocketTargeting{card, std::move(slots), {}});
-    } else if (card->requiresSwapTarget()) {
-        std::vector<UnitRef> units = casting_candidates::swapTargets(game, board_->humanPlayer());
-        if (units.size() < 2)
-            return refuse("Not enough valid units to swap (need at least 2)");
-        board_->start(input_mode::SwapTargeting{card, std::move(units), {}});
-    } else if (card->requiresVisibleTileTarget()) {
-        std::vector<Position> cells = casting_candidates::visibleCells(game);
-        if (cells.empty())
-            return refuse("No visible tiles to target");
-        board_->start(input_mode::CellTargeting{card, std::move(cells)});
-    } else if (card->requiresTilePlacement()) {
-        std::vector<Position> cells = casting_candidates::spellPlacementCells(match_, *card);
-        if (cells.empty())
-            return refuse("No valid placement positions");
-        board_->start(input_mode::CellTargeting{card, std::move(cells)});
-    } else {
-        const bool karmicBalance =
-            std::any_of(card->effects.begin(), card->effects.end(),
-                        [](const CardEffect& effect) { return effect.effect == "karmic_balance"; });
-        if (karmicBalance && game.player1.scrapPile.empty() && game.player2.scrapPile.empty())
-            return refuse("Both scrap piles are empty");
-        // A unit needs a cell whether or not it also aims at a unit: a unit that has none would wait for a
-        // placement that no click can give.
-        if (card->isUnit() && match_.validSummonPlacements(*card, seat).empty())
-            return refuse("No valid placement positions for " + card->name);
-        if (!card->requiresUnitTarget())
-            return castSpellWithTarget(card, nullptr);
-        std::vector<UnitRef> targets = casting_candidates::spellTargets(game, *card);
-        if (targets.empty())
-            return refuse("No valid targets for " + card->name);
-        board_->start(input_mode::UnitTargeting{card, std::move(targets)});
-    }
+    // A discard cost may not pick the card itself: it needs the card's place in the hand.
+    const std::optional<int> castIndex = board_->selectedCardIndex();
+    if (card->requiresDiscard() && !castIndex)
+        return;
+    CastPlan plan = planCast(match_, board_->humanPlayer(), card, castIndex.value_or(-1));
+    if (plan.refusal)
+        return host_.reportActionError(*plan.refusal, board_->humanPlayer());
+    if (std::holds_alternative<input_mode::Idle>(plan.mode))
+        return castSpellWithTarget(card, nullptr);
+    board_->start(std::move(plan.mode));
     focus_.setSelectedElementRect({});
     host_.notify();
 }
@@ -134,10 +63,6 @@ void PersonInput::castSpellWithTarget(const CardRef& card, const UnitRef& target
     board_->clearSelection(true);
     focus_.setSelectedElementRect({});
     host_.notify();
-}
-
-std::vector<Position> PersonInput::getValidTrapCells(const CardModel& card) const {
-    return casting_candidates::trapCells(match_.state(), board_->humanPlayer(), card);
 }
 
 // ---- Confirmations ----

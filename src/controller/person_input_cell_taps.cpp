@@ -281,7 +281,7 @@ void PersonInput::placePendingUnit(Position cell) {
         }
         anchor = *snapped;
     }
-    const game_action::PlaceAfterCast action{host_.personsSeat(), card, anchor};
+    const game_action::PlaceAfterCast action{host_.personsSeat(), card, anchor, focus_.pendingTributeIds()};
     if (std::optional<std::string> error = posting_.post(action).error()) {
         showTo(hooks_.onError, *error);
         return;

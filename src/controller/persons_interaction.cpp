@@ -1,11 +1,14 @@
 #include "controller/persons_interaction.h"
 
+#include <variant>
+
 #include "controller/board_focus.h"
 #include "controller/board_interaction.h"
 #include "controller/match_running.h"
 #include "controller/match_view.h"
 #include "controller/match_view_parts.h"
 #include "controller/person_input.h"
+#include "controller/shown_result.h"
 
 namespace quorvane {
 
@@ -60,6 +63,18 @@ bool PersonsInteraction::paidUnitWaitsForCell() const {
 
 bool PersonsInteraction::placementHoldsTheTurn() const {
     return parts_.running.placementHoldsTheTurn();
+}
+
+EndTurnHold PersonsInteraction::endTurnHold() const {
+    const MatchView view(parts_);
+    if (!view.hasMatch() || parts_.running.isDisposed() || view.phase() != GamePhase::mainPhase ||
+        view.currentSeat() != view.personsSeat() || view.result().winnerName())
+        return EndTurnHold::notNow;
+    if (placementHoldsTheTurn())
+        return EndTurnHold::placeUnit;
+    if (std::holds_alternative<input_mode::AbilityPlacementTargeting>(parts_.interaction->inputMode()))
+        return EndTurnHold::selectTile;
+    return EndTurnHold::none;
 }
 
 const std::optional<QRectF>& PersonsInteraction::selectedElementRect() const {

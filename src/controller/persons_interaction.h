@@ -16,6 +16,14 @@ namespace quorvane {
 
 struct MatchViewParts;
 
+// What the person's END TURN control shows, the same on every screen that plays a match.
+enum class EndTurnHold {
+    none,        // the person may end the turn: lit
+    notNow,      // not the person's main phase, or the match is over: off
+    placeUnit,   // a played unit waits for its cell (or is on show before it asks for one): off, "PLACE UNIT"
+    selectTile,  // an activated ability waits for its tile: off, "SELECT TILE"
+};
+
 // The person's interaction and turn as a view's viewer may see them (`MatchView::person()`): the active
 // targeting or selection mode, what the person has picked and hovers, the card waiting for its cell and
 // the unit whose battle turn runs. What would show a card of the person's hand (the mode, the picked and
@@ -49,8 +57,11 @@ public:
     bool isWaitingForPlacement() const;
     // A summoned unit card is paid for and waits for its cell.
     bool paidUnitWaitsForCell() const;
-    // A paid unit waits for its cell and one is free for it: the turn cannot end yet.
+    // A paid unit waits for its cell, or the person's played unit is on show and will ask for one, and a cell is
+    // free for it: the turn cannot end yet.
     bool placementHoldsTheTurn() const;
+    // Whether the person may end the turn now, and what holds it when not.
+    EndTurnHold endTurnHold() const;
     // Where the board last drew the selected element: the selection popup's anchor, none while closed.
     const std::optional<QRectF>& selectedElementRect() const;
     // Changes each time the selected unit's cells are asked for again (the board then reports them anew).

@@ -29,8 +29,6 @@ public:
     virtual void onAttackTypeSelected(const std::string& manifest) = 0;
     virtual void onAbilityCostSelected(int amount) = 0;
     virtual void onAbilityCostCancelled() = 0;
-    // The cells where the person may set the trap card now.
-    virtual std::vector<Position> getValidTrapCells(const CardModel& card) const = 0;
 
 protected:
     ~PopupInput() = default;

@@ -2,33 +2,14 @@
 
 #include <algorithm>
 
+#include "controller/cast_plan.h"
 #include "controller/match_view.h"
 #include "controller/match_view_parts.h"
 #include "match/game_manager.h"
 #include "model/game_state.h"
-#include "model/seat_sight.h"
 #include "rules/cost_rules.h"
 
 namespace quorvane {
-namespace {
-
-Player seatAcross(Player seat) {
-    return seat == Player::player1 ? Player::player2 : Player::player1;
-}
-
-// The other seat has a unit the seat sees (structures left out when asked).
-bool seesEnemyUnit(const GameState& game, Player seat, bool skipStructures) {
-    const SeatSight sight(game, seat);
-    for (const UnitRef& unit : game.getPlayerUnits(seatAcross(seat))) {
-        if (skipStructures && unit->card->stats && unit->card->stats->isStructure)
-            continue;
-        if (sight.knowsUnit(*unit))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 SeatRules::SeatRules(const MatchViewParts& parts) : parts_(parts) {}
 
@@ -48,31 +29,15 @@ int SeatRules::costOf(const CardModel& card) const {
     return getEffectiveCost(game(), card, viewedSeat());
 }
 
-bool SeatRules::hasTargets(const CardModel& card) const {
-    if (card.effects.empty() || !card.effects.front().target)
-        return true;
-    const std::string& target = *card.effects.front().target;
+std::optional<std::string> SeatRules::castRefusal(const std::shared_ptr<const CardModel>& card) const {
     const Player seat = viewedSeat();
-    const bool hasAlly = !game().getPlayerUnits(seat).empty();
-    if (target == "enemy_unit" || target == "target_enemy" || target == "target_enemy_unit")
-        return seesEnemyUnit(game(), seat, false);
-    if (target == "ally_unit" || target == "target_ally" || target == "target_ally_unit")
-        return hasAlly;
-    if (target == "any_unit" || target == "target_unit")
-        return hasAlly || seesEnemyUnit(game(), seat, false);
-    if (target == "all_visible_enemies")
-        return seesEnemyUnit(game(), seat, true);
-    return true;
+    const std::vector<std::shared_ptr<const CardModel>>& hand = game().getPlayerState(seat).hand;
+    const auto at = std::find(hand.begin(), hand.end(), card);
+    return planCast(manager(), seat, card, at == hand.end() ? -1 : static_cast<int>(at - hand.begin())).refusal;
 }
 
 std::vector<Position> SeatRules::placementCells(const CardModel& card) const {
     return manager().validSummonPlacements(card, viewedSeat());
-}
-
-bool SeatRules::isPlaceable(const CardModel& card) const {
-    if (!card.stats || !card.stats->placementTerrain || card.stats->placementTerrain->empty())
-        return true;
-    return !placementCells(card).empty();
 }
 
 bool SeatRules::isEquipped(const CardModel& card) const {
@@ -80,28 +45,11 @@ bool SeatRules::isEquipped(const CardModel& card) const {
            game().isPossessedItemEquipped(card.id, viewedSeat());
 }
 
-std::optional<std::string> SeatRules::tributeShortage(const CardModel& card) const {
-    if (!card.requiresTribute())
-        return std::nullopt;
-    const CastCost& cost = *card.castCost;
-    int eligible = 0;
-    for (const UnitRef& unit : game().getPlayerUnits(viewedSeat())) {
-        if (cost.filter && cost.filter->excludeChampion && unit->category == UnitCategory::champion)
-            continue;
-        if (cost.filter && cost.filter->excludeStructure && unit->card->stats && unit->card->stats->isStructure)
-            continue;
-        ++eligible;
-    }
-    if (eligible >= cost.count)
-        return std::nullopt;
-    return "Need " + std::to_string(cost.count) + " units to tribute (have " + std::to_string(eligible) + ")";
-}
-
-bool SeatRules::canPlay(const CardModel& card) const {
+bool SeatRules::canPlay(const std::shared_ptr<const CardModel>& card) const {
     const Player seat = viewedSeat();
     return game().phase == GamePhase::mainPhase && game().currentPlayer == seat &&
-           game().getPlayerState(seat).flow >= costOf(card) && !isEquipped(card) && hasTargets(card) &&
-           isPlaceable(card) && !MatchView(parts_).person().isWaitingForPlacement();
+           game().getPlayerState(seat).flow >= costOf(*card) && !isEquipped(*card) &&
+           !MatchView(parts_).person().isWaitingForPlacement() && !castRefusal(card);
 }
 
 std::vector<Position> SeatRules::moveCells(const UnitRef& unit) const {

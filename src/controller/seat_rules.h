@@ -35,20 +35,17 @@ public:
     Player viewedSeat() const;
     // What the card costs the viewed seat now.
     int costOf(const CardModel& card) const;
-    // The card aimed by its first effect has something to aim at, as the viewed seat sees the board.
-    bool hasTargets(const CardModel& card) const;
+    // Why casting the hand card would be refused now, as the cast itself words it (no target, no cell, too
+    // few units to tribute, ...): the one rule of the cast (`planCast`); none when the cast would ask for a
+    // target or resolve. The Flow is not looked at, but for a trap.
+    std::optional<std::string> castRefusal(const std::shared_ptr<const CardModel>& card) const;
     // The cells where the viewed seat may place the unit card (its anchors).
     std::vector<Position> placementCells(const CardModel& card) const;
-    // The card asks for no placement terrain, or some cell takes it.
-    bool isPlaceable(const CardModel& card) const;
     // A possessed item that one of the viewed seat's units already carries.
     bool isEquipped(const CardModel& card) const;
-    // The tribute the card asks for is short: "Need N units to tribute (have M)"; none when it is not.
-    std::optional<std::string> tributeShortage(const CardModel& card) const;
     // The viewed seat may play the card from its hand now: its main phase and turn, the Flow for its cost,
-    // not an item already carried, something to aim at and a cell to take it, and no card waiting for its
-    // cell.
-    bool canPlay(const CardModel& card) const;
+    // not an item already carried, no refusal of its cast, and no card waiting for its cell.
+    bool canPlay(const std::shared_ptr<const CardModel>& card) const;
 
     // Where the unit may move; the units it may attack; the tile upgrades it may attack.
     std::vector<Position> moveCells(const UnitRef& unit) const;

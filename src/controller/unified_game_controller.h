@@ -110,7 +110,8 @@ public:
     // one of the computer's is logged.
     QCoro::Task<std::optional<std::string>> moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit, Position target,
                                                              bool chosen = false);
-    // A summoned unit waits for its cell and a cell is free for it: the turn cannot end yet.
+    // A summoned unit waits for its cell (or the person's played unit is on show and will ask for one) and a
+    // cell is free for it: the turn cannot end yet.
     bool placementHoldsTheTurn() const override;
     bool isAnyAnimationActive() const;
     // Records the result once, tells the peer and starts the countdown of an automatic restart.

@@ -127,7 +127,11 @@ std::optional<std::string> CardActivationExecutor::startActivation(const CardRef
     if (auto refusal = checkChoices(*card, targets, fromSocket))
         return refusal;
     if (card->isUnit() && targets.targetPosition) {
-        if (auto refusal = validateUnitPosition(*targets.targetPosition, *card))
+        // The cell of a unit the play sacrifices is free once the tribute is paid, before the unit stands there.
+        const UnitRef& occupant = gameState.getUnitAt(*targets.targetPosition);
+        const std::vector<UnitRef> tributes = distinctUnits(targets.tributeUnits.value_or(std::vector<UnitRef>{}));
+        const bool sacrificed = occupant && std::find(tributes.begin(), tributes.end(), occupant) != tributes.end();
+        if (auto refusal = validateUnitPosition(*targets.targetPosition, *card, sacrificed ? occupant.get() : nullptr))
             return refusal;
     }
 
@@ -318,9 +322,10 @@ std::optional<std::string> CardActivationExecutor::validateSpellTargets(const Ca
     return std::nullopt;
 }
 
-std::optional<std::string> CardActivationExecutor::validateUnitPosition(Position position,
-                                                                        const CardModel& card) const {
-    return summonExecutor ? summonExecutor->validateUnitPosition(position, card) : std::optional<std::string>{};
+std::optional<std::string> CardActivationExecutor::validateUnitPosition(Position position, const CardModel& card,
+                                                                        const UnitOnBoard* leaving) const {
+    return summonExecutor ? summonExecutor->validateUnitPosition(position, card, leaving)
+                          : std::optional<std::string>{};
 }
 
 // ---- Resolving the activation on display ----

@@ -50,7 +50,9 @@ public:
     std::optional<std::string> validateCastCost(const CardModel& card, Player player) const;
     // Whether a spell has something to act on, for the current player.
     std::optional<std::string> validateSpellTargets(const CardModel& card) const;
-    std::optional<std::string> validateUnitPosition(Position position, const CardModel& card) const;
+    // `leaving`: a unit on the cell that leaves before the unit is placed (one the play sacrifices).
+    std::optional<std::string> validateUnitPosition(Position position, const CardModel& card,
+                                                    const UnitOnBoard* leaving = nullptr) const;
 
 private:
     std::optional<std::string> checkChoices(const CardModel& card, const CardActivationTargets& targets,

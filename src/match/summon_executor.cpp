@@ -89,10 +89,11 @@ std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel
     return cells;
 }
 
-std::optional<std::string> SummonExecutor::validateUnitPosition(Position cell, const CardModel& card) const {
+std::optional<std::string> SummonExecutor::validateUnitPosition(Position cell, const CardModel& card,
+                                                                const UnitOnBoard* leaving) const {
     if (!cellOnBoard(cell))
         return "Invalid position";
-    if (gameState.getUnitAt(cell))
+    if (const UnitRef& occupant = gameState.getUnitAt(cell); occupant && occupant.get() != leaving)
         return "Position occupied";
     const Player seat = gameState.currentPlayer;
     if (!card.stats || !card.stats->hasPlacementTerrain()) {

@@ -39,7 +39,9 @@ public:
     std::vector<Position> getValidPlacementPositions(const CardModel& card,
                                                      std::optional<Player> player = std::nullopt) const;
     // The anchor cell for the current player; the board tests the rest of a larger footprint.
-    std::optional<std::string> validateUnitPosition(Position cell, const CardModel& card) const;
+    // `leaving`: a unit on the cell that leaves before the unit is placed (one the play sacrifices).
+    std::optional<std::string> validateUnitPosition(Position cell, const CardModel& card,
+                                                    const UnitOnBoard* leaving = nullptr) const;
     // Places the current player's unit whose card has resolved; spends no Flow and leaves the hand.
     std::optional<std::string> placeUnitAfterCast(const std::shared_ptr<const CardModel>& card, Position cell);
 

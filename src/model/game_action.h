@@ -70,6 +70,8 @@ struct PlaceAfterCast {
     Player seat = Player::player1;
     CardRef card;
     Position cell;
+    // The units its cast sacrificed (gone by now): the peer's copy summons the card with them.
+    std::vector<std::string> tributeUnitIds{};
 };
 
 // A hand card goes into one of the seat's socket slots (face up when asked and the slot allows it).

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "model/card_model.h"
 #include "model/game_state.h"
@@ -290,6 +293,38 @@ void playTargets(Io& io, CardActivationTargets& targets, bool firstSocketSlot) {
     }
 }
 
+// The most units a summon may name as its tribute.
+constexpr std::size_t kMaxTributeUnits = 8;
+
+// The units a summon sacrifices, by instance id: the seat's own units on the board, each named once.
+template <class Io>
+void tributeUnits(Io& io, std::optional<std::vector<UnitRef>>& units) {
+    if constexpr (Io::reading) {
+        const std::optional<std::vector<std::string>>& ids = io.message.tributeUnitIds;
+        if (!io.ok() || !ids || ids->empty())
+            return;
+        if (ids->size() > kMaxTributeUnits)
+            return io.refuse("Too many tribute units");
+        std::vector<UnitRef> found;
+        for (const std::string& id : *ids) {
+            const UnitRef& unit = io.state.getUnitById(id);
+            if (!unit || unit->owner != io.seat)
+                return io.refuse("Tribute unit not found: " + id.substr(0, 64));
+            if (std::find(found.begin(), found.end(), unit) != found.end())
+                return io.refuse("Tribute unit named twice: " + id.substr(0, 64));
+            found.push_back(unit);
+        }
+        units = std::move(found);
+    } else {
+        if (!units || units->empty())
+            return;
+        std::vector<std::string> ids;
+        for (const UnitRef& unit : *units)
+            ids.push_back(unit->instanceId);
+        io.message.tributeUnitIds = std::move(ids);
+    }
+}
+
 // ---- The kinds: the wire name of each, then its fields, written once for both sides ----
 
 template <class Action>
@@ -303,6 +338,7 @@ void fields(Io& io, game_action::Summon& action) {
     io.needAny("Missing both cardIndex and cardId for summon", &Message::cardIndex, &Message::cardId);
     io.handCard(action.card);
     optionalCell(io, &Message::position, action.targets.targetPosition);
+    tributeUnits(io, action.targets.tributeUnits);
 }
 
 template <>
@@ -311,6 +347,11 @@ template <class Io>
 void fields(Io& io, game_action::PlaceAfterCast& action) {
     io.handCard(action.card, false);
     io.cell(&Message::position, action.cell);
+    // The cast's tribute is gone from this copy by now: its ids, for the peer's one summon.
+    if constexpr (!Io::reading) {
+        if (!action.tributeUnitIds.empty())
+            io.message.tributeUnitIds = action.tributeUnitIds;
+    }
 }
 
 template <>

@@ -79,12 +79,14 @@ Json GameActionMessage::toJson() const {
     putActionKeys(json, *this);
     putIfSet(json, "face_up", faceUp);
     putIfSet(json, "discarded_card_indices", discardedCardIndices);
+    putIfSet(json, "tribute_unit_ids", tributeUnitIds);
     return json;
 }
 
 GameActionMessage GameActionMessage::fromJson(const Json& json) {
     GameActionMessage message;
     readActionKeys(json, message);
+    message.tributeUnitIds = json::optionalStringList(json, "tribute_unit_ids");
     return message;
 }
 

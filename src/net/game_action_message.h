@@ -48,6 +48,7 @@ struct GameActionMessage {
     std::optional<int> slotIndex2{};
     std::optional<bool> faceUp{};
     std::optional<std::vector<int>> discardedCardIndices{};
+    std::optional<std::vector<std::string>> tributeUnitIds{};  // the units a summon sacrifices
 
     Json toJson() const;
     static GameActionMessage fromJson(const Json& json);

@@ -124,13 +124,14 @@ TEST_F(ControllerTurnControlTest, SilentPeerUnitKeepsTheMatchWaitingThenEndsItAn
 }
 
 // An end of turn asked for while an animation runs waits for it, and is dropped when an interaction
-// that the turn must not leave behind is still open by then.
+// that the turn must not leave behind is still open by then; the person is told why.
 TEST(QueuedEndTurn, IsDroppedWhileAnActivatedAbilityPlacementIsOpen) {
     VirtualTime time;
     PersonMainPhase match(time.clock());
     UnifiedGameController& c = *match.harness;
     for (const bool placing : {true, false}) {
         match.harness.console.clear();
+        match.harness.errors.clear();
         const AnimationQueue::Registration running =
             c.presentation().animations().animationQueue().registerAnimation("test");
         c.actions().endTurn();
@@ -143,6 +144,8 @@ TEST(QueuedEndTurn, IsDroppedWhileAnActivatedAbilityPlacementIsOpen) {
         EXPECT_FALSE(c.status().endTurnQueued());
         EXPECT_EQ(match.harness.printed("_executeEndTurn"), !placing) << "placing " << placing;
         EXPECT_EQ(match.harness.printed("abilityPlacement=true, discard=false"), placing);
+        EXPECT_EQ(match.harness.errors,
+                  placing ? std::vector<std::string>{"Choose the ability's tile first"} : std::vector<std::string>{});
         match.input().cancel<input_mode::AbilityPlacementTargeting>();
     }
 }

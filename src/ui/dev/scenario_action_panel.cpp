@@ -7,16 +7,14 @@
 #include "ui/game/board_view_model.h"
 #include "ui/game/log/inline_action_log_widget.h"
 #include "ui/game/selection_popup.h"
-#include "ui/layout_clamp.h"
 #include "ui/theme.h"
 
 namespace quorvane {
 namespace {}  // namespace
 
-ScenarioActionPanel::ScenarioActionPanel(MatchView view, GameScreenActions& actions, PromptInput& input,
-                                         std::string scenarioName, std::function<void()> onRestart,
-                                         std::function<void()> onBack, QWidget* parent)
-    : QWidget(parent), view_(view), actions_(actions), input_(input), scenarioName_(std::move(scenarioName)) {
+ScenarioActionPanel::ScenarioActionPanel(MatchView view, GameScreenActions& actions, std::string scenarioName,
+                                         std::function<void()> onRestart, std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent), view_(view), actions_(actions), scenarioName_(std::move(scenarioName)) {
     const auto add = [this](const QString& label, char16_t icon, quint32 color, std::function<void()> press) {
         auto* button = new GameActionButton(label, icon, color, this);
         connect(button, &QAbstractButton::clicked, this, [press = std::move(press)] {
@@ -28,10 +26,6 @@ ScenarioActionPanel::ScenarioActionPanel(MatchView view, GameScreenActions& acti
     restart_ =
         add(QStringLiteral("Restart"), theme::icons::refresh, theme::colors::devRetryButton, std::move(onRestart));
     back_ = add(QStringLiteral("Back to Scenarios"), 0, theme::colors::transparent, std::move(onBack));
-    cancel_ =
-        add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::plainButton, [this] { input_.cancelTributeSelection(); });
-    summon_ =
-        add(QStringLiteral("Summon"), 0xe5ca, theme::colors::summonReady, [this] { input_.confirmTributeSelection(); });
     if (const GameActionLog* log = view_.actionLog()) {
         log_ = new InlineActionLogWidget(*log, actions_, this);
         log_->lower();
@@ -71,15 +65,8 @@ void ScenarioActionPanel::refresh() {
     tribute_ = tribute && tribute->card;
     restart_->setVisible(!tribute_);
     back_->setVisible(!tribute_);
-    cancel_->setVisible(tribute_);
-    summon_->setVisible(tribute_);
     if (log_)
         log_->setVisible(!tribute_);
-    if (tribute_) {
-        const bool ready = static_cast<int>(tribute->picks.size()) >= tribute->required;
-        summon_->setEnabled(ready);
-        summon_->setColor(ready ? theme::colors::summonReady : theme::colors::summonWaiting);
-    }
     place();
     update();
 }
@@ -91,28 +78,9 @@ void ScenarioActionPanel::resizeEvent(QResizeEvent*) {
 void ScenarioActionPanel::place() {
     const double margin = 12;
     const double inner = width() - 2 * margin;
-    if (tribute_) {
-        // The buttons follow the width they share.
-        const double w = inner;
-        const double h = clampSize(0.25 * w, 40, 56);
-        const double half = (inner - 8) / 2;
-        GameActionButton::Look look;
-        look.labelSize = clampSize(0.07 * w, 11, 14);
-        look.iconSize = clampSize(0.1 * w, 16, 20);
-        look.paddingX = 2;
-        look.displayFont = false;
-        cancel_->setLook(look);
-        summon_->setLook(look);
-        if (half < 100) {
-            // Too narrow for both labels side by side: Summon below Cancel.
-            cancel_->setGeometry(QRectF(margin, height() - margin - 2 * h - 8, inner, h).toRect());
-            summon_->setGeometry(QRectF(margin, height() - margin - h, inner, h).toRect());
-            return;
-        }
-        cancel_->setGeometry(QRectF(margin, height() - margin - h, half, h).toRect());
-        summon_->setGeometry(QRectF(margin + half + 8, height() - margin - h, half, h).toRect());
+    // The tribute is painted; its CANCEL and SUMMON are the targeting strip's.
+    if (tribute_)
         return;
-    }
     logTop_ = margin + 18 + 26 + 30 + 12;
     const double backHeight = 28;
     const double restartHeight = 40;

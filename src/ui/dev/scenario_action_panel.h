@@ -7,7 +7,6 @@
 
 #include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
-#include "controller/prompt_input.h"
 
 namespace quorvane {
 
@@ -16,12 +15,12 @@ class InlineActionLogWidget;
 
 // The scenario runner's side panel: the scenario's name, the cycle with its Sun or Moon chip, the action
 // log, Restart and Back to Scenarios; while a card waits for its tribute units, the tribute panel in its
-// place (the count chosen of those required, Cancel, and Summon once enough are chosen).
+// place (the card and the count chosen of those required; CANCEL and SUMMON are on the targeting strip).
 class ScenarioActionPanel : public QWidget {
     Q_OBJECT
 
 public:
-    ScenarioActionPanel(MatchView view, GameScreenActions& actions, PromptInput& input, std::string scenarioName,
+    ScenarioActionPanel(MatchView view, GameScreenActions& actions, std::string scenarioName,
                         std::function<void()> onRestart, std::function<void()> onBack, QWidget* parent);
 
     void refresh();
@@ -43,14 +42,11 @@ private:
 
     const MatchView view_;
     GameScreenActions& actions_;
-    PromptInput& input_;
     std::string scenarioName_;
     bool tribute_ = false;
     InlineActionLogWidget* log_ = nullptr;
     GameActionButton* restart_;
     GameActionButton* back_;
-    GameActionButton* cancel_;
-    GameActionButton* summon_;
     double logTop_ = 0;
     double logBottom_ = 0;
 };

@@ -180,7 +180,7 @@ void ScenarioGameplayScreen::rebuild() {
                     match,
                     [this, match](QWidget* parent) {
                         panel_ = new ScenarioActionPanel(
-                            match.view, match.actions, match.prompts, scenario_.name,
+                            match.view, match.actions, scenario_.name,
                             [this] { later(&ScenarioGameplayScreen::restartScenario); },
                             [this] { later(&ScenarioGameplayScreen::close); }, parent);
                         return panel_;

@@ -11,6 +11,7 @@
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/debug/debug_section_widget.h"
+#include "ui/game/end_turn_button.h"
 #include "ui/game/log/inline_action_log_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/status/game_status_panel.h"
@@ -22,19 +23,16 @@
 namespace quorvane {
 namespace {}  // namespace
 
-ActionPanel::ActionPanel(MatchView view, GameScreenActions& actions, PromptInput& input,
-                         std::function<void()> onNewGame, std::function<void()> onBack, QWidget* parent)
-    : QWidget(parent), view_(view), actions_(actions), input_(input), status_(new GameStatusPanel(this)) {
-    endTurn_ = add(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton, [this] { actions_.endTurn(); });
+ActionPanel::ActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onNewGame,
+                         std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent), view_(view), actions_(actions), status_(new GameStatusPanel(this)) {
+    endTurn_ = new EndTurnButton(
+        view_, [this] { actions_.endTurn(); }, this);
     makeStateBlocks();
     if (AppModeConfig::showDebugSection())
         debug_ = new DebugSectionWidget(view_, this);
     newGame_ = add(QStringLiteral("New Game"), 0xe5d5, theme::colors::badgeFill, std::move(onNewGame));
     back_ = add(QStringLiteral("Back to Menu"), 0, theme::colors::actionBackButton, std::move(onBack));
-    cancelTribute_ =
-        add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::transparent, [this] { input_.cancelTributeSelection(); });
-    summon_ = add(QStringLiteral("Summon"), 0xe5ca, theme::colors::endTurnButton,
-                  [this] { input_.confirmTributeSelection(); });
     refresh();
 }
 
@@ -71,13 +69,7 @@ void ActionPanel::refresh() {
     const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.person().inputMode());
     tribute_ = tribute && tribute->card;
     const bool narrow = isNarrow();
-    // A summoned unit waiting for its cell holds the turn: the button says so and waits.
-    const bool placing = view.person().placementHoldsTheTurn();
-    endTurn_->setText(placing  ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
-                      : narrow ? QStringLiteral("END")
-                               : QStringLiteral("END TURN"));
-    endTurn_->setEnabled(!placing);
-    endTurn_->setColor(placing ? theme::colors::heldButton : theme::colors::endTurnButton);
+    endTurn_->refresh(narrow);
     newGame_->setText(narrow ? QStringLiteral("New") : QStringLiteral("New Game"));
     back_->setText(narrow ? QStringLiteral("Back") : QStringLiteral("Back to Menu"));
     endTurn_->setVisible(!tribute_ && myTurn && view.phase() == GamePhase::mainPhase);
@@ -91,13 +83,6 @@ void ActionPanel::refresh() {
     }
     newGame_->setVisible(!tribute_);
     back_->setVisible(!tribute_);
-    cancelTribute_->setVisible(tribute_);
-    summon_->setVisible(tribute_);
-    if (tribute_) {
-        const bool enough = static_cast<int>(tribute->picks.size()) >= tribute->required;
-        summon_->setEnabled(enough);
-        summon_->setColor(enough ? theme::colors::endTurnButton : theme::colors::heldButton);
-    }
     status_->setVisible(!tribute_);
     makeStateBlocks();
     vision_->refresh();
@@ -119,10 +104,9 @@ void ActionPanel::place() {
     const double v = clampSize(height() / 600.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 4, 12);
     const double inner = width() - 2 * margin;
-    if (tribute_) {
-        placeTributeButtons(margin, inner);
+    // The tribute is painted; its CANCEL and SUMMON are the targeting strip's.
+    if (tribute_)
         return;
-    }
     double top = margin;
     status_->setGeometry(QRectF(margin, top, inner, status_->preferredHeight()).toRect());
     top += status_->preferredHeight();
@@ -162,36 +146,6 @@ void ActionPanel::place() {
     if (log_) {
         const double gap = clampSize(2 * v, 1, 2);
         log_->setGeometry(QRectF(margin, top + gap, inner, std::max(0.0, bottomDividerY_ - gap - top - gap)).toRect());
-    }
-}
-
-void ActionPanel::placeTributeButtons(double margin, double inner) {
-    // Two equal buttons sized from the row's width; the label shrinks (to 9 px at least) until it fits.
-    const double buttonHeight = clampSize(0.25 * inner, 40, 56);
-    const double half = (inner - 8) / 2;
-    const double top = height() - margin - buttonHeight;
-    cancelTribute_->setGeometry(QRectF(margin, top, half, buttonHeight).toRect());
-    summon_->setGeometry(QRectF(margin + half + 8, top, half, buttonHeight).toRect());
-    GameActionButton::Look look;
-    look.displayFont = false;
-    look.iconSize = clampSize(0.1 * inner, 16, 20);
-    look.labelSize = clampSize(0.08 * inner, 11, 14);
-    look.paddingX = 4;
-    look.paddingY = 2;
-    look.radius = 8;
-    for (;;) {
-        GameActionButton::Look outlined = look;
-        outlined.border = theme::colors::tributeTitle;
-        outlined.borderWidth = 1.5;
-        cancelTribute_->setLook(outlined);
-        summon_->setLook(look);
-        const bool fits = cancelTribute_->sizeHint().width() <= cancelTribute_->width() &&
-                          summon_->sizeHint().width() <= summon_->width();
-        if (fits || look.labelSize <= 9)
-            break;
-        look.labelSize -= 0.5;
-        look.iconSize = std::max(12.0, look.iconSize - 0.5);
-        look.paddingX = 2;
     }
 }
 
@@ -329,9 +283,9 @@ void ActionPanel::paintTribute(QPainter& painter, const input_mode::TributeSelec
         painter.drawText(costBox, Qt::AlignCenter, elided(cost, costBox.width()));
     }
 
-    // The chosen units, in the order chosen, above the buttons.
+    // The chosen units, in the order chosen.
     double y = instruction.bottom() + 12;
-    const double rowsEnd = cancelTribute_->geometry().top() - 16;
+    const double rowsEnd = inner.bottom();
     if (chosen > 0 && y + 20 < rowsEnd) {
         painter.setPen(theme::argb(theme::colors::actingHint));
         painter.setFont(theme::plainFont(theme::type::caption, true));

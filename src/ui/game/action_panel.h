@@ -6,7 +6,6 @@
 
 #include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
-#include "controller/prompt_input.h"
 
 class QPainter;
 
@@ -16,6 +15,7 @@ namespace input_mode {
 struct TributeSelection;
 }  // namespace input_mode
 class DebugSectionWidget;
+class EndTurnButton;
 class GameActionButton;
 class GameStatusPanel;
 class InlineActionLogWidget;
@@ -24,12 +24,13 @@ class SpectatorVisionToggle;
 // The action panel of a match against the computer: the match status, END TURN on the person's main
 // phase, the acting unit in the battle phase, the development box (debug app mode only; its draw and
 // Flow aids on the person's turn), New Game and Back to Menu; while units are chosen for a tribute, the tribute panel
-// (counter, chosen units, Cancel and Summon) in its place. Every button calls a match action or a screen operation.
+// (the card, the counter and what to click; CANCEL and SUMMON are on the targeting strip) in its place. Every button
+// calls a match action or a screen operation.
 class ActionPanel : public QWidget {
     Q_OBJECT
 
 public:
-    ActionPanel(MatchView view, GameScreenActions& actions, PromptInput& input, std::function<void()> onNewGame,
+    ActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onNewGame,
                 std::function<void()> onBack, QWidget* parent);
 
     void refresh();
@@ -54,19 +55,15 @@ private:
     // The blocks that read the board-interaction state, once the match has it.
     void makeStateBlocks();
     bool showsActingUnit() const;
-    void placeTributeButtons(double margin, double inner);
     void paintTribute(QPainter& painter, const input_mode::TributeSelection& tribute);
     GameActionButton* add(const QString& label, char16_t icon, quint32 color, std::function<void()> press);
 
     const MatchView view_;
     GameScreenActions& actions_;
-    PromptInput& input_;
     bool tribute_ = false;
-    GameActionButton* endTurn_;
+    EndTurnButton* endTurn_;
     GameActionButton* newGame_;
     GameActionButton* back_;
-    GameActionButton* cancelTribute_;
-    GameActionButton* summon_;
     GameStatusPanel* status_;
     DebugSectionWidget* debug_ = nullptr;
     SpectatorVisionToggle* vision_ = nullptr;

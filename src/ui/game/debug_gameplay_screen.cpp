@@ -238,8 +238,7 @@ void DebugGameplayScreen::showGame() {
         match,
         [this, match](QWidget* parent) {
             actionPanel_ = new ActionPanel(
-                match.view, match.actions, match.prompts,
-                [this] { QTimer::singleShot(0, this, [this] { newGame(); }); },
+                match.view, match.actions, [this] { QTimer::singleShot(0, this, [this] { newGame(); }); },
                 [this] { QTimer::singleShot(0, this, [this] { close(); }); }, parent);
             return actionPanel_;
         },

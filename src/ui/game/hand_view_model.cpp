@@ -31,7 +31,7 @@ HandViewModel makeHandViewModel(const MatchView& view) {
         entry.possessedEquipped = view.rules().isEquipped(*card);
         entry.possessedLoose =
             card->isItem() && card->itemConfig && card->itemConfig->possessed && !entry.possessedEquipped;
-        entry.playable = view.rules().canPlay(*card);
+        entry.playable = view.rules().canPlay(card);
         const auto* discard = std::get_if<input_mode::DiscardCostSelection>(&view.person().inputMode());
         const bool choosing = discard && discard->card;
         entry.beingCast = choosing && discard->castCardIndex == at;

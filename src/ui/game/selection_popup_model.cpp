@@ -229,12 +229,11 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
     const bool activatableSocket = card->socketConfig && !card->socketConfig->oneShot;
     const bool emptySlot = current.hasEmptySocketSlot();
     const int cost = card->cost + (card->isItem() && card->itemConfig ? card->itemConfig->equipCost : 0);
-    const bool targets = view.rules().hasTargets(*card);
-    const bool placement = view.rules().isPlaceable(*card);
-    const std::optional<std::string> shortage = view.rules().tributeShortage(*card);
     // While a played card is on show, pressing would do nothing: the buttons say so instead.
     const bool waiting = view.overlays().activationOverlayShown();
-    const bool canCast = !waiting && placement && current.flow >= cost && !equipped && targets && !shortage;
+    // The cast's own rule: CAST is lit exactly when pressing it would ask for a target or play the card.
+    const std::optional<std::string> refusal = castable ? view.rules().castRefusal(card) : std::nullopt;
+    const bool canCast = !waiting && !refusal && current.flow >= cost && !equipped;
 
     model.kind = SelectionPopupModel::Kind::card;
     model.frame = SelectionPopupModel::Frame::large;
@@ -255,25 +254,19 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
         PopupButton cast = largeButton(card->requiresTribute() ? QStringLiteral("TRIBUTE") : QStringLiteral("CAST"),
                                        kind.glyph, canCast ? kind.color : kGrey);
         cast.enabled = canCast;
-        cast.reason = waiting      ? waitForPlayedCard()
-                      : shortage   ? popupText(*shortage)
-                      : !targets   ? QStringLiteral("No visible targets")
-                      : !placement ? QStringLiteral("No valid placement positions")
-                                   : QStringLiteral("Not enough Flow");
+        cast.reason = waiting ? waitForPlayedCard() : refusal ? popupText(*refusal) : QStringLiteral("Not enough Flow");
         cast.press = thenClose([&input] { input.onCastCard(); }, actions);
         row.emplace_back(std::move(cast));
     } else if (card->isTrap()) {
         // Set face down on a cell picked next; the Flow is paid once the cell is clicked.
-        const int trapCost = view.rules().costOf(*card);
-        const bool cells = !input.getValidTrapCells(*card).empty();
-        const bool canSet = !waiting && cells && current.flow >= trapCost;
-        row.emplace_back(flowCostBadge(trapCost));
+        // The cast's own rule looks at its cells and its Flow.
+        const std::optional<std::string> trapRefusal = view.rules().castRefusal(card);
+        const bool canSet = !waiting && !trapRefusal;
+        row.emplace_back(flowCostBadge(view.rules().costOf(*card)));
         PopupButton set =
             largeButton(QStringLiteral("SET TRAP"), popupIcon::warning, canSet ? theme::colors::popupSpellCast : kGrey);
         set.enabled = canSet;
-        set.reason = waiting  ? waitForPlayedCard()
-                     : !cells ? QStringLiteral("No valid trap positions")
-                              : QStringLiteral("Not enough Flow");
+        set.reason = waiting ? waitForPlayedCard() : trapRefusal ? popupText(*trapRefusal) : QString();
         set.press = thenClose([&input] { input.onCastCard(); }, actions);
         row.emplace_back(std::move(set));
     } else if (equipped) {

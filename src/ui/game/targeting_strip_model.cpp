@@ -3,6 +3,7 @@
 #include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
 #include "controller/prompt_input.h"
+#include "ui/theme.h"
 #include "ui/theme_game.h"
 
 namespace quorvane {
@@ -17,6 +18,7 @@ constexpr char16_t removeCircle = 0xe15c;
 constexpr char16_t layers = 0xe53b;
 constexpr char16_t bolt = 0xea0b;
 constexpr char16_t mapPin = 0xe55f;
+constexpr char16_t check = 0xe5ca;
 }  // namespace stripGlyphs
 
 QString ofCount(int count, const char* one, const char* many) {
@@ -38,6 +40,8 @@ std::optional<GamePrompt> makeTargetingStrip(const MatchView& view, GameScreenAc
     strip.shape = GamePrompt::Shape::strip;
     strip.palette = promptPalettes::purple;
     std::function<void()> cancel;
+    // A mode that waits for its picks to be confirmed: the confirmation, after CANCEL.
+    std::optional<PopupButton> confirm;
     // The label: the kind of play and the card's (or unit's) name; the name alone when compact.
     const auto label = [&strip, compact](const char* what, const std::string& name) {
         const QString shown = QString::fromStdString(name);
@@ -96,6 +100,15 @@ std::optional<GamePrompt> makeTargetingStrip(const MatchView& view, GameScreenAc
                          chosenOf(tribute->picks.size(), tribute->required);
         strip.count = tribute->candidates.size();
         cancel = [&input] { input.cancelTributeSelection(); };
+        // Greyed until enough units are picked; pressed, the card is summoned with them.
+        const bool enough = static_cast<int>(tribute->picks.size()) >= tribute->required;
+        confirm.emplace();
+        confirm->label = QStringLiteral("SUMMON");
+        confirm->icon = stripGlyphs::check;
+        confirm->color = enough ? theme::colors::summonReady : theme::colors::summonWaiting;
+        confirm->border = 0;
+        confirm->enabled = enough;
+        confirm->press = [&input] { input.confirmTributeSelection(); };
     } else if (const auto* discard = std::get_if<input_mode::DiscardCostSelection>(&mode)) {
         strip.kind = Kind::discardCost;
         strip.icon = stripGlyphs::layers;
@@ -139,6 +152,8 @@ std::optional<GamePrompt> makeTargetingStrip(const MatchView& view, GameScreenAc
     button.border = 0;
     button.press = std::move(cancel);
     strip.buttons.push_back(std::move(button));
+    if (confirm)
+        strip.buttons.push_back(std::move(*confirm));
     return strip;
 }
 

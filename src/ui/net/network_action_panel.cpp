@@ -6,6 +6,7 @@
 
 #include "controller/match_view.h"
 #include "model/game_state.h"
+#include "ui/game/end_turn_button.h"
 #include "ui/game/log/inline_action_log_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/status/game_status_panel.h"
@@ -20,8 +21,8 @@ namespace {}  // namespace
 NetworkActionPanel::NetworkActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onLeave,
                                        QWidget* parent)
     : QWidget(parent), view_(view), actions_(actions), status_(new GameStatusPanel(this)) {
-    endTurn_ = new GameActionButton(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton, this);
-    connect(endTurn_, &QAbstractButton::clicked, this, [this] { actions_.endTurn(); });
+    endTurn_ = new EndTurnButton(
+        view_, [this] { actions_.endTurn(); }, this);
     leave_ =
         new GameActionButton(QStringLiteral("Disconnect"), theme::icons::logout, theme::colors::leaveMatchButton, this);
     connect(leave_, &QAbstractButton::clicked, this, [onLeave = std::move(onLeave)] {
@@ -60,19 +61,7 @@ void NetworkActionPanel::refresh() {
     const bool narrow = isNarrow();
 
     endTurn_->setVisible(myTurn && main);
-    const bool placingUnit = view.person().paidUnitWaitsForCell();
-    const bool placingAbility =
-        std::holds_alternative<input_mode::AbilityPlacementTargeting>(view.person().inputMode());
-    if (placingUnit || placingAbility) {
-        endTurn_->setText(placingUnit ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
-                                      : (narrow ? QStringLiteral("SELECT") : QStringLiteral("SELECT TILE")));
-        endTurn_->setEnabled(false);
-        endTurn_->setColor(theme::colors::heldButton);
-    } else {
-        endTurn_->setText(narrow ? QStringLiteral("END") : QStringLiteral("END TURN"));
-        endTurn_->setEnabled(true);
-        endTurn_->setColor(theme::colors::endTurnButton);
-    }
+    endTurn_->refresh(narrow);
     waiting_ = !myTurn && main ? (narrow ? QStringLiteral("WAITING...") : opponentName() + QStringLiteral("'s Turn"))
                                : QString();
     acting_.clear();

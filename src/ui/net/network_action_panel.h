@@ -7,6 +7,7 @@
 
 #include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
+#include "ui/game/end_turn_button.h"
 
 namespace quorvane {
 
@@ -49,7 +50,7 @@ private:
     const MatchView view_;
     GameScreenActions& actions_;
     GameStatusPanel* status_;
-    GameActionButton* endTurn_;
+    EndTurnButton* endTurn_;
     GameActionButton* leave_;
     InlineActionLogWidget* log_ = nullptr;
     QString waiting_;

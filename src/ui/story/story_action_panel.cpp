@@ -19,11 +19,7 @@ namespace {}  // namespace
 StoryActionPanel::StoryActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onEndTurn,
                                    std::function<void()> onExit, QWidget* parent)
     : QWidget(parent), view_(view), actions_(actions), status_(new GameStatusPanel(this)) {
-    endTurn_ = new GameActionButton(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton, this);
-    connect(endTurn_, &QAbstractButton::clicked, this, [onEndTurn = std::move(onEndTurn)] {
-        if (onEndTurn)
-            onEndTurn();
-    });
+    endTurn_ = new EndTurnButton(view_, std::move(onEndTurn), this);
     exit_ =
         new GameActionButton(QStringLiteral("Exit Story"), theme::icons::logout, theme::colors::leaveMatchButton, this);
     connect(exit_, &QAbstractButton::clicked, this, [onExit = std::move(onExit)] {
@@ -53,16 +49,14 @@ void StoryActionPanel::setEndTurnHighlighted(bool highlighted) {
 
 void StoryActionPanel::refresh() {
     const MatchView& view = view_;
-    if (!view.hasMatch()) {
-        endTurn_->setEnabled(false);
+    endTurn_->refresh(false);
+    if (!view.hasMatch())
         return;
-    }
     if (!log_) {
         log_ = new InlineActionLogWidget(*view.actionLog(), actions_, this);
         log_->lower();
         log_->show();
     }
-    endTurn_->setEnabled(view.currentSeat() == Player::player1);
     status_->setStatus(makeGameStatusTexts(view, GameStatusMode::storyMode, Player::player1, height() < 400),
                        clampSize(width() / 200.0, 0.5, 1.0));
     place();

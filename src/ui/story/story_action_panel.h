@@ -6,6 +6,7 @@
 
 #include "controller/game_screen_actions.h"
 #include "controller/match_view.h"
+#include "ui/game/end_turn_button.h"
 #include "ui/shell/animation_controller.h"
 #include "ui/story/story_info_panel.h"
 
@@ -15,9 +16,9 @@ class GameActionButton;
 class GameStatusPanel;
 class InlineActionLogWidget;
 
-// The action panel of a story battle: the match status, END TURN (enabled on player 1's turn; while the
-// story highlights it, it glows with an 800 ms pulse), the story's information lines, the action log and
-// "Exit Story". (Over the match the information lines stand here, where they cover none of its panels.)
+// The action panel of a story battle: the match status, END TURN (lit by the rule of every match screen,
+// `EndTurnButton`; while the story highlights it, it glows with an 800 ms pulse), the story's information lines, the
+// action log and "Exit Story". (Over the match the information lines stand here, where they cover none of its panels.)
 class StoryActionPanel : public QWidget {
     Q_OBJECT
 
@@ -47,7 +48,7 @@ private:
     const MatchView view_;
     GameScreenActions& actions_;
     GameStatusPanel* status_;
-    GameActionButton* endTurn_;
+    EndTurnButton* endTurn_;
     GameActionButton* exit_;
     StoryInfoPanel* info_;
     InlineActionLogWidget* log_ = nullptr;

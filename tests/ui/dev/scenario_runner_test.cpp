@@ -12,6 +12,7 @@
 #include "ui/dev/scenario_gameplay_screen.h"
 #include "ui/dev/scenario_test_screen.h"
 #include "ui/game/game_board_widget.h"
+#include "ui/game/game_screen_prompts.h"
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
@@ -90,7 +91,7 @@ TEST_F(ScenarioRunnerTest, AnEntryOpensTheHeadlessPositionAndATributeSummonByCli
     headless.initialize();
     EXPECT_EQ(positionOf(c), positionOf(*headless));
 
-    // By clicks: the card, TRIBUTE, two of the units, Summon.
+    // By clicks: the card, TRIBUTE, two of the units, the strip's SUMMON.
     UnifiedGameScreenBody& body = *screen->body();
     ScenarioActionPanel& panel = *screen->actionPanel();
     EXPECT_FALSE(panel.showsTribute());
@@ -104,12 +105,13 @@ TEST_F(ScenarioRunnerTest, AnEntryOpensTheHeadlessPositionAndATributeSummonByCli
     EXPECT_EQ(panel.tributeCounterText(), "0 / 2");
     clickCell(body, Position{11, 7});
     EXPECT_EQ(panel.tributeCounterText(), "1 / 2");
-    ASSERT_NE(panel.button("Summon"), nullptr);
-    EXPECT_FALSE(panel.button("Summon")->isEnabled());
+    EXPECT_EQ(panel.button("Summon"), nullptr) << "the confirmation is the strip's alone";
+    ASSERT_NE(body.prompts()->button("SUMMON"), nullptr);
+    EXPECT_FALSE(body.prompts()->button("SUMMON")->isEnabled());
     clickCell(body, Position{11, 6});
     EXPECT_EQ(panel.tributeCounterText(), "2 / 2");
-    EXPECT_TRUE(panel.button("Summon")->isEnabled());
-    click(panel.button("Summon"));
+    ASSERT_TRUE(body.prompts()->button("SUMMON")->isEnabled());
+    click(body.prompts()->button("SUMMON"));
     advance(5000);
 
     // The same operations, headless.

@@ -149,12 +149,11 @@ void ClickingPersonDriver::press(const QString& label) {
     clickAndFinish(button, button->rect().center());
 }
 
-// A targeting banner's CANCEL, the tribute's Cancel, or else a click on a cell no mode offers.
+// A targeting strip's CANCEL, or else a click on a cell no mode offers.
 void ClickingPersonDriver::cancel() {
     settleScreen();
-    for (const QString& label : {QStringLiteral("CANCEL"), QStringLiteral("Cancel")})
-        if (GameActionButton* button = buttonStartingWith(label))
-            return click(button, button->rect().center());
+    if (GameActionButton* button = buttonStartingWith(QStringLiteral("CANCEL")))
+        return click(button, button->rect().center());
     const UnifiedGameController& c = controller_;
     const BoardInteraction& input = *c.interaction();
     for (int row = 0; row < 15; ++row)
@@ -234,7 +233,7 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
         case Kind::chooseAbilityCost:
             return press(QStringLiteral("%1 Flow").arg(decision.index));
         case Kind::confirmTribute:
-            return press(QStringLiteral("Summon"));
+            return press(QStringLiteral("SUMMON"));
         case Kind::confirmDiscardCost:
             for (const int index : decision.indices)
                 clickHandCard(index);

@@ -139,7 +139,7 @@ TEST_F(DebugSectionTest, TheActionPanelShowsTheBoxInTheDebugModeOnlyWithActionsO
     match.state().player1.deck = {makeUnitCard()};
     match.state().player1.hand = {makeUnitCard(), makeUnitCard()};
     {
-        ActionPanel panel(controller(), controller().actions(), controller().personInput(), {}, {}, nullptr);
+        ActionPanel panel(controller(), controller().actions(), {}, {}, nullptr);
         panel.resize(200, 600);
         panel.refresh();
         DebugSectionWidget* section = panel.debugSection();
@@ -160,7 +160,7 @@ TEST_F(DebugSectionTest, TheActionPanelShowsTheBoxInTheDebugModeOnlyWithActionsO
         EXPECT_TRUE(section->isHidden());
     }
     AppModeConfig::setCurrentForTesting(AppMode::demo);
-    ActionPanel demo(controller(), controller().actions(), controller().personInput(), {}, {}, nullptr);
+    ActionPanel demo(controller(), controller().actions(), {}, {}, nullptr);
     EXPECT_EQ(demo.debugSection(), nullptr);
 }
 

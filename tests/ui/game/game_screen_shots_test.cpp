@@ -394,7 +394,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             advance(10);
             for (const int width : {200, 140})
                 for (const int height : {600, 350, 280}) {
-                    ActionPanel panel(c, c.actions(), c.personInput(), {}, {}, nullptr);
+                    ActionPanel panel(c, c.actions(), {}, {}, nullptr);
                     panel.setAttribute(Qt::WA_StyledBackground);
                     panel.setStyleSheet(QStringLiteral("background: #212121;"));
                     panel.resize(width, height);

@@ -467,8 +467,14 @@ TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
         EXPECT_TRUE(strip->subtitle.startsWith(QStringLiteral("Click")) ||
                     strip->subtitle.startsWith(QStringLiteral("Choose")))
             << mode.name;
-        ASSERT_EQ(strip->buttons.size(), 1u) << mode.name;
+        // The tribute waits for its picks to be confirmed: SUMMON after CANCEL, greyed while none is picked.
+        const bool tribute = mode.kind == GamePrompt::Kind::tributeSelection;
+        ASSERT_EQ(strip->buttons.size(), tribute ? 2u : 1u) << mode.name;
         EXPECT_EQ(strip->buttons.front().label, QStringLiteral("CANCEL")) << mode.name;
+        if (tribute) {
+            EXPECT_EQ(strip->buttons.back().label, QStringLiteral("SUMMON"));
+            EXPECT_FALSE(strip->buttons.back().enabled);
+        }
         // Narrow: the bare name and "X".
         const std::optional<GamePrompt> compact = makeTargetingStrip(c, c.actions(), c.personInput(), true);
         EXPECT_EQ(compact->buttons.front().label, QStringLiteral("X")) << mode.name;

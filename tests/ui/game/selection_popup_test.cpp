@@ -69,9 +69,10 @@ TEST_F(SelectionPopupTest, AHandCardsCastButtonNamesTheFirstReasonItCannotBePlay
     };
     const std::vector<Case> cases = {
         {"tribute short beats Flow", tribute(100, 5), 0, 1, "TRIBUTE",
-         QStringLiteral("Need 100 units to tribute (have %1)")},
+         QStringLiteral("Not enough units to tribute (need 100, have %1)")},
         {"tribute met", tribute(1, 1), 5, 1, "TRIBUTE", QStringLiteral("enabled")},
-        {"no visible enemy beats Flow", spell("enemy_unit", 5), 0, 1, "CAST", QStringLiteral("No visible targets")},
+        {"no visible enemy beats Flow", spell("enemy_unit", 5), 0, 1, "CAST",
+         QStringLiteral("No valid targets for Spell enemy_unit")},
         {"ally target with an ally", spell("ally_unit", 5), 0, 1, "CAST", QStringLiteral("Not enough Flow")},
         {"affordable", spell("ally_unit", 2), 2, 1, "CAST", QStringLiteral("enabled")},
     };
@@ -305,7 +306,7 @@ TEST_F(SelectionPopupTest, AConcealedEnemyIsNoReasonToCast) {
     match.harness.place(makeUnitCard({}), Player::player1, {12, 2});
     match.hold({spell("enemy_unit", 1)});
     ASSERT_TRUE((match.see(), match.state().isVisibleTo(shade->position, Player::player1)));
-    EXPECT_EQ(reasonOf(popup(), "CAST"), QStringLiteral("No visible targets"));
+    EXPECT_EQ(reasonOf(popup(), "CAST"), QStringLiteral("No valid targets for Spell enemy_unit"));
     shade->statusEffects = {};
     EXPECT_EQ(reasonOf(popup(), "CAST"), QStringLiteral("enabled"));
 }

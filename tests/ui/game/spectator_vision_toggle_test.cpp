@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(SpectatorVisionToggleTest, OutsideSpectatorModeItTakesNoSpace) {
-    ActionPanel panel(*match.harness, match.harness->actions(), match.harness->personInput(), {}, {}, nullptr);
+    ActionPanel panel(*match.harness, match.harness->actions(), {}, {}, nullptr);
     panel.resize(200, 600);
     panel.refresh();
     SpectatorVisionToggle* toggle = panel.visionToggle();

@@ -35,7 +35,7 @@ protected:
             c.screen(),
             [&c](QWidget* parent) {
                 return new ActionPanel(
-                    c, c.actions(), c.personInput(), [] {}, [] {}, parent);
+                    c, c.actions(), [] {}, [] {}, parent);
             },
             UnifiedGameScreenBody::Options{});
         body->resize(size);

@@ -50,7 +50,7 @@ QImage boardIn(VirtualTime& time, bool attack, bool enemyInBush, const QString& 
         c.screen(),
         [&c](QWidget* parent) {
             return new ActionPanel(
-                c, c.actions(), c.personInput(), [] {}, [] {}, parent);
+                c, c.actions(), [] {}, [] {}, parent);
         },
         UnifiedGameScreenBody::Options{});
     body.resize(QSize(1280, 720));

@@ -22,6 +22,7 @@
 #include "ui/game/clicking_person_driver.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/game/selection_popup.h"
+#include "ui/game/tribute_by_clicks.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/net/network_action_panel.h"
 #include "ui/net/opponent_left_dialog.h"
@@ -526,6 +527,61 @@ TEST_F(LanPlayTest, LeavingTheWaitingHostScreenFreesThePort) {
     EXPECT_TRUE(hosting.isNull());
     QTcpServer again;
     EXPECT_TRUE(again.listen(QHostAddress::LocalHost, sources.host.port));
+}
+
+// The host's person summons a tribute card by clicks on its match screen (the card, TRIBUTE, two units, SUMMON
+// on the strip, the unit's cell); the joiner's copy of the match takes the same summon.
+TEST_F(LanPlayTest, AHostsPersonSummonsATributeCardByClicksAndTheJoinersCopyTakesIt) {
+    adjust = [](GameModeConfig& config) {
+        if (config.networkMode == NetworkMode::lanClient)
+            config.player2IsHuman = false;
+    };
+    LanWindow hostWindow, joinWindow;
+    ASSERT_NE(host(hostWindow, "Hana", PlayerSide::sun), nullptr);
+    LanJoinScreen* joining = join(joinWindow, "Jun");
+    ASSERT_NE(joining, nullptr);
+    waitForGames = true;
+    ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
+    waitForGames = false;
+    tapGame(*joining->gameList(), 0);
+    MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
+    MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+    ASSERT_TRUE(hostMatch && clientMatch);
+    UnifiedGameController& hostSide = *hostMatch->controller();
+    UnifiedGameController& clientSide = *clientMatch->controller();
+    const GameState& hostGame = hostSide.match().state();
+    LanMatchPeople people(seed);
+    ClickingPersonDriver driver(*hostMatch->body(), hostSide, time.clock());
+    joinWindow.router.hide();
+    hostWindow.router.resize(960, 540);
+    const auto waitUntil = [&](const std::function<bool()>& condition) {
+        return advanceUntil([&] {
+            settle();
+            return condition();
+        });
+    };
+    for (int slice = 0; slice < 2'000 && real.elapsed() < kRealLimitMs; ++slice) {
+        settle();
+        const std::vector<Position> cells = tribute_by_clicks::freeCells(hostSide, Player::player1);
+        if (hostGame.phase == GamePhase::mainPhase && hostGame.currentPlayer == Player::player1 && !inFlight() &&
+            !hostSide.isAnyAnimationActive() && !hostSide.focus().pendingPlacementCard() &&
+            hostSide.interaction()->activeMode<input_mode::Idle>() && cells.size() == 2) {
+            for (UnifiedGameController* side : {&hostSide, &clientSide})
+                tribute_by_clicks::stage(side->match().arrangeState(), Player::player1, cells);
+            hostMatch->body()->refreshNow();
+            tribute_by_clicks::summon(driver, hostSide, cells, waitUntil);
+            ASSERT_TRUE(advanceUntil([&] {
+                settle();
+                return tribute_by_clicks::summoned(clientSide.match().state(), Player::player1);
+            })) << "the joiner's copy did not take the summon";
+            EXPECT_TRUE(tribute_by_clicks::summoned(hostGame, Player::player1));
+            EXPECT_EQ(unitsOf(hostGame), unitsOf(clientSide.match().state()));
+            return;
+        }
+        people.act(hostSide, clientSide, driver, [this] { settle(); });
+        advance(LanMatchPeople::kSliceMs);
+    }
+    FAIL() << "the host's person never had a free main phase";
 }
 
 }  // namespace

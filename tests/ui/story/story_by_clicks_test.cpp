@@ -15,6 +15,7 @@
 #include "support/scripted_person.h"
 #include "ui/client_window.h"
 #include "ui/game/clicking_person_driver.h"
+#include "ui/game/tribute_by_clicks.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/in_window_dialog.h"
 #include "ui/menu/main_menu_screen.h"
@@ -258,6 +259,60 @@ TEST_F(StoryByClicksTest, AwakeningLost) {
 // and the battle is not started again.
 TEST_F(StoryByClicksTest, AwakeningLostWhileAScriptedMomentPlays) {
     playAwakening({.seed = 7, .play = Play::withoutAFight, .won = false, .endsDuringAMoment = true});
+}
+
+// In the battle's first free main phase of the person, a tribute card is summoned by clicks: the card,
+// TRIBUTE, two units on the board, SUMMON on the strip, the unit's cell.
+TEST_F(StoryByClicksTest, ATributeCardIsSummonedByClicksInTheBattle) {
+    seed = 5;
+    StoryGameplayScreen* screen = openAwakening();
+    ASSERT_NE(screen, nullptr);
+    ScriptedPerson person;
+    std::unique_ptr<ClickingPersonDriver> driver;
+    StoryController& story = screen->storyController();
+    // Lets time pass, the story answered, until the condition holds.
+    const auto waitUntil = [&](const std::function<bool()>& condition) {
+        for (int slice = 0; slice < 200 && !condition(); ++slice) {
+            answerTheStory(*screen);
+            advanceSlice();
+        }
+        return condition();
+    };
+    for (int slice = 0; slice < kSliceLimit && !screen->completionDialog(); ++slice) {
+        if (answerTheStory(*screen)) {
+            advanceSlice();
+            continue;
+        }
+        StoryBattle* battle = screen->battle();
+        if (screen->view() == StoryGameplayScreen::View::battle && battle && !battle->isCompleted()) {
+            UnifiedGameController& c = *battle->controller();
+            if (!driver) {
+                driver = std::make_unique<ClickingPersonDriver>(*screen->body(), c, time.clock());
+                driver->throughWindow = true;
+                driver->waitStepMs = 50;
+                driver->answerAwaited = [&story] { return story.isShowingDialogue(); };
+            }
+            if (story.isStoryInputLocked() || story.isShowingDialogue()) {
+                advanceSlice();
+                continue;
+            }
+            const GameState& match = c.match().state();
+            const std::vector<Position> cells = tribute_by_clicks::freeCells(c, Player::player1);
+            if (match.phase == GamePhase::mainPhase && match.currentPlayer == Player::player1 &&
+                !c.isAnyAnimationActive() && !c.focus().pendingPlacementCard() &&
+                c.interaction()->activeMode<input_mode::Idle>() && cells.size() == 2) {
+                tribute_by_clicks::stage(c.match().arrangeState(), Player::player1, cells);
+                screen->body()->refreshNow();
+                tribute_by_clicks::summon(*driver, c, cells, waitUntil);
+                EXPECT_TRUE(tribute_by_clicks::summoned(match, Player::player1));
+                return;
+            }
+            if (std::optional<PersonDecision> decision = person.decide(c))
+                driver->carryOut(*decision);
+        }
+        advanceSlice();
+    }
+    FAIL() << "the person never had a free main phase";
 }
 
 }  // namespace
