@@ -1,5 +1,7 @@
 #include "support/headless_lan_match.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -7,10 +9,12 @@
 
 #include "controller/controller_fixture.h"
 #include "controller/network_match_link.h"
+#include "foundation/random.h"
 #include "net/match_messages.h"
 #include "support/game_manager_probe.h"
 #include "support/lan_match_pair.h"
 #include "support/lan_match_people.h"
+#include "support/match_digest.h"
 #include "support/scripted_person.h"
 #include "support/slot_turn_hooks.h"
 
@@ -65,6 +69,34 @@ std::vector<std::string> combatSteps(const std::vector<std::string>& console) {
     return steps;
 }
 
+// Everything the copy holds but its log, with the next three draws of its generator (drawn from a copy).
+std::string copyDigest(const GameState& state) {
+    std::string digest = matchDigest(state, false);
+    Random next = *state.context->random;
+    digest += "next draws";
+    for (int i = 0; i < 3; ++i)
+        digest += ' ' + std::to_string(next.nextUint64());
+    return digest + '\n';
+}
+
+// A loop that never waits writes console lines without end and never lets the test look again: past the
+// budget the program stops, and the row fails instead of the machine.
+void boundConsole(LanSide& side, std::size_t budget, const char* name) {
+    if (budget == 0)
+        return;
+    std::vector<std::string>& console = side.harness.console;
+    std::function<void(const std::string&)> write = side.harness.context->diagnostics;
+    side.harness.context->diagnostics = [write, &console, budget, name](const std::string& line) {
+        write(line);
+        if (console.size() <= budget)
+            return;
+        std::fprintf(stderr, "The %s's copy wrote more than %zu console lines: a loop that never waits. Last: %s\n",
+                     name, budget, line.c_str());
+        std::fflush(stderr);
+        std::_Exit(3);
+    };
+}
+
 void recordShifts(LanSide& side, std::vector<bool>& shifts) {
     side.turnHooks = std::make_unique<SlotTurnHooks>(GameManagerProbe::turns(side.harness->match()));
     SlotTurnHooks& turns = *side.turnHooks;
@@ -87,6 +119,10 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
         return outcome;
     LanSide& hostSide = pair.host();
     LanSide& clientSide = pair.client();
+    boundConsole(hostSide, plan.consoleLineBudget, "host");
+    boundConsole(clientSide, plan.consoleLineBudget, "client");
+    if (plan.hostOnly)
+        plan.hostOnly(hostSide.state());
     recordShifts(hostSide, outcome.hostShifts);
     recordShifts(clientSide, outcome.clientShifts);
     const LanMatchPair::InFlight& flight = pair.flight();
@@ -124,6 +160,11 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
     outcome.clientWinner = clientSide.harness->session().result().winnerSeat;
     outcome.hostReason = hostSide.harness->session().result().reason;
     outcome.clientReason = clientSide.harness->session().result().reason;
+    outcome.hostCopy = copyDigest(hostSide.state());
+    outcome.clientCopy = copyDigest(clientSide.state());
+    outcome.matchTimeMs = pair.matchTimeMs();
+    outcome.hostConsoleLines = hostSide.harness.console.size();
+    outcome.clientConsoleLines = clientSide.harness.console.size();
     outcome.hostSteps = combatSteps(hostSide.harness.console);
     outcome.clientSteps = combatSteps(clientSide.harness.console);
     outcome.host = seatRecordOf(*hostSide.harness);

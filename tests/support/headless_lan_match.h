@@ -30,6 +30,13 @@ struct LanMatchPlan {
     // Run on both copies of the match alike once both are built, before the mulligan: puts what the
     // test needs on the board.
     std::function<void(GameState&)> arrange;
+    // Bounds of the match, 0 for none: the match time (virtual) after which it counts as stalled, and the
+    // console lines either side may write before the program stops, as a loop that never waits would
+    // write them (it would never let the test look again).
+    std::int64_t matchTimeLimitMs = 0;
+    std::size_t consoleLineBudget = 0;
+    // Run on the host's copy alone, once both are built: a fault put in on purpose, which the test must see.
+    std::function<void(GameState&)> hostOnly;
 };
 
 struct LanMatchOutcome {
@@ -40,6 +47,11 @@ struct LanMatchOutcome {
     std::vector<std::string> hostHand, clientHand;  // the host's seat's hand, as each side holds it
     std::optional<Player> hostWinner, clientWinner;
     std::optional<std::string> hostReason, clientReason;
+    // Everything each copy holds at the end but its log (`matchDigest`), with the next draws of its
+    // generators.
+    std::string hostCopy, clientCopy;
+    std::int64_t matchTimeMs = 0;
+    std::size_t hostConsoleLines = 0, clientConsoleLines = 0;
     std::vector<std::string> hostSteps, clientSteps;  // the attack and death steps of the diagnostics
     std::vector<bool> hostShifts, clientShifts;       // each Sun (true) or Moon (false) cycle as it began
     SeatRecord host, client;
