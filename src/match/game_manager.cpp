@@ -35,7 +35,7 @@ GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks*
       onDeathSystem(diagnostics()),
       battleTurnTriggerSystem(diagnostics()),
       activatedAbilitySystem(diagnostics()),
-      berserkSystem(*context->random, diagnostics()),
+      berserkSystem(diagnostics()),
       endOfBattlePhaseSystem(*context->random, diagnostics()),
       hooks(matchHooks) {
     wireHooks();
@@ -70,6 +70,7 @@ AIConfig GameManager::idleAIConfig() {
 void GameManager::setRandomSeed(std::uint64_t value) {
     seed = value;
     *context->random = Random(value);
+    berserkSystem.setMatchKey(value);
 }
 
 void GameManager::initializeGame(CardRef player1Champion, std::vector<CardRef> player1Deck,

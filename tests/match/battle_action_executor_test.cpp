@@ -51,7 +51,7 @@ protected:
     }
 
     TurnManager turns;
-    BerserkSystem berserk{*match.context().random};
+    BerserkSystem berserk;
     EndOfBattlePhaseSystem endOfBattle{*match.context().random};
     GameAnimationHelper animations{vfx, time.clock()};
     testing::PresentingHooks shown{vfx, animations};
