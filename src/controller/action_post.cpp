@@ -70,8 +70,6 @@ void ActionPost::send(Player seat, const std::optional<GameActionMessage>& messa
     if (!message || (sendsFor_ && !sendsFor_(seat)))
         return;
     mirror_.broadcastLocalAction(*message);
-    if (sentListener_)
-        sentListener_(*message);
 }
 
 }  // namespace quorvane

@@ -30,8 +30,6 @@ public:
     // Whether the acts of the seat are handed to the network mirror (in a match without network, only the
     // person's are, whose mirror then prints that nothing is connected).
     using SendsFor = std::function<bool(Player)>;
-    // Told of each message handed to the peer.
-    using SentListener = std::function<void(const GameActionMessage&)>;
 
     ActionPost(GameManager& match, NetworkMirror& mirror, Notify notify, SendsFor sendsFor);
 
@@ -50,8 +48,6 @@ public:
     // A message that is no seat's act (a phase change, the end of the match), as it is.
     void announce(const GameMessage& message);
 
-    void setSentListener(SentListener listener) { sentListener_ = std::move(listener); }
-
 private:
     void send(Player seat, const std::optional<GameActionMessage>& message);
     ActionResult::Sequence sendWhenDone(ActionResult::Sequence running, Player seat, GameActionMessage message);
@@ -60,7 +56,6 @@ private:
     NetworkMirror& mirror_;
     Notify notify_;
     SendsFor sendsFor_;
-    SentListener sentListener_;
     std::optional<GameActionMessage> held_;
 };
 

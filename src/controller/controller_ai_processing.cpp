@@ -40,16 +40,11 @@ QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
         co_return;
     }
     if (AIController* ai = session_.computerPlayerOf(unit->owner)) {
-        // The unit's acts reach the peer as they are applied; the peer ends the unit's turn on its attack
-        // or ability.
-        auto turnEnded = std::make_shared<bool>(false);
-        posting_.setSentListener([turnEnded](const GameActionMessage& sent) {
-            *turnEnded = *turnEnded || sent.action == "attack" || sent.action == "battle_ability";
-        });
+        // The unit's acts reach the peer as they are applied. Its turn ends here when the computer has
+        // done with it (a step away after its attack included): the peer is told, and ends it there at
+        // the same point.
         co_await awaitGuarded(ai->processBattleUnit(unit));
-        posting_.setSentListener(nullptr);
-        // Without either (a unit that only moved, or one already spent before its turn) it is told so.
-        if (config_.isNetworked() && !*turnEnded) {
+        if (config_.isNetworked()) {
             GameActionMessage skip;
             skip.action = "skip_battle";
             skip.unitId = unit->instanceId;

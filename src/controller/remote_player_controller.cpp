@@ -23,8 +23,9 @@ std::optional<Kind> kindOf(const GameActionMessage& message) {
     return game_action_codec::kindOf(message.action);
 }
 
-// A unit's act in its battle turn; the end of that turn comes as "skip_battle". A berserk unit's turn
-// comes whole, as "berserk".
+// A unit's act in its battle turn. The turn ends only when the peer says so, with "skip_battle" (after
+// whatever the unit did, a step away after its attack included), so that both copies pass to the next unit at
+// the same point of the match. A berserk unit's turn comes whole, as "berserk", and ends with it.
 bool remoteBattleKind(Kind kind) {
     return kind == Kind::move || kind == Kind::attack || kind == Kind::battleAbility || kind == Kind::berserkTurn;
 }
@@ -169,13 +170,6 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             handleSkipBattle();
             return;
         }
-        if (kind == Kind::move && message.unitId && *message.unitId == followUpUnitId_ &&
-            pendingBattleActions_.empty() && (!battleCompleter_ || battleCompleter_->isCompleted())) {
-            // The unit whose attack just ended its turn steps away: part of that turn, not of the next.
-            log("Applying follow-up move of " + followUpUnitId_);
-            handleMove(message);
-            return;
-        }
         if (!battleCompleter_ || battleCompleter_->isCompleted()) {
             queueBattleAction(message, "battle completer not ready");
             return;
@@ -303,18 +297,11 @@ QCoro::Task<void> RemotePlayerController::processRemoteBattleUnit(UnitRef unit) 
         battleCompleter_->complete();
     auto completer = std::make_shared<Completer<void>>();
     battleCompleter_ = completer;
-    followUpUnitId_.clear();
 
     if (!pendingBattleActions_.empty()) {
-        while (!pendingBattleActions_.empty() && !completer->isCompleted() && battleCompleter_ == completer) {
-            if (battleActionRunning()) {
-                // The act before it still plays: the next one waits for its end, on the event loop.
-                log("Waiting for the running battle action before " + pendingBattleActions_.front().action + " for " +
-                    name);
-                const std::shared_ptr<Completer<void>> running = runningBattleAction_;
-                co_await guard_(running->future());
-                continue;
-            }
+        // An act that runs as a sequence holds the rest: they go on when it has ended.
+        while (!pendingBattleActions_.empty() && !completer->isCompleted() && battleCompleter_ == completer &&
+               !battleActionRunning()) {
             GameActionMessage next = std::move(pendingBattleActions_.front());
             pendingBattleActions_.pop_front();
             log("Processing queued battle action: " + next.action + " for " + name);
@@ -340,8 +327,7 @@ void RemotePlayerController::startBattleAction() {
     runningBattleAction_ = std::make_shared<Completer<void>>();
 }
 
-// Waiters resume on a later turn of the event loop, after what the ending act still does now (its
-// follow-up moves, the end of its unit's turn).
+// The acts that waited for it go on from runWaitingBattleActions, in arrival order.
 void RemotePlayerController::endBattleAction() {
     if (runningBattleAction_)
         runningBattleAction_->complete();
@@ -364,11 +350,9 @@ void RemotePlayerController::handleAttack(const GameActionMessage& message) {
     game_action_codec::Decoded decoded = decode(message);
     if (const auto* refusal = std::get_if<game_action_codec::Refusal>(&decoded)) {
         sendInvalidResult(message, refusal->reason);
-        if (refusal->unitNotFound) {
+        if (refusal->unitNotFound)
             log("Attack: " + refusal->reason + " (attacker=" + message.attackerId.value_or("null") +
-                ", defender=" + message.defenderId.value_or("null") + ") — completing battle to prevent stall");
-            completeBattle(false);
-        }
+                ", defender=" + message.defenderId.value_or("null") + ")");
         return;
     }
     const GameAction& action = std::get<GameAction>(decoded);
@@ -384,51 +368,45 @@ void RemotePlayerController::handleAttack(const GameActionMessage& message) {
         endBattleAction();
         return refuseAttack(message, started.refusal->reason);
     }
-    spawnDetached(runAttack(message, attackerId, std::move(started)), "RemotePlayer");
+    spawnDetached(runAttack(message, std::move(started)), "RemotePlayer");
 }
 
-// The whole combat sequence, as the sender ran it, and only then the unit's turn ends: what happens in
-// the sequence (on-attack, when-attacked, lifesteal, on-hit, deaths, kill rewards) comes before whatever
-// the next unit does, on both sides.
-QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, std::string attackerId,
-                                                    ActionResult started) {
+// The whole combat sequence, as the sender ran it: what happens in it (on-attack, when-attacked, lifesteal,
+// on-hit, deaths, kill rewards) comes before the unit's next act and before its turn ends, on both sides.
+QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, ActionResult started) {
     const Refusal error = co_await guard_(ActionResult::finish(std::move(started)));
     endBattleAction();
     if (error)
-        co_return refuseAttack(message, *error);
-    sendSuccessResult(message);
-    applyFollowUpMoves(attackerId);
-    completeBattle(false);
-    followUpUnitId_ = attackerId;
+        refuseAttack(message, *error);
+    else
+        sendSuccessResult(message);
+    runWaitingBattleActions();
 }
 
-// A unit may still step away after its attack or ability (the peer sends that move right after it): a
-// move of the same unit that arrived meanwhile belongs to this turn, not to the next unit's.
-void RemotePlayerController::applyFollowUpMoves(const std::string& unitId) {
-    while (!pendingBattleActions_.empty() && kindOf(pendingBattleActions_.front()) == Kind::move &&
-           pendingBattleActions_.front().unitId == unitId) {
-        GameActionMessage move = std::move(pendingBattleActions_.front());
+// The acts of this unit's turn that arrived while one of them ran (a step away after an attack, the end of
+// the turn), in arrival order, until one runs again or the turn ends.
+void RemotePlayerController::runWaitingBattleActions() {
+    while (!battleActionRunning() && battleCompleter_ && !battleCompleter_->isCompleted() &&
+           !pendingBattleActions_.empty()) {
+        GameActionMessage next = std::move(pendingBattleActions_.front());
         pendingBattleActions_.pop_front();
-        log("Applying follow-up move of " + unitId);
-        handleMove(move);
+        log("Processing queued battle action: " + next.action);
+        handleGameAction(next);
     }
 }
 
-// The peer's unit ended its turn with that attack on its side: here it waits, so that the match goes on.
+// The turn stays open: the peer ends it as it ended it on its side.
 void RemotePlayerController::refuseAttack(const GameActionMessage& message, const std::string& reason) {
     log("Attack REJECTED: " + reason);
     sendInvalidResult(message, reason);
-    if (battleCompleter_ && !battleCompleter_->isCompleted()) {
-        log("Auto-skipping battle unit after rejected attack");
-        completeBattle(true);
-    }
 }
 
 void RemotePlayerController::handleBattleAbility(const GameActionMessage& message) {
     game_action_codec::Decoded decoded = decode(message);
     if (const auto* refusal = std::get_if<game_action_codec::Refusal>(&decoded)) {
         sendInvalidResult(message, refusal->reason);
-        if (refusal->unitNotFound) {
+        // A berserk turn ends with its act, even one this side cannot read.
+        if (refusal->unitNotFound && kindOf(message) == Kind::berserkTurn) {
             log(sequenceName(message) + ": " + refusal->reason + " — completing battle to prevent stall");
             completeBattle(false);
         }
@@ -439,26 +417,22 @@ void RemotePlayerController::handleBattleAbility(const GameActionMessage& messag
         return sendInvalidResult(message, "Not the remote player's unit: " + unitId);
     startBattleAction();
     ActionResult started = game_.apply(std::get<GameAction>(decoded));
-    spawnDetached(runBattleAbility(message, unitId, std::move(started)), "RemotePlayer");
+    spawnDetached(runBattleAbility(message, std::move(started)), "RemotePlayer");
 }
 
-QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage message, std::string unitId,
-                                                           ActionResult started) {
+QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage message, ActionResult started) {
     const Refusal error = co_await guard_(ActionResult::finish(std::move(started)));
     endBattleAction();
     if (!error) {
         sendSuccessResult(message);
-        applyFollowUpMoves(unitId);
-        completeBattle(false);
-        followUpUnitId_ = unitId;
-        co_return;
+    } else {
+        log(sequenceName(message) + " REJECTED: " + *error);
+        sendInvalidResult(message, *error);
     }
-    log(sequenceName(message) + " REJECTED: " + *error);
-    sendInvalidResult(message, *error);
-    if (battleCompleter_ && !battleCompleter_->isCompleted()) {
-        log("Auto-skipping battle unit after rejected ability");
-        completeBattle(true);
-    }
+    // A berserk turn is the unit's whole turn; after a battle ability the peer still ends it.
+    if (kindOf(message) == Kind::berserkTurn)
+        completeBattle(error.has_value());
+    runWaitingBattleActions();
 }
 
 void RemotePlayerController::handleSkipBattle() {

@@ -31,7 +31,7 @@ struct PlayerState;
 // match must stay alike, so the peer's actions take effect here in the order the peer made them: its
 // main-phase actions run one after another once this match has begun the peer's main phase (card plays
 // each after the activation display time, at least 300 ms apart), and its battle actions one at a time in
-// their unit's turn.
+// their unit's turn, which ends when the peer ends it ("skip_battle", or a berserk unit's whole turn).
 class RemotePlayerController : public RemoteSeat {
 public:
     using SendMessage = std::function<void(const GameMessage&)>;
@@ -112,11 +112,11 @@ private:
     void queueBattleAction(GameActionMessage message, const std::string& why);
     void handleMove(const GameActionMessage& message);
     void handleAttack(const GameActionMessage& message);
-    QCoro::Task<void> runAttack(GameActionMessage message, std::string attackerId, ActionResult started);
+    QCoro::Task<void> runAttack(GameActionMessage message, ActionResult started);
     void refuseAttack(const GameActionMessage& message, const std::string& reason);
-    void applyFollowUpMoves(const std::string& unitId);
+    void runWaitingBattleActions();
     void handleBattleAbility(const GameActionMessage& message);
-    QCoro::Task<void> runBattleAbility(GameActionMessage message, std::string unitId, ActionResult started);
+    QCoro::Task<void> runBattleAbility(GameActionMessage message, ActionResult started);
     void handleSkipBattle();
     QCoro::Task<void> handleEndPhase();
     void handleMulliganDone(const GameActionMessage& message);
@@ -133,9 +133,6 @@ private:
     std::deque<GameActionMessage> pendingMainPhaseActions_;
     // The battle action running (an attack's or ability's sequence), completed when it has ended.
     std::shared_ptr<Completer<void>> runningBattleAction_;
-    // The unit whose attack or ability ended the last remote battle turn, until the next one begins: a
-    // move of it that arrives meanwhile is its step away.
-    std::string followUpUnitId_;
     std::shared_ptr<Completer<void>> lastAsyncAction_;
     bool sendsResults_ = true;
     std::function<void()> onMulliganComplete_;

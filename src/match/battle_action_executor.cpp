@@ -264,7 +264,6 @@ QCoro::Task<void> BattleActionExecutor::resolveLineDamage(const UnitRef& unit, c
     const std::int64_t baseDamage = ability ? ability->lineDamage() : 2;
     const std::string kind = ability ? ability->lineDamageType() : "fire";
     const bool hitsFriendly = ability && ability->hitsFriendly();
-    std::vector<UnitRef> destroyed;
     for (std::size_t index = 0; index < result.linePositions.size(); ++index) {
         const Position cell = result.linePositions[index];
         requestDamageEffect(*gameState.context, "explosion_fire", cell);
@@ -278,14 +277,17 @@ QCoro::Task<void> BattleActionExecutor::resolveLineDamage(const UnitRef& unit, c
                                     victim->card->name + " " + battleHpChange(before, victim->currentHp));
             gameState.context->report(match_events::Damaged{
                 .unitId = victim->instanceId, .cell = cell, .amount = asInt(damage), .damageKind = kind});
-            noteDestroyed(destroyed, victim);
+            // A felled unit leaves the board as it falls: nothing that reads the match while the wave goes on
+            // (the next cell, a peer's act, a trigger) meets it standing at 0 HP.
+            if (victim->currentHp < 1) {
+                gameState.log.push_back(kArrow + (victim->card->name + " was destroyed by Flame Wave!"));
+                defeat(victim, unit);
+            }
         }
+        if (gameState.phase == GamePhase::gameOver)
+            break;
         if (index + 1 < result.linePositions.size())
             co_await pause(kLineCellPauseMs);
-    }
-    for (const UnitRef& victim : destroyed) {
-        gameState.log.push_back(kArrow + (victim->card->name + " was destroyed by Flame Wave!"));
-        defeat(victim, unit);
     }
     co_await pause(kBattleActionPauseMs);
     recalculateVision();

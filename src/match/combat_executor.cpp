@@ -157,7 +157,8 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
 }
 
 // The same steps back to back, with no answers: the declared attack is raised without waiting for the
-// chain, the attack effect starts without being waited for, and the killer's rewards follow 400 ms after.
+// chain, the attack effect starts without being waited for; the killer's rewards come with the death, and
+// its level-up is shown 400 ms after.
 std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const UnitRef& defender,
                                                   const std::optional<std::string>& manifest) {
     if (auto error = checkAttack(attacker, defender))
@@ -312,7 +313,7 @@ void CombatExecutor::handleDeathsAfterCombat(const UnitRef& attacker, const Unit
             {.kind = match_events::AnimationShown::Kind::death, .card = fallen.unit->card, .cell = fallen.cell});
         if (!beginDeath(fallen.unit, fallen.killer, DeathContext::combat(*fallen.killer)))
             finishDeath(fallen.unit);
-        awardExpLater(fallen.killer, fallen.unit, fallen.cell);
+        awardExpAtOnce(fallen.killer, fallen.unit, fallen.cell);
     }
     afterDeaths(anyDied);
     handleQueuedDeaths();
@@ -336,7 +337,7 @@ void CombatExecutor::handleUnitDefeated(const UnitRef& unit, const UnitRef& kill
     if (!beginDeath(unit, killer, context))
         finishDeath(unit);
     if (killer)
-        awardExpLater(killer, unit, cell);
+        awardExpAtOnce(killer, unit, cell);
     afterDeaths(true);
     handleQueuedDeaths();
 }
@@ -461,15 +462,22 @@ void CombatExecutor::drawCards(Player seat, std::int64_t count) {
 
 // ---- Kill rewards ----
 
-void CombatExecutor::awardExpLater(const UnitRef& killer, const UnitRef& victim, Position victimCell) {
+// The rewards change the match with the death that brings them, on every copy at the same point of it; only
+// the level-up is shown a while later, once the death has been seen.
+void CombatExecutor::awardExpAtOnce(const UnitRef& killer, const UnitRef& victim, Position victimCell) {
+    awardExpForKill(killer, victim, victimCell, kCombatRewardDelayMs);
+}
+
+void CombatExecutor::showLevelUpLater(const UnitRef& killer) {
     std::weak_ptr<bool> alive = guard_.token();
-    gameState.context->clock.singleShot(kCombatRewardDelayMs, [this, alive, killer, victim, victimCell] {
+    gameState.context->clock.singleShot(kCombatRewardDelayMs, [this, alive, killer] {
         if (auto token = alive.lock(); token && *token)
-            awardExpForKill(killer, victim, victimCell);
+            showAnimation({.kind = match_events::AnimationShown::Kind::levelUp, .unit = killer});
     });
 }
 
-void CombatExecutor::awardExpForKill(const UnitRef& killer, const UnitRef& victim, Position victimCell) {
+void CombatExecutor::awardExpForKill(const UnitRef& killer, const UnitRef& victim, Position victimCell,
+                                     std::int64_t levelUpShownAfterMs) {
     if (!killer)
         return;
     processKillStacksForUnit(*killer, victimCell);
@@ -484,7 +492,10 @@ void CombatExecutor::awardExpForKill(const UnitRef& killer, const UnitRef& victi
     if (killer->level > oldLevel) {
         for (std::int64_t level = oldLevel + 1; level <= killer->level; ++level)
             matchLog(killer->card->name + " leveled up to Level " + std::to_string(level) + "!");
-        showAnimation({.kind = match_events::AnimationShown::Kind::levelUp, .unit = killer});
+        if (levelUpShownAfterMs > 0)
+            showLevelUpLater(killer);
+        else
+            showAnimation({.kind = match_events::AnimationShown::Kind::levelUp, .unit = killer});
     }
 }
 

@@ -34,7 +34,8 @@ struct DeathContext;
 // same numbers and lines. `attackAnimated` waits between the steps: for the chain's answers to the
 // declared attack and to damage about to reach a champion, for the attack animation (the hit lands at its
 // impact moment) and for the death animations. `attack`, the plain path, runs the steps back to back with
-// no answers (the declared attack is raised without waiting) and pays the killer's rewards 400 ms later.
+// no answers (the declared attack is raised without waiting). Either pays the killer's rewards with the
+// death, so that every copy of a match meets them at the same point; only a level-up is shown later.
 //
 // It is also the match's one death path: `handleUnitDefeated` takes any unit that fell to 0 HP off the
 // board with its on-death effects, lost items, overlays, action-log entry, chain event, the killer's
@@ -67,7 +68,8 @@ public:
 
     // The one death path for a unit below 1 HP (a living unit is left alone). `killer` may be null (no unit
     // dealt the blow). Runs the whole death at once: death effect, action entry, items, on-death effects,
-    // removal, overlays, chain event; the killer's rewards follow 400 ms later. Then auras and game over.
+    // removal, overlays, chain event, the killer's rewards (its level-up shown 400 ms later). Then auras and
+    // game over.
     void handleUnitDefeated(const UnitRef& unit, const UnitRef& killer, DeathCause cause = DeathCause::effect);
 
     // "slashAtk" → "Slash ATK"; other keys unchanged.
@@ -104,8 +106,10 @@ private:
     void queueIfFallen(const UnitRef& unit, const UnitRef& killer);
     void afterDeaths(bool anyDied);
 
-    void awardExpForKill(const UnitRef& killer, const UnitRef& victim, Position victimCell);
-    void awardExpLater(const UnitRef& killer, const UnitRef& victim, Position victimCell);
+    void awardExpForKill(const UnitRef& killer, const UnitRef& victim, Position victimCell,
+                         std::int64_t levelUpShownAfterMs = 0);
+    void awardExpAtOnce(const UnitRef& killer, const UnitRef& victim, Position victimCell);
+    void showLevelUpLater(const UnitRef& killer);
     void processKillStacksForUnit(UnitOnBoard& killer, Position victimCell);
     void processOnKillEffects(const UnitRef& killer, const UnitRef& victim, Position victimCell);
     bool processOnDeathEffects(const UnitRef& dead, const UnitRef& killer, const DeathContext& context);

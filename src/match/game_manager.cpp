@@ -35,7 +35,7 @@ GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks*
       onDeathSystem(diagnostics()),
       battleTurnTriggerSystem(diagnostics()),
       activatedAbilitySystem(diagnostics()),
-      berserkSystem(*context->random, diagnostics()),
+      berserkSystem(diagnostics()),
       endOfBattlePhaseSystem(*context->random, diagnostics()),
       hooks(matchHooks) {
     wireHooks();
@@ -70,6 +70,7 @@ AIConfig GameManager::idleAIConfig() {
 void GameManager::setRandomSeed(std::uint64_t value) {
     seed = value;
     *context->random = Random(value);
+    berserkSystem.setMatchKey(value);
 }
 
 void GameManager::initializeGame(CardRef player1Champion, std::vector<CardRef> player1Deck,
@@ -218,12 +219,27 @@ void GameManager::recomputeVision() {
     calculateVision(*gameState, Player::player2);
 }
 
+// Both seats place their champion and castle at once, and each copy of a network match enters them in the
+// order it heard of them. Whatever goes through the units in their order (the battle order's ties, the
+// effects' candidates) takes them in one order on every copy: seat 1's champion and castle, then seat 2's.
+void GameManager::orderSetUpUnits(GameState& state) {
+    for (const PlayerState* seat : {&state.player1, &state.player2}) {
+        for (const UnitRef& unit : {seat->champion, seat->castle}) {
+            if (!unit || state.getUnitById(unit->instanceId) != unit)
+                continue;
+            state.unitsById.erase(unit->instanceId);
+            state.unitsById.insert({unit->instanceId, unit});
+        }
+    }
+}
+
 void GameManager::startGame() {
     GameState& state = *gameState;
     std::ostringstream identity;
     identity << static_cast<const void*>(&state);
     diagnose(std::string("[GameManager] _startGame() called, structuredLog=") +
              (state.context->events ? "PRESENT" : "NULL") + " (gameState hash: " + identity.str() + ")");
+    orderSetUpUnits(state);
     recomputeVision();
     gameStartExecutor->processGameStartEffects();
     const auto flowText = [](const PlayerState& seat) {

@@ -359,6 +359,7 @@ private:
     void playSpell(const CardRef& card);
     void playTrap(const CardRef& card);
     void startGame();
+    static void orderSetUpUnits(GameState& state);
     void checkGameOver();
     void endDecidedMatch(Player winner, const std::optional<std::string>& reason);
     void clearBuffDebuffOverlays(UnitOnBoard& unit);

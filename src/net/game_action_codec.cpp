@@ -607,7 +607,7 @@ template <>
 inline constexpr std::string_view kWireKind<game_action::EndBattleTurn> = "skip_battle";
 template <class Io>
 void fields(Io&, game_action::EndBattleTurn& action) {
-    // Only a skipped turn is sent: a completed one ends with its attack or ability on the peer's side.
+    // Every end of a unit's turn is sent, after an attack or ability too: the peer ends the turn with it.
     action.skipped = true;
 }
 
@@ -776,10 +776,6 @@ std::optional<GameActionMessage> encode(const GameAction& action, const GameStat
             } else if constexpr (kWireKind<Action>.empty()) {
                 return std::nullopt;
             } else {
-                if constexpr (std::is_same_v<Action, game_action::EndBattleTurn>) {
-                    if (!kind.skipped)
-                        return std::nullopt;
-                }
                 if constexpr (std::is_same_v<Action, game_action::Summon>) {
                     // A summon without a cell reaches the peer when its unit is placed.
                     if (!kind.targets.targetPosition)

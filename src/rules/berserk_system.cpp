@@ -208,12 +208,21 @@ std::optional<Position> BerserkSystem::findBestMoveToward(const UnitOnBoard& uni
     return cells.front();
 }
 
+Random BerserkSystem::randomFor(std::uint64_t matchKey, const UnitOnBoard& unit, const GameState& state) {
+    // FNV-1a over the unit's id: the same on every copy and every build, unlike std::hash.
+    std::uint64_t id = 0xcbf29ce484222325ULL;
+    for (const char c : unit.instanceId)
+        id = (id ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return Random(matchKey ^ (id * 0x9e3779b97f4a7c15ULL) ^ static_cast<std::uint64_t>(state.turnNumber));
+}
+
 std::optional<Position> BerserkSystem::findRandomMove(const UnitOnBoard& unit, const GameState& state) {
     std::vector<Position> cells = candidateCells(unit, state);
     if (cells.empty())
         return std::nullopt;
-    if (random_.nextDouble() >= kUniformMoveThreshold)
-        return cells[static_cast<std::size_t>(random_.nextInt(static_cast<int>(cells.size())))];
+    Random random = randomFor(matchKey_, unit, state);
+    if (random.nextDouble() >= kUniformMoveThreshold)
+        return cells[static_cast<std::size_t>(random.nextInt(static_cast<int>(cells.size())))];
     sortByDistanceTo(cells, kBoardCentre);
     return cells.front();
 }

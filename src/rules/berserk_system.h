@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,12 +10,11 @@
 
 #include "foundation/enum_names.h"
 #include "foundation/log.h"
+#include "foundation/random.h"
 #include "model/game_state.h"
 #include "model/position.h"
 
 namespace quorvane {
-
-class Random;
 
 enum class BerserkActionType { attack, move, moveAndAttack, wait };
 
@@ -45,12 +45,19 @@ struct BerserkActionResult {
 // bush, charge the far edge, or wait. Changes nothing. Works with anchor cells only, and picks cells
 // inside its move square without looking for a path.
 //
-// One per match. Random moves draw from the generator it is given (the match's, so that a seeded match
-// plays alike everywhere); its diagnostic lines go to the log callback, prefixed "[Berserk] ".
+// One per match. A decision is made on the copy of the match where the unit's seat is played and reaches
+// the other copies as an act: its random move never draws from the match's shared generator, which every
+// copy must keep alike, but from a generator of its own, seeded from the match's key, the cycle and the
+// unit (`randomFor`), so that the same decision is drawn wherever it is made. Its diagnostic lines go to
+// the log callback, prefixed "[Berserk] ".
 class BerserkSystem {
 public:
-    explicit BerserkSystem(Random& random, LogCallback logCallback = {})
-        : random_(random), log_(std::move(logCallback)) {}
+    explicit BerserkSystem(LogCallback logCallback = {}) : log_(std::move(logCallback)) {}
+
+    // The match's seed: a seeded match draws its random moves alike everywhere.
+    void setMatchKey(std::uint64_t key) { matchKey_ = key; }
+    // The generator of the unit's random move in this cycle.
+    static Random randomFor(std::uint64_t matchKey, const UnitOnBoard& unit, const GameState& state);
 
     BerserkActionResult decideAction(const UnitOnBoard& unit, const GameState& state);
 
@@ -80,7 +87,7 @@ private:
     static bool canMoveTo(Position cell, const GameState& state);
     void logLine(const std::string& text) const;
 
-    Random& random_;
+    std::uint64_t matchKey_ = 0;
     LogCallback log_;
 };
 

@@ -150,8 +150,9 @@ TEST_F(BattleInputTest, UnitTargetedAbilityIsAimedThenUsedOnTheClickedCandidate)
     tap({8, 4});
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
     EXPECT_FALSE(victim->debuffs.empty());
-    ASSERT_EQ(actions().size(), 1u);
+    ASSERT_EQ(actions().size(), 2u);
     EXPECT_EQ(actions()[0].action, "battle_ability");
+    EXPECT_EQ(actions()[1].action, "skip_battle") << "the peer ends the unit's turn when this side does";
     EXPECT_EQ(actions()[0].unitId, witch->instanceId);
     EXPECT_EQ(actions()[0].position, (Position{8, 4}));
     EXPECT_FALSE(actions()[0].cardIndex);
@@ -175,7 +176,7 @@ TEST_F(BattleInputTest, VariableCostAmountTravelsWithTheAimedAbility) {
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
     EXPECT_EQ(match().player1.flow, 3);
     EXPECT_GT(hurt->currentHp, 5);
-    ASSERT_EQ(actions().size(), 1u);
+    ASSERT_EQ(actions().size(), 2u);
     EXPECT_EQ(actions()[0].cardIndex, 2) << "the amount goes as card index";
     expectTurnEnded();
 }
@@ -204,7 +205,7 @@ TEST_F(BattleInputTest, VariableCostAbilityNotAimedAtUnitsIsUsedAtOnceOnTheUnits
     harness->advance(1);
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
     EXPECT_EQ(match().player1.flow, 3);
-    ASSERT_EQ(actions().size(), 1u);
+    ASSERT_EQ(actions().size(), 2u);
     EXPECT_EQ(actions()[0].position, (Position{9, 4}));
     EXPECT_EQ(actions()[0].cardIndex, 2);
     expectTurnEnded();
@@ -217,7 +218,7 @@ TEST_F(BattleInputTest, SelfOnlyAbilityIsUsedAtOnce) {
     runTask(controller().personInput().onUseBattleAbility(golem));
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
     EXPECT_EQ(golem->currentHp, hp - 2) << "the HP cost was paid";
-    ASSERT_EQ(actions().size(), 1u);
+    ASSERT_EQ(actions().size(), 2u);
     EXPECT_EQ(actions()[0].action, "battle_ability");
     EXPECT_EQ(actions()[0].unitId, golem->instanceId);
     EXPECT_FALSE(actions()[0].position);

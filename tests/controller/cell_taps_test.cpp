@@ -431,8 +431,9 @@ TEST_F(CellTapTest, AttackTestsTheChosenDamageKindsRangeFromTheNearestCell) {
     tap({9, 7});
     ASSERT_EQ(harness->errors.size(), 1u) << harness->errors.back();
     EXPECT_LT(near->currentHp, 30);
-    ASSERT_EQ(actions().size(), 1u);
+    ASSERT_EQ(actions().size(), 2u);
     EXPECT_EQ(actions()[0], GameActionMessage::attack(attacker->instanceId, near->instanceId, "slash"));
+    EXPECT_EQ(actions()[1].action, "skip_battle") << "the end of the unit's turn follows its attack";
     EXPECT_FALSE(controller().focus().currentBattleUnit());
     EXPECT_EQ(board().selectedUnit(), attacker) << "the attacker stays shown";
     EXPECT_FALSE(board().selection().showAttacks);

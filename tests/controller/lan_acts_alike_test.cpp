@@ -1,6 +1,7 @@
 // Each kind of act a seat sends, made once on the LAN host's seat (by the person, by the computer, and refused
 // by the match's door) between two copies of a match joined through real sockets: both copies end alike, and
-// a refused act sends the peer nothing.
+// a refused act sends the peer nothing. A feral unit's attack and turn on its own side (with its pounce into
+// the fallen prey's cell) are among them.
 
 #include <algorithm>
 #include <functional>
@@ -146,6 +147,16 @@ void archerWithAFarFoe(GameState& state, const UnitRef& actor) {
         }
     }
     ADD_FAILURE() << "no free cell two cells from " << at.toString();
+}
+
+// The acting unit becomes a feral Dire Wolf (it strikes its own side too and pounces into its prey's cell),
+// an ally at its last HP beside it.
+void feralBesideItsPrey(GameState& state, const UnitRef& actor) {
+    actor->card = packaged("unit_black_032");
+    actor->addStatusEffect("feral");
+    unitBeside(state, actor->position, makeUnitCard({.id = "lan_prey", .name = "Prey", .hp = 1}), "lan_prey",
+               kHostSeat);
+    calculateVision(state, kHostSeat);
 }
 
 // A unit of the host seat, "lan_own", beside the first of its units.
@@ -299,6 +310,17 @@ const std::vector<KindCase>& kindCases() {
                  game_action::BerserkTurn{kHostSeat, actor->instanceId, std::nullopt,
                                           refused ? std::optional<std::string>("player1_castle") : "lan_foe"});
          }},
+        {"feral attack on an ally, which it pounces on", Kind::attack, Moment::battleTurn, feralBesideItsPrey,
+         [](GameManager&, const UnitRef& actor, bool refused) {
+             return GameAction(
+                 game_action::Attack{kHostSeat, actor->instanceId, refused ? "player1_castle" : "lan_prey"});
+         }},
+        {"feral turn on an ally, which it pounces on", Kind::berserkTurn, Moment::battleTurn, feralBesideItsPrey,
+         [](GameManager&, const UnitRef& actor, bool refused) {
+             return GameAction(
+                 game_action::BerserkTurn{kHostSeat, actor->instanceId, std::nullopt,
+                                          refused ? std::optional<std::string>("player1_castle") : "lan_prey"});
+         }},
         {"battle ability", Kind::battleAbility, Moment::battleTurn,
          [](GameState& state, const UnitRef& actor) {
              foeBeside(state, actor);
@@ -401,8 +423,12 @@ TEST(LanActsAlike, EachSentKindLeavesBothCopiesAlikeAndARefusedOneSendsNothing) 
             ASSERT_TRUE(wire);
             EXPECT_EQ(game_action_codec::kindOf(wire->action), kind.kind);
             const int sent = pair.flight().hostSent;
-            const ActionResult result = make(pair, maker, action);
+            ActionResult result = make(pair, maker, action);
             EXPECT_EQ(result.applied(), maker != Maker::refused) << result.error().value_or("");
+            // An act that plays out over time (an attack, a berserk turn) runs to its end on the host's copy.
+            if (result.applied()) {
+                EXPECT_EQ(runTask(ActionResult::finish(std::move(result))), std::nullopt);
+            }
             pair.settle();
             if (maker == Maker::refused) {
                 EXPECT_EQ(pair.flight().hostSent, sent) << "a refused act reached the peer";

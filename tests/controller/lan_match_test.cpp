@@ -3,15 +3,22 @@
 // action crosses the socket, and both copies of the match must end in the same state.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "decks/deck_draft.h"
 #include "foundation/enum_names.h"
+#include "foundation/random.h"
+#include "model/card_model.h"
 #include "model/game_state.h"
+#include "model/match_context.h"
 #include "support/headless_lan_match.h"
+#include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane::testing {
@@ -84,6 +91,7 @@ LanMatchOutcome playLanMatch(std::uint32_t seed, std::vector<std::string> decks,
 // cards it discards) are worded from its seat; every other line both sides write alike.
 void expectAlike(const LanMatchOutcome& match, std::uint32_t seed, HostSeat hostSeat = HostSeat::computer) {
     SCOPED_TRACE("seed " + std::to_string(seed));
+    ASSERT_TRUE(match.cutShort.empty()) << match.cutShort;
     ASSERT_TRUE(match.finished) << "still running at cycle " << match.cycles;
     const std::size_t hostSetup = setupEnd(match.hostLog), clientSetup = setupEnd(match.clientLog);
     const auto shared = [hostSeat](std::vector<std::string> lines) {
@@ -102,6 +110,7 @@ void expectAlike(const LanMatchOutcome& match, std::uint32_t seed, HostSeat host
     EXPECT_EQ(match.hostReason, match.clientReason);
     EXPECT_EQ(match.hostSteps, match.clientSteps);
     EXPECT_EQ(match.hostShifts, match.clientShifts);
+    EXPECT_EQ(match.hostCopy, match.clientCopy);
 }
 
 TEST(LanMatch, TwoMatchesJoinedThroughALanHostPlayToGameOverAndEndAlike) {
@@ -176,6 +185,132 @@ TEST(LanMatch, APersonOnTheHostsSeatAndTheClientsComputerEndAlike) {
         EXPECT_TRUE(logHas(match.hostLog, "Host discards ")) << "the person discarded to the hand limit";
         EXPECT_EQ(match.hostHand, match.clientHand);
     }
+}
+
+// ---- Feral and berserk units, seed by seed ----
+
+constexpr const char* kDireWolf = "unit_black_032";        // feral: strikes any unit, pounces into its prey's cell
+constexpr const char* kBloodBerserker = "unit_black_016";  // berserk
+
+std::vector<std::string> copies(const char* id, int count) {
+    return std::vector<std::string>(static_cast<std::size_t>(count), id);
+}
+
+std::vector<std::string> joinedDecks(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// A deck the deck builder accepts (every card within its copy limit): wolves and berserkers beside units
+// whose deaths and kills bring effects of their own (a line of fire, blasts on death, draws, Flow, gold,
+// return to hand, push back, poison).
+std::vector<std::string> builderDeck() {
+    DeckDraft draft(std::make_shared<const CardPool>());
+    std::vector<std::string> deck;
+    for (const char* id : {kDireWolf,        kBloodBerserker,  "unit_black_043", "unit_black_018", "unit_black_019",
+                           "unit_black_037", "unit_white_027", "unit_black_005", "unit_white_020", "unit_black_031",
+                           "unit_white_012", "unit_black_004", "unit_black_017", "unit_black_002", "unit_black_003",
+                           "unit_black_039", "unit_black_040", "unit_black_015", "unit_white_009", "unit_white_026"}) {
+        const std::shared_ptr<const CardModel> card = packagedCard(std::string("minor_arcana/") + id);
+        for (int copy = 0; copy < copyLimit(*card); ++copy) {
+            EXPECT_TRUE(draft.addCard(*card)) << id;
+            deck.push_back(id);
+        }
+    }
+    return deck;
+}
+
+enum class Mix { wolves, berserkersAndWolves, wolvesAndOthers, builderDeck, combatDeck };
+
+struct FeralRow {
+    Mix mix;
+    std::uint32_t seed;
+    HostSeat host = HostSeat::computer;
+};
+
+std::string mixName(Mix mix) {
+    switch (mix) {
+        case Mix::wolves:
+            return "Wolves";
+        case Mix::berserkersAndWolves:
+            return "BerserkersAndWolves";
+        case Mix::wolvesAndOthers:
+            return "WolvesAndOthers";
+        case Mix::builderDeck:
+            return "BuilderDeck";
+        case Mix::combatDeck:
+            return "CombatDeck";
+    }
+    return "?";
+}
+
+std::vector<std::string> deckOf(Mix mix) {
+    switch (mix) {
+        case Mix::wolves:
+            return copies(kDireWolf, 60);
+        case Mix::berserkersAndWolves:
+            return joinedDecks(copies(kBloodBerserker, 30), copies(kDireWolf, 30));
+        case Mix::wolvesAndOthers: {
+            std::vector<std::string> others = combatDeck();
+            others.resize(20);
+            return joinedDecks(copies(kDireWolf, 40), others);
+        }
+        case Mix::builderDeck:
+            return builderDeck();
+        case Mix::combatDeck:
+            return combatDeck();
+    }
+    return {};
+}
+
+// A whole match is a few hours of match time at most, and writes a few hundred thousand console lines.
+constexpr std::int64_t kFeralMatchTimeLimitMs = 6 * 60 * 60 * 1000;
+constexpr std::size_t kFeralConsoleBudget = 3'000'000;
+
+LanMatchPlan feralPlan(const FeralRow& row) {
+    LanMatchPlan plan;
+    plan.seed = row.seed;
+    plan.deckCardIds = deckOf(row.mix);
+    plan.personOnHost = row.host == HostSeat::person;
+    plan.virtualLimitMs = kFeralMatchTimeLimitMs;
+    plan.diagnosticLines = kFeralConsoleBudget;
+    return plan;
+}
+
+// Each copy plays the feral and berserk units' turns as the acts sent tell it, in the same order: the
+// two copies hold one match at the end, whoever plays the seats.
+class FeralLanMatch : public ::testing::TestWithParam<FeralRow> {};
+
+TEST_P(FeralLanMatch, BothCopiesEndAlike) {
+    const FeralRow& row = GetParam();
+    const LanMatchOutcome match = playHeadlessLanMatch(feralPlan(row));
+    expectAlike(match, row.seed, row.host);
+}
+
+std::vector<FeralRow> feralRows() {
+    std::vector<FeralRow> rows;
+    for (Mix mix : {Mix::wolves, Mix::berserkersAndWolves, Mix::wolvesAndOthers, Mix::builderDeck, Mix::combatDeck})
+        for (std::uint32_t seed = 1; seed <= 20; ++seed)
+            rows.push_back({mix, seed});
+    for (Mix mix : {Mix::wolves, Mix::berserkersAndWolves, Mix::builderDeck})
+        for (std::uint32_t seed = 1; seed <= 7; ++seed)
+            rows.push_back({mix, seed, HostSeat::person});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FeralLanMatch, ::testing::ValuesIn(feralRows()),
+                         [](const ::testing::TestParamInfo<FeralRow>& info) {
+                             return mixName(info.param.mix) + (info.param.host == HostSeat::person ? "Person" : "") +
+                                    "Seed" + std::to_string(info.param.seed);
+                         });
+
+// One extra draw of the host's generator, which nothing sends: the test sees the copies part.
+TEST(FeralLanMatchCheck, AnExtraDrawOnOneCopyIsSeen) {
+    LanMatchPlan plan = feralPlan({Mix::berserkersAndWolves, 1});
+    plan.hostOnly = [](GameState& state) { state.context->random->nextUint64(); };
+    const LanMatchOutcome match = playHeadlessLanMatch(plan);
+    ASSERT_TRUE(match.finished);
+    EXPECT_NE(match.hostCopy, match.clientCopy);
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST(RemotePlayerActions, EachActionIsAppliedThroughTheMatchAndAnswered) {
          [](RemotePlayerFixture& f) {
              EXPECT_LT(f.state().getUnitAt({7, 6})->currentHp, 10);
              EXPECT_TRUE(f.state().getUnitAt({6, 6})->hasAttacked);
-             EXPECT_TRUE(f.battleTurnDone);
+             EXPECT_FALSE(f.battleTurnDone) << "the peer ends the turn";
          }},
         // The person's attack on a tile upgrade reaches the peer as an attack on "tile_upgrade_<row>_<col>".
         {"attack on a tile upgrade",
@@ -219,7 +219,7 @@ TEST(RemotePlayerActions, EachActionIsAppliedThroughTheMatchAndAnswered) {
              ASSERT_TRUE(f.state().getTile({7, 6})->upgrade);
              EXPECT_EQ(f.state().getTile({7, 6})->upgrade->hp, 1);
              EXPECT_TRUE(f.state().getUnitAt({6, 6})->hasAttacked);
-             EXPECT_TRUE(f.battleTurnDone);
+             EXPECT_FALSE(f.battleTurnDone) << "the peer ends the turn";
          }},
     };
 
@@ -331,8 +331,8 @@ TEST(RemotePlayerActions, RefusedBattleActionsChangeNothingAndAreLogged) {
         EXPECT_EQ(after, before) << "nothing was forced";
         EXPECT_FALSE(mine->hasMoved);
         EXPECT_FALSE(mine->hasAttacked);
-        // A refused move leaves the unit its turn; a refused attack ends it (the peer's unit is done).
-        EXPECT_EQ(f.battleTurnDone, message.action == "attack");
+        // A refused act leaves the unit its turn: the peer ends it, as it ended it on its side.
+        EXPECT_FALSE(f.battleTurnDone);
     }
 }
 

@@ -162,13 +162,15 @@ TEST(RemotePlayerFlow, EarlyBattleActionsWaitForTheUnitsTurn) {
     UnitRef target = f.put({.id = "target", .name = "Target"}, Player::player1, {8, 6});
     f.apply(GameActionMessage::move(runner->instanceId, 7, 6));
     f.apply(GameActionMessage::attack(runner->instanceId, target->instanceId));
-    EXPECT_EQ(f.remote->pendingBattleActionCount(), 2u);
+    f.apply({.action = "skip_battle"});
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 3u);
     EXPECT_TRUE(f.results().empty());
 
     f.peerBattleTurn(runner);
     EXPECT_EQ(runner->position, (Position{7, 6}));
     EXPECT_LT(target->currentHp, 10);
     EXPECT_TRUE(f.battleTurnDone);
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 0u);
     for (const GameMessage& message : f.sent)
         EXPECT_FALSE(message.is<UnitTurnMessage>()) << "queued actions were replayed instead";
     EXPECT_EQ(f.results().size(), 2u);
@@ -196,9 +198,13 @@ TEST(RemotePlayerFlow, PeerAttackRunsTheWholeCombatSequence) {
     EXPECT_TRUE(std::find(f.state().log.begin(), f.state().log.end(), "Leech attacked Target") != f.state().log.end());
 }
 
-TEST(RemotePlayerFlow, UnitTurnIsAnnouncedAndEndsOnSkipOrOnAnUnknownAbilityUnit) {
-    for (const GameActionMessage& ending : {GameActionMessage{.action = "skip_battle"},
-                                            GameActionMessage{.action = "battle_ability", .unitId = "ghost"}}) {
+// The turn ends with the peer's end of it, or with a berserk unit's whole turn (even one this side cannot
+// read); a battle ability of a unit it cannot find leaves the turn open for the end that follows it.
+TEST(RemotePlayerFlow, UnitTurnIsAnnouncedAndEndsOnSkipOrOnABerserkTurn) {
+    for (const auto& [ending, ends] :
+         {std::pair{GameActionMessage{.action = "skip_battle"}, true},
+          std::pair{GameActionMessage{.action = "berserk", .unitId = "ghost"}, true},
+          std::pair{GameActionMessage{.action = "battle_ability", .unitId = "ghost"}, false}}) {
         SCOPED_TRACE(ending.action);
         RemotePlayerFixture f;
         f.remote->setSendsResults(false);
@@ -209,10 +215,12 @@ TEST(RemotePlayerFlow, UnitTurnIsAnnouncedAndEndsOnSkipOrOnAnUnknownAbilityUnit)
         EXPECT_EQ(f.sent[0].get<UnitTurnMessage>().unitId, unit->instanceId);
         EXPECT_FALSE(f.battleTurnDone);
         f.apply(ending);
-        EXPECT_TRUE(f.battleTurnDone);
+        EXPECT_EQ(f.battleTurnDone, ends);
     }
 }
 
+// An attack leaves the unit's turn open; the peer's end of it ends it, and a second end waits for the
+// next unit.
 TEST(RemotePlayerFlow, SkipAfterTheTurnEndedWaitsForTheNextUnit) {
     RemotePlayerFixture f;
     UnitRef first = f.put({.id = "first",
@@ -226,6 +234,8 @@ TEST(RemotePlayerFlow, SkipAfterTheTurnEndedWaitsForTheNextUnit) {
     UnitRef second = f.put({.id = "second", .name = "Second"}, Player::player2, {6, 9});
     f.peerBattleTurn(first);
     f.apply(GameActionMessage::attack(first->instanceId, target->instanceId));
+    EXPECT_FALSE(f.battleTurnDone);
+    f.apply({.action = "skip_battle"});
     ASSERT_TRUE(f.battleTurnDone);
     f.apply({.action = "skip_battle"});
     EXPECT_EQ(f.remote->pendingBattleActionCount(), 1u);
@@ -234,10 +244,10 @@ TEST(RemotePlayerFlow, SkipAfterTheTurnEndedWaitsForTheNextUnit) {
     EXPECT_EQ(f.remote->pendingBattleActionCount(), 0u);
 }
 
-// The peer's unit attacks and steps away in the same turn; the step arrives with the attack, whether the
-// attack still runs here or has ended the turn. It belongs to that turn; a skip sent next belongs to the
-// next unit.
-TEST(RemotePlayerFlow, AStepAwayAfterAnAttackEndsThatTurnAndTheNextSkipWaits) {
+// The peer's unit attacks and steps away in the same turn, then the peer ends that turn: the step arrives
+// while the attack still runs here and is applied after it, in the raider's turn, and the end ends that
+// turn, not the next unit's.
+TEST(RemotePlayerFlow, AStepAwayAfterAnAttackBelongsToThatTurnWhichThePeerEnds) {
     RemotePlayerFixture f;
     UnitRef raider = f.put({.id = "raider",
                             .name = "Raider",
@@ -261,9 +271,9 @@ TEST(RemotePlayerFlow, AStepAwayAfterAnAttackEndsThatTurnAndTheNextSkipWaits) {
     EXPECT_EQ(f.results()[0].action, "attack");
     EXPECT_EQ(f.results()[1].action, "move");
     EXPECT_EQ(f.results()[1].result, "success");
-    EXPECT_EQ(f.remote->pendingBattleActionCount(), 1u);
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 0u);
     f.peerBattleTurn(second);
-    EXPECT_TRUE(f.battleTurnDone);
+    EXPECT_FALSE(f.battleTurnDone) << "the second unit waits for its own acts";
 }
 
 // The turns of two of the peer's berserk units arrive before the first unit's turn here: the second waits,

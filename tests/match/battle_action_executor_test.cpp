@@ -51,7 +51,7 @@ protected:
     }
 
     TurnManager turns;
-    BerserkSystem berserk{*match.context().random};
+    BerserkSystem berserk;
     EndOfBattlePhaseSystem endOfBattle{*match.context().random};
     GameAnimationHelper animations{vfx, time.clock()};
     testing::PresentingHooks shown{vfx, animations};
@@ -202,7 +202,11 @@ TEST_F(BattleActionTest, ALineAbilityHitsEachCellByTheTargetsDefenceOfItsKind) {
                                    .at = {6, 7}});
         target->currentHp = c.hp;
         loop.arrangeBattleUnit(mage);
-        EXPECT_EQ(runTask(local.useBattleAbility(mage, nullptr, Position{5, 7}, std::nullopt)), std::nullopt);
+        QCoro::Task<std::optional<std::string>> wave =
+            local.useBattleAbility(mage, nullptr, Position{5, 7}, std::nullopt);
+        // The wave has struck its first cell and waits before the next: a unit it felled has left already.
+        EXPECT_EQ(board->getUnitById(target->instanceId) == nullptr, c.removed);
+        EXPECT_EQ(runTask(std::move(wave)), std::nullopt);
         const Lines log(board->log.begin() + 1, board->log.end());
         EXPECT_EQ(log, c.lines);
         EXPECT_EQ(board->getUnitById(target->instanceId) == nullptr, c.removed);

@@ -493,10 +493,20 @@ TEST_F(CombatExecutorTest, EveryDeathGoesThroughTheOneDeathPath) {
     EXPECT_EQ(auraRecalculations, 1);
     EXPECT_EQ(played().front(), "death_fade");
 
-    // The killer's experience follows 400 ms later.
-    EXPECT_EQ(caster->exp, 0);
-    runFor(400);
+    // The killer's rewards come with the death, so that a peer's act never meets the match between the two;
+    // only a level-up is shown later.
     EXPECT_EQ(caster->exp, victim->expValueOnKill());
+
+    UnitRef ogre = enemy(makeUnitCard({.id = "ogre", .name = "Ogre", .hp = 3, .level = 3}), {4, 4});
+    caster->exp = caster->expThresholds()[1] - ogre->expValueOnKill();
+    ogre->currentHp = 0;
+    const std::size_t shownBefore = played().size();
+    combat.handleUnitDefeated(ogre, caster);
+    EXPECT_EQ(caster->level, 2);
+    EXPECT_EQ(played().back(), "death_fade");
+    runFor(400);
+    EXPECT_EQ(played().back(), "level_up_neutral");
+    EXPECT_EQ(played().size(), shownBefore + 2);
 }
 
 // Two bearers of possessed blades side by side: the first one's spirit fells the second, whose spirit
@@ -567,7 +577,7 @@ TEST_F(CombatExecutorTest, InVirtualTimeTheSequencesRunAtOnceAndInOrder) {
                                                 "899 wisp hp 0, on board", "900 attack done, wisp on board: no"}));
 }
 
-TEST_F(CombatExecutorTest, PlainAttackRunsTheStepsAtOnceAndPaysTheRewardsLater) {
+TEST_F(CombatExecutorTest, PlainAttackRunsTheStepsAndPaysTheRewardsAtOnce) {
     UnitRef knight = actor(fighter("Knight", 4, 10, {}, true), {7, 1});
     UnitRef goblin = enemy(fighter("Goblin", 3, 10), {6, 1});
     EXPECT_EQ(combat.attack(knight, goblin), std::nullopt);
@@ -605,15 +615,13 @@ TEST_F(CombatExecutorTest, PlainAttackRunsTheStepsAtOnceAndPaysTheRewardsLater) 
     }
     EXPECT_TRUE(newLog().empty());
 
-    // A kill: the unit leaves at once with its death effect, and the experience follows 400 ms later.
+    // A kill: the unit leaves at once with its death effect and the killer's experience.
     turns.arrangeBattleUnit(knight);
     UnitRef prey = enemy(fighter("Prey", 1, 2), {7, 2});
     EXPECT_EQ(combat.attack(knight, prey), std::nullopt);
     EXPECT_FALSE(onBoard(prey));
     EXPECT_EQ(match->player2.scrapPile, std::vector<std::shared_ptr<const CardModel>>{prey->card});
     EXPECT_EQ(actionLines().back(), "Prey was destroyed");
-    EXPECT_EQ(knight->exp, 0);
-    runFor(400);
     EXPECT_EQ(knight->exp, prey->expValueOnKill());
     EXPECT_EQ(newLog().back(), "Knight gained " + std::to_string(prey->expValueOnKill()) + " EXP");
 

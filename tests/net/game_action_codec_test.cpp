@@ -297,13 +297,19 @@ TEST(GameActionCodec, ReadCardsAndUnitsAreTheMatchsOwn) {
 TEST(GameActionCodec, KindsThatStayOnThisClientEncodeToNothing) {
     using namespace game_action;
     CodecMatch m;
-    for (const GameAction& action :
-         {GameAction(EndMulligan{kSeat}), GameAction(EndBattleTurn{kSeat, false}), GameAction(PassPriority{kSeat}),
-          GameAction(UseResponse{kSeat, 0}), GameAction(EndStandby{kSeat}), GameAction(Abandon{kSeat, "gone"}),
-          GameAction(AnimatedMove{kSeat, "m1", {5, 6}}), GameAction(DiscardChosen{kSeat, 0}),
-          GameAction(ResolveActivation{kSeat}), GameAction(Summon{kSeat, m.unitCard, {}}),
-          GameAction(DiscardAt{kSeat, {}})})
+    for (const GameAction& action : {GameAction(EndMulligan{kSeat}), GameAction(PassPriority{kSeat}),
+                                     GameAction(UseResponse{kSeat, 0}), GameAction(EndStandby{kSeat}),
+                                     GameAction(Abandon{kSeat, "gone"}), GameAction(AnimatedMove{kSeat, "m1", {5, 6}}),
+                                     GameAction(DiscardChosen{kSeat, 0}), GameAction(ResolveActivation{kSeat}),
+                                     GameAction(Summon{kSeat, m.unitCard, {}}), GameAction(DiscardAt{kSeat, {}})})
         EXPECT_FALSE(codec::encode(action, m.state())) << action.index();
+
+    // The end of a unit's battle turn is sent whether the unit acted or waited: the peer ends the turn with it.
+    for (const bool skipped : {true, false}) {
+        const std::optional<GameActionMessage> ended = codec::encode(EndBattleTurn{kSeat, skipped}, m.state());
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(ended->action, "skip_battle");
+    }
 
     // Each side resolves the play on show by its own time: "pass" is read, never written.
     const codec::Decoded pass = codec::decode(messageOf(R"({"type":"game_action","action":"pass"})"), kSeat, m.state());

@@ -4,6 +4,7 @@
 
 #include "foundation/random.h"
 #include "model/card_model.h"
+#include "model/match_context.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 
@@ -16,9 +17,8 @@ using testing::packagedCard;
 class BerserkTest : public ::testing::Test {
 protected:
     MatchFixture match;
-    Random random{7};
     std::vector<std::string> lines;
-    BerserkSystem berserk{random, [this](const std::string& line) { lines.push_back(line); }};
+    BerserkSystem berserk{[this](const std::string& line) { lines.push_back(line); }};
 
     UnitRef berserker(Position at, std::string status = "berserk", int move = 2, int range = 1,
                       Player owner = Player::player1) {
@@ -136,9 +136,8 @@ TEST_F(BerserkTest, ClosesInOnTheNearestTargetAndAttacksOnlyWhenItMay) {
     };
     for (const Case& c : cases) {
         MatchFixture fresh;
-        Random seeded(1);
         std::vector<std::string> seen;
-        BerserkSystem system(seeded, [&seen](const std::string& line) { seen.push_back(line); });
+        BerserkSystem system([&seen](const std::string& line) { seen.push_back(line); });
         auto unit = fresh.place({.card = {.name = "Berserker", .atk = 3, .move = 2}, .at = {10, 7}});
         unit->addStatusEffect("berserk");
         unit->hasAttacked = c.hasAttacked;
@@ -211,35 +210,39 @@ TEST_F(BerserkTest, BoxedInOrAlreadyMovedItWaits) {
     EXPECT_EQ(berserk.decideAction(*moved, match.state()).type, BerserkActionType::wait);
 }
 
-TEST_F(BerserkTest, RandomMovesDrawFromTheGivenGenerator) {
+// A random move is drawn on the copy of the match where the unit's seat is played and sent as an act: it
+// draws from a generator of its own, seeded from the match's key, the cycle and the unit, never from the
+// match's shared one, which every copy must keep alike.
+TEST_F(BerserkTest, RandomMovesDrawFromTheUnitsOwnGeneratorAndLeaveTheMatchsAlone) {
     clearBushes();
-    // Seeds whose first draw goes toward the centre, and whose first draw picks uniformly.
-    std::optional<std::uint64_t> centreSeed;
-    std::optional<std::uint64_t> uniformSeed;
-    for (std::uint64_t seed = 1; seed < 100 && !(centreSeed && uniformSeed); ++seed) {
-        Random probe(seed);
-        (probe.nextDouble() < 0.7 ? centreSeed : uniformSeed).emplace(seed);
-    }
-    ASSERT_TRUE(centreSeed && uniformSeed);
-
     auto lurker = berserker({2, 2}, "berserk", 1);
     lurker->addStatusEffect("grass_lurker");
-    auto decide = [&](std::uint64_t seed) {
-        Random generator(seed);
-        BerserkSystem system(generator);
+    // Keys whose first draw goes toward the centre, and whose first draw picks uniformly.
+    std::optional<std::uint64_t> centreKey;
+    std::optional<std::uint64_t> uniformKey;
+    for (std::uint64_t key = 1; key < 100 && !(centreKey && uniformKey); ++key) {
+        Random probe = BerserkSystem::randomFor(key, *lurker, match.state());
+        (probe.nextDouble() < 0.7 ? centreKey : uniformKey).emplace(key);
+    }
+    ASSERT_TRUE(centreKey && uniformKey);
+
+    auto decide = [&](std::uint64_t key) {
+        BerserkSystem system;
+        system.setMatchKey(key);
         return system.decideAction(*lurker, match.state());
     };
-
-    EXPECT_EQ(decide(*centreSeed).targetPosition, Position(3, 3));
+    Random shared = *match.state().context->random;
+    EXPECT_EQ(decide(*centreKey).targetPosition, Position(3, 3));
 
     const std::vector<Position> square = {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 3}, {3, 1}, {3, 2}, {3, 3}};
-    Random probe(*uniformSeed);
+    Random probe = BerserkSystem::randomFor(*uniformKey, *lurker, match.state());
     probe.nextDouble();
     const Position expected = square[static_cast<std::size_t>(probe.nextInt(8))];
-    BerserkActionResult uniform = decide(*uniformSeed);
+    BerserkActionResult uniform = decide(*uniformKey);
     EXPECT_EQ(uniform.type, BerserkActionType::move);
     EXPECT_EQ(uniform.targetPosition, expected);
-    EXPECT_EQ(decide(*uniformSeed).targetPosition, expected) << "the same seed moves alike";
+    EXPECT_EQ(decide(*uniformKey).targetPosition, expected) << "the same key moves alike, on any copy";
+    EXPECT_EQ(match.state().context->random->nextUint64(), shared.nextUint64()) << "the match's generator drew nothing";
 }
 
 }  // namespace

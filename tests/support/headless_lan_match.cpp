@@ -9,11 +9,13 @@
 
 #include "controller/controller_fixture.h"
 #include "controller/network_match_link.h"
+#include "foundation/random.h"
 #include "net/match_messages.h"
 #include "support/diagnostic_budget.h"
 #include "support/game_manager_probe.h"
 #include "support/lan_match_pair.h"
 #include "support/lan_match_people.h"
+#include "support/match_digest.h"
 #include "support/scripted_person.h"
 #include "support/slot_turn_hooks.h"
 
@@ -68,6 +70,16 @@ std::vector<std::string> combatSteps(const std::vector<std::string>& console) {
     return steps;
 }
 
+// Everything the copy holds but its log, with the next three draws of its generator (drawn from a copy).
+std::string copyDigest(const GameState& state) {
+    std::string digest = matchDigest(state, false);
+    Random next = *state.context->random;
+    digest += "next draws";
+    for (int i = 0; i < 3; ++i)
+        digest += ' ' + std::to_string(next.nextUint64());
+    return digest + '\n';
+}
+
 void recordShifts(LanSide& side, std::vector<bool>& shifts) {
     side.turnHooks = std::make_unique<SlotTurnHooks>(GameManagerProbe::turns(side.harness->match()));
     SlotTurnHooks& turns = *side.turnHooks;
@@ -90,6 +102,8 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
         return outcome;
     LanSide& hostSide = pair.host();
     LanSide& clientSide = pair.client();
+    if (plan.hostOnly)
+        plan.hostOnly(hostSide.state());
     recordShifts(hostSide, outcome.hostShifts);
     recordShifts(clientSide, outcome.clientShifts);
     const LanMatchPair::InFlight& flight = pair.flight();
@@ -146,6 +160,11 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
     outcome.clientWinner = clientSide.harness->session().result().winnerSeat;
     outcome.hostReason = hostSide.harness->session().result().reason;
     outcome.clientReason = clientSide.harness->session().result().reason;
+    outcome.hostCopy = copyDigest(hostSide.state());
+    outcome.clientCopy = copyDigest(clientSide.state());
+    outcome.matchTimeMs = pair.matchTimeMs();
+    outcome.hostConsoleLines = hostSide.harness.console.size();
+    outcome.clientConsoleLines = clientSide.harness.console.size();
     outcome.hostSteps = combatSteps(hostSide.harness.console);
     outcome.clientSteps = combatSteps(clientSide.harness.console);
     outcome.host = seatRecordOf(*hostSide.harness);

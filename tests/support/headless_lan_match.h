@@ -36,6 +36,8 @@ struct LanMatchPlan {
     // of the tests takes well under an hour).
     std::size_t diagnosticLines = 1'000'000;
     std::int64_t virtualLimitMs = 6 * 3600 * 1000;
+    // Run on the host's copy alone, once both are built: a fault put in on purpose, which the test must see.
+    std::function<void(GameState&)> hostOnly;
 };
 
 struct LanMatchOutcome {
@@ -49,6 +51,11 @@ struct LanMatchOutcome {
     std::vector<std::string> hostHand, clientHand;  // the host's seat's hand, as each side holds it
     std::optional<Player> hostWinner, clientWinner;
     std::optional<std::string> hostReason, clientReason;
+    // Everything each copy holds at the end but its log (`matchDigest`), with the next draws of its
+    // generators.
+    std::string hostCopy, clientCopy;
+    std::int64_t matchTimeMs = 0;
+    std::size_t hostConsoleLines = 0, clientConsoleLines = 0;
     std::vector<std::string> hostSteps, clientSteps;  // the attack and death steps of the diagnostics
     std::vector<bool> hostShifts, clientShifts;       // each Sun (true) or Moon (false) cycle as it began
     SeatRecord host, client;

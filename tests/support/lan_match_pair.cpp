@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::int64_t kLanRealTimeLimitMs = 240'000;
 
-QCoro::Task<void> waitUntil(Clock& clock, const QElapsedTimer& real, std::function<bool()> done) {
-    while (!done() && real.elapsed() < kLanRealTimeLimitMs)
+QCoro::Task<void> waitUntil(Clock& clock, std::function<bool()> timedOut, std::function<bool()> done) {
+    while (!done() && !timedOut())
         co_await clock.delay(250);
 }
 
@@ -49,8 +49,10 @@ void placeChampionAndCastle(LanMatchPair::Side& side, Random& random) {
 }  // namespace
 
 LanMatchPair::LanMatchPair(const LanMatchPlan& plan, GameModeConfig hostConfig, GameModeConfig clientConfig)
-    : lanHost_(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0}) {
+    : matchTimeLimitMs_(plan.virtualLimitMs),
+      lanHost_(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0}) {
     real_.start();
+    startMicros_ = time_.clock().nowMicros();
     time_.clock().setHoldWhile([this] { return flight_.any() && !timedOut(); });
     const ControllerCardPool pool = packagedControllerPool();
 
@@ -96,7 +98,8 @@ LanMatchPair::LanMatchPair(const LanMatchPlan& plan, GameModeConfig hostConfig, 
     };
     ++flight_.hostSent;
     lanHost_.sendToClient(NetworkGameStart::fromMatch(host_->state(), 2, static_cast<std::uint32_t>(plan.seed)));
-    runTask(waitUntil(time_.clock(), real_, [&] { return start.has_value(); }));
+    runTask(waitUntil(
+        time_.clock(), [this] { return timedOut(); }, [&] { return start.has_value(); }));
     if (!start)
         return;
     EXPECT_EQ(NetworkGameStart::adopt(*client_->harness, *start, pool), std::nullopt);
@@ -134,11 +137,16 @@ LanMatchPair::~LanMatchPair() {
 }
 
 bool LanMatchPair::timedOut() const {
-    return real_.elapsed() >= kLanRealTimeLimitMs;
+    return real_.elapsed() >= kLanRealTimeLimitMs || (matchTimeLimitMs_ > 0 && matchTimeMs() >= matchTimeLimitMs_);
+}
+
+std::int64_t LanMatchPair::matchTimeMs() const {
+    return (time_.clock().nowMicros() - startMicros_) / 1000;
 }
 
 bool LanMatchPair::runUntil(const std::function<bool()>& done) {
-    runTask(waitUntil(time_.clock(), real_, done));
+    runTask(waitUntil(
+        time_.clock(), [this] { return timedOut(); }, done));
     return done();
 }
 

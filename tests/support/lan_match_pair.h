@@ -53,7 +53,10 @@ public:
     Side& client() { return *client_; }
     VirtualTime& time() { return time_; }
     const InFlight& flight() const { return flight_; }
+    // The real-time limit is reached, or the plan's limit of match time.
     bool timedOut() const;
+    // Match time since the pair was built.
+    std::int64_t matchTimeMs() const;
 
     // Lets virtual time pass until `done` holds (or the real-time limit is reached); true when it holds.
     bool runUntil(const std::function<bool()>& done);
@@ -64,7 +67,9 @@ public:
     void settle();
 
 private:
+    std::int64_t matchTimeLimitMs_ = 0;
     VirtualTime time_;
+    std::int64_t startMicros_ = 0;
     QElapsedTimer real_;
     InFlight flight_;
     LanGameHost lanHost_;

@@ -47,7 +47,7 @@ void writeUnit(std::ostream& out, const UnitOnBoard& unit) {
 
 }  // namespace
 
-std::string matchDigest(const GameState& state) {
+std::string matchDigest(const GameState& state, bool withLog) {
     std::ostringstream out;
     out << "phase " << enumName(state.phase) << " current " << enumName(state.currentPlayer) << " turn "
         << state.turnNumber << '\n';
@@ -63,8 +63,10 @@ std::string matchDigest(const GameState& state) {
             out << " upgrade " << tile.upgrade->hp;
         out << '\n';
     }
-    for (const std::string& line : state.log)
-        out << "log " << line << '\n';
+    if (withLog) {
+        for (const std::string& line : state.log)
+            out << "log " << line << '\n';
+    }
     return out.str();
 }
 

@@ -19,6 +19,7 @@ public:
     ~VirtualTime() { Clock::setInstance(previous_); }
 
     VirtualClock& clock() { return *clock_; }
+    const VirtualClock& clock() const { return *clock_; }
 
 private:
     std::shared_ptr<VirtualClock> clock_;
