@@ -8,6 +8,7 @@
 #include "model/card_effect.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
+#include "model/seat_sight.h"
 #include "rules/activated_ability.h"
 
 // The worth of using a unit's activated ability in the main phase; an ability worth 0 or less is left
@@ -74,12 +75,12 @@ double AIEffectEvaluator::scoreActivatedAbility(const ActivatedAbility& ability,
     if (intent == "buff")
         return 15.0;
     if (intent == "damage")
-        return state.getVisibleEnemyUnits(seat).empty() ? 0.0 : 15.0;
+        return SeatSight(state, seat).knownEnemies().empty() ? 0.0 : 15.0;
     if (intent == "debuff")
-        return state.getVisibleEnemyUnits(seat).empty() ? 0.0 : 18.0;
+        return SeatSight(state, seat).knownEnemies().empty() ? 0.0 : 18.0;
     if (intent == "summon") {
         if (ability.effectType() == "summon_token")
-            return state.getVisibleEnemyUnits(seat).empty() ? 10.0 : 18.0;
+            return SeatSight(state, seat).knownEnemies().empty() ? 10.0 : 18.0;
         return 12.0;
     }
     if (intent == "stealth")

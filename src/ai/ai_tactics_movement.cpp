@@ -13,6 +13,7 @@
 #include "ai/ai_tactics_movement_terms.h"
 #include "ai/scored_option.h"
 #include "model/game_state.h"
+#include "model/seat_sight.h"
 
 namespace quorvane {
 
@@ -88,10 +89,11 @@ MoveDecision prepareMoveDecision(Player seat, const AIGoalManager& goals, const 
     decision.stageFactor = decision.cycle < 5 ? 1.5 : decision.cycle < 10 ? 3.0 : decision.cycle < 15 ? 5.0 : 8.0;
     decision.protectionFactor = strategy.championProtection * 1.6 + 0.2;
 
-    const UnitRef visibleChampion = state.getVisibleEnemyChampion(seat);
+    const SeatSight sight(state, seat);
+    const std::shared_ptr<const UnitOnBoard> visibleChampion = sight.knownEnemyChampion();
     decision.championTarget = moveSightingOf(state, seat, visibleChampion.get(),
                                              visibleChampion ? nullptr : state.getLastKnownEnemyChampion(seat).get());
-    const UnitRef visibleCastle = state.getVisibleEnemyCastle(seat);
+    const std::shared_ptr<const UnitOnBoard> visibleCastle = sight.knownEnemyCastle();
     decision.castleTarget = moveSightingOf(state, seat, visibleCastle.get(),
                                            visibleCastle ? nullptr : state.getLastKnownEnemyCastle(seat).get());
 

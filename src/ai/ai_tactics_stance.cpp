@@ -6,6 +6,7 @@
 #include "ai/ai_personality.h"
 #include "ai/ai_tactics.h"
 #include "model/game_state.h"
+#include "model/seat_sight.h"
 
 namespace quorvane {
 
@@ -38,9 +39,10 @@ StrategicStance AITactics::evaluateStrategicStance(Player seat, const AIPersonal
         const double ownHealth = std::min(stanceHealthRatio(own.castle.get(), kStanceStatlessCastleHp),
                                           stanceHealthRatio(own.champion.get(), kStanceStatlessChampionHp));
 
-        const UnitRef visibleCastle = state.getVisibleEnemyCastle(seat);
+        const SeatSight sight(state, seat);
+        const std::shared_ptr<const UnitOnBoard> visibleCastle = sight.knownEnemyCastle();
         const auto rememberedCastle = visibleCastle ? nullptr : state.getLastKnownEnemyCastle(seat);
-        const UnitRef visibleChampion = state.getVisibleEnemyChampion(seat);
+        const std::shared_ptr<const UnitOnBoard> visibleChampion = sight.knownEnemyChampion();
         const auto rememberedChampion = visibleChampion ? nullptr : state.getLastKnownEnemyChampion(seat);
         const UnitOnBoard* enemyCastle = visibleCastle ? visibleCastle.get() : rememberedCastle.get();
         const UnitOnBoard* enemyChampion = visibleChampion ? visibleChampion.get() : rememberedChampion.get();

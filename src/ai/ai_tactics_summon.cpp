@@ -18,6 +18,7 @@
 #include "model/card_model.h"
 #include "model/footprint.h"
 #include "model/game_state.h"
+#include "model/seat_sight.h"
 
 // Where the computer player puts a unit it summons: the free cells of its deployment zone, each scored
 // by named terms (closeness to the enemy champion and castle and to its own champion, distance to the
@@ -54,7 +55,7 @@ struct RememberedTarget {
 };
 
 RememberedTarget enemyChampionForSummon(const GameState& state, Player seat) {
-    if (auto visible = state.getVisibleEnemyChampion(seat))
+    if (auto visible = SeatSight(state, seat).knownEnemyChampion())
         return {visible, 1.0};
     if (auto remembered = state.getLastKnownEnemyChampion(seat))
         return {remembered, state.getFoggedUnitConfidence(remembered->instanceId, seat)};
@@ -62,7 +63,7 @@ RememberedTarget enemyChampionForSummon(const GameState& state, Player seat) {
 }
 
 RememberedTarget enemyCastleForSummon(const GameState& state, Player seat) {
-    if (auto visible = state.getVisibleEnemyCastle(seat))
+    if (auto visible = SeatSight(state, seat).knownEnemyCastle())
         return {visible, 1.0};
     if (auto remembered = state.getLastKnownEnemyCastle(seat))
         return {remembered, state.getFoggedUnitConfidence(remembered->instanceId, seat)};

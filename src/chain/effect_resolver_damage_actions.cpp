@@ -201,7 +201,9 @@ EffectResolutionResult EffectResolver::resolveDamageAllVisibleEnemies(const Chai
         requestEffect(*state.context, effect.sourceCard->impactVfxId().value_or("burst_plague_storm"), at);
     }
     std::vector<UnitRef> fallen;
-    const std::size_t hit = hitEnemies(state, state.getVisibleEnemyUnits(link.activatingPlayer), amount, fallen);
+    const Player seat = link.activatingPlayer;
+    const std::size_t hit =
+        hitEnemies(state, SeatSight(state, seat).keepKnown(state.getPlayerUnits(opponentOf(seat))), amount, fallen);
     defeatUnits(fallen, getCurrentUnit(effect.sourceUnit, state), state);
     const std::size_t destroyed = fallen.size();
     log("Plague Storm: Dealt " + std::to_string(amount) + " damage to " + countText(hit) + " visible enemies");

@@ -10,6 +10,7 @@
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
 #include "model/card_model.h"
+#include "model/seat_sight.h"
 #include "presentation/animation_queue.h"
 #include "presentation/real_text.h"
 #include "rules/battle_ability_system.h"
@@ -94,11 +95,7 @@ QCoro::Task<> AIController::processBattleUnit(std::shared_ptr<UnitOnBoard> unit)
 
 std::vector<std::shared_ptr<UnitOnBoard>> AIController::visibleOnly(
     std::vector<std::shared_ptr<UnitOnBoard>> units) const {
-    const GameState& game = state();
-    std::erase_if(units, [&](const std::shared_ptr<UnitOnBoard>& other) {
-        return !other || game.getUnitVisibilityState(*other, aiPlayer) != UnitVisibilityState::visible;
-    });
-    return units;
+    return SeatSight(state(), aiPlayer).keepKnown(std::move(units));
 }
 
 // The computer aims only at the other side: a unit of its own that is hostile to all is offered its
@@ -322,11 +319,11 @@ bool AIController::shouldDisengageAfterAttack(const UnitOnBoard& unit) const {
         unit.category == UnitCategory::champion || unit.effectiveMoveWithItems() < 3)
         return false;
     const GameState& game = state();
+    const SeatSight sight(game, aiPlayer);
     int adjacent = 0;
     std::int64_t threat = 0;
     for (const auto& enemy : game.getPlayerUnits(opponentOf(unit.owner))) {
-        if (enemy->currentHp <= 0 || enemy->position.distanceTo(unit.position) > 1 ||
-            game.getUnitVisibilityState(*enemy, aiPlayer) != UnitVisibilityState::visible)
+        if (enemy->currentHp <= 0 || enemy->position.distanceTo(unit.position) > 1 || !sight.knowsUnit(*enemy))
             continue;
         ++adjacent;
         if (enemy->canDeclareAttacks())

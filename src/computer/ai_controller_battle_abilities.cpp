@@ -9,6 +9,7 @@
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
 #include "model/card_model.h"
+#include "model/seat_sight.h"
 #include "rules/battle_ability_system.h"
 
 namespace quorvane {
@@ -154,7 +155,7 @@ std::optional<Position> AIController::selectBestLineAoeDirection(const UnitOnBoa
         for (const Position cell : line) {
             const auto hit = game.getUnitAt(cell);
             // Only what the seat sees counts: a concealed enemy's cell scores as empty.
-            if (!hit || game.getUnitVisibilityState(*hit, aiPlayer) != UnitVisibilityState::visible)
+            if (!hit || !SeatSight(game, aiPlayer).knowsUnit(*hit))
                 continue;
             const std::int64_t estimate = std::clamp<std::int64_t>(damage - hit->getEffectiveManifestDef(kind), 1, 999);
             const bool kills = estimate >= hit->currentHp;

@@ -30,9 +30,9 @@ void addPlacementCandidate(std::vector<Position>& cells, Position cell) {
 }
 
 // The smallest distance from the cell to a visible enemy's anchor.
-int placementNearestEnemy(Position cell, const std::vector<UnitRef>& enemies) {
+int placementNearestEnemy(Position cell, const std::vector<const UnitOnBoard*>& enemies) {
     int nearest = std::numeric_limits<int>::max();
-    for (const UnitRef& enemy : enemies)
+    for (const UnitOnBoard* enemy : enemies)
         nearest = std::min(nearest, cell.distanceTo(enemy->position));
     return nearest;
 }
@@ -83,7 +83,7 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
         return selectFireTotemPlacement(state);
 
     const std::vector<UnitRef> own = state.getPlayerUnits(aiPlayer);
-    const std::vector<UnitRef> enemies = state.getVisibleEnemyUnits(aiPlayer);
+    const std::vector<const UnitOnBoard*> enemies = SeatSight(state, aiPlayer).knownEnemies();
     const auto upgrade = std::find_if(card.effects.begin(), card.effects.end(),
                                       [](const CardEffect& effect) { return effect.effect == "place_tile_upgrade"; });
     const std::optional<std::string> upgradeType =
@@ -125,7 +125,7 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
             return cells.front();
         return bestPlacementCell(cells, [&](Position cell) {
             double score = 0.0;
-            for (const UnitRef& enemy : enemies) {
+            for (const UnitOnBoard* enemy : enemies) {
                 const int distance = cell.distanceTo(enemy->position);
                 if (distance >= 2 && distance <= 4)
                     score += 5.0;
@@ -207,7 +207,7 @@ std::optional<Position> AIController::selectFireTotemPlacement(const GameState& 
         }
     if (cells.empty())
         return std::nullopt;
-    const std::vector<UnitRef> enemies = state.getVisibleEnemyUnits(aiPlayer);
+    const std::vector<const UnitOnBoard*> enemies = SeatSight(state, aiPlayer).knownEnemies();
     if (enemies.empty())
         return cells.front();
     return bestPlacementCell(cells, [&](Position cell) {
@@ -237,7 +237,7 @@ std::optional<Position> AIController::selectMeteorTarget(const CardModel& card) 
 
     std::optional<Position> best;
     double bestScore = 0.0;
-    for (Position cell : state.getVisiblePositions(aiPlayer)) {
+    for (Position cell : SeatSight(state, aiPlayer).seenCells()) {
         double score = 0.0;
         if (const auto covering = state.unitsByPosition.find(cell); covering != state.unitsByPosition.end()) {
             const UnitOnBoard& unit = *covering->second;

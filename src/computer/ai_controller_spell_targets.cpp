@@ -9,6 +9,7 @@
 #include "ai/ai_personality.h"
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
+#include "model/seat_sight.h"
 
 namespace quorvane {
 namespace {
@@ -86,7 +87,7 @@ UnitRef AIController::selectSpellTarget(const CardModel& card) const {
 
     std::vector<UnitRef> candidates;
     if (targetText == "target_unit" || targetText == "target_enemy_unit" || targetText == "enemy_unit") {
-        candidates = state.getVisibleEnemyUnits(aiPlayer);
+        candidates = SeatSight(state, aiPlayer).keepKnown(state.getPlayerUnits(opponentOf(aiPlayer)));
         log("  -> Visible enemy targets for spell: " + std::to_string(candidates.size()));
     } else if (targetText == "target_ally" || targetText == "ally_unit") {
         candidates = state.getPlayerUnits(aiPlayer);
@@ -202,7 +203,7 @@ UnitRef AIController::selectKarmicBalanceTarget() const {
         return nullptr;
     }
     if (remainder <= -2) {
-        std::vector<UnitRef> enemies = state.getVisibleEnemyUnits(aiPlayer);
+        std::vector<UnitRef> enemies = SeatSight(state, aiPlayer).keepKnown(state.getPlayerUnits(opponentOf(aiPlayer)));
         std::erase_if(enemies, [](const UnitRef& unit) { return unit->category == UnitCategory::champion; });
         if (enemies.empty()) {
             log("  -> Karmic Balance: damage mode but no visible non-champion enemies");
@@ -251,7 +252,7 @@ std::optional<std::pair<UnitRef, UnitRef>> AIController::selectSwapTargets() con
     }
     std::vector<UnitRef> own = state.getPlayerUnits(aiPlayer);
     std::erase_if(own, [](const UnitRef& unit) { return !isSwappableBySpell(*unit); });
-    std::vector<UnitRef> enemies = state.getVisibleEnemyUnits(aiPlayer);
+    std::vector<UnitRef> enemies = SeatSight(state, aiPlayer).keepKnown(state.getPlayerUnits(opponentOf(aiPlayer)));
     std::erase_if(enemies, [](const UnitRef& unit) { return !isSwappableBySpell(*unit); });
     if (own.empty() || enemies.empty()) {
         log("  Swap: Need at least 1 visible enemy and 1 AI unit");

@@ -47,8 +47,11 @@ ShownUnit BoardInSight::shownAt(Position cell) const {
     const UnitRef& unit = game().getUnitAt(cell);
     if (!unit || movingUnits().contains(unit->instanceId))
         return {};
-    SeatSight::Occupant known = sight().occupantAt(cell);
-    return {std::move(known.unit), known.remembered};
+    // The seat's sight says what is known there; the shown unit is the match's own.
+    const SeatSight::Occupant known = sight().occupantAt(cell);
+    if (!known.unit)
+        return {};
+    return {known.remembered ? game().getLastKnownBuilding(cell) : unit, known.remembered};
 }
 
 bool BoardInSight::showsMoving(const UnitOnBoard& unit, const VisualPosition& drawn) const {
@@ -107,8 +110,7 @@ std::vector<Position> BoardInSight::concealedCellsInSight() const {
 }
 
 BoardInSight::UnitRef BoardInSight::rememberedBuildingAt(Position cell) const {
-    const std::optional<Player> seer = viewer();
-    return seer && game().isBuildingFogged(cell, *seer) ? game().getLastKnownBuilding(cell) : nullptr;
+    return sight().remembersBuildingAt(cell) ? game().getLastKnownBuilding(cell) : nullptr;
 }
 
 BoardInSight::KnownUnit BoardInSight::lastSeen(const UnitOnBoard& unit) const {
@@ -123,8 +125,7 @@ std::optional<Position> BoardInSight::lastSeenCell(const UnitOnBoard& unit) cons
 }
 
 UnitVisibilityState BoardInSight::visibilityOf(const UnitOnBoard& unit) const {
-    const std::optional<Player> seer = viewer();
-    return seer ? game().getUnitVisibilityState(unit, *seer) : UnitVisibilityState::visible;
+    return sight().visibilityOf(unit);
 }
 
 std::vector<const TileTrap*> BoardInSight::trapsAt(Position cell) const {

@@ -16,6 +16,7 @@
 #include "foundation/task_guard.h"
 #include "match/game_manager.h"
 #include "model/footprint.h"
+#include "model/seat_sight.h"
 #include "net/game_action_codec.h"
 
 namespace quorvane {
@@ -51,7 +52,7 @@ bool PersonInput::isLocalSeat(Player seat) const {
 bool PersonInput::mayInspect(const UnitOnBoard& unit) const {
     if (isLocalSeat(unit.owner))
         return true;
-    const UnitVisibilityState visibility = match_.state().getUnitVisibilityState(unit, seatOf(config_.viewingSeat()));
+    const UnitVisibilityState visibility = SeatSight(match_.state(), seatOf(config_.viewingSeat())).visibilityOf(unit);
     return visibility == UnitVisibilityState::visible || visibility == UnitVisibilityState::fogged;
 }
 

@@ -305,8 +305,8 @@ std::optional<std::string> CardActivationExecutor::validateSpellTargets(const Ca
     for (const CardEffect& effect : card.effects) {
         if (effect.effect.id() == EffectId::damageAllVisibleEnemies ||
             (effect.effect.id() == EffectId::damage && effect.target == "all_visible_enemies")) {
-            const std::vector<UnitRef> visible = gameState.getVisibleEnemyUnits(seat);
-            if (std::none_of(visible.begin(), visible.end(), [](const UnitRef& unit) {
+            const std::vector<const UnitOnBoard*> visible = SeatSight(gameState, seat).knownEnemies();
+            if (std::none_of(visible.begin(), visible.end(), [](const UnitOnBoard* unit) {
                     return !(unit->card->stats && unit->card->stats->isStructure);
                 }))
                 return "No visible enemy units to target";

@@ -11,6 +11,7 @@
 #include "match/turn_manager.h"
 #include "model/card_model.h"
 #include "model/match_requests.h"
+#include "model/seat_sight.h"
 #include "rules/attack_resolution.h"
 #include "rules/combat_system.h"
 #include "rules/combat_trigger_system.h"
@@ -413,7 +414,7 @@ bool CombatExecutor::processOnDeathEffects(const UnitRef& dead, const UnitRef& k
     }
     if (result.damageVisibleNonStructureEnemies > 0) {
         std::vector<UnitRef> targets;
-        for (const UnitRef& unit : gameState.getVisibleEnemyUnits(dead->owner))
+        for (const UnitRef& unit : SeatSight(gameState, dead->owner).keepKnown(gameState.getPlayerUnits(enemy)))
             if (unit->category != UnitCategory::building && !(unit->card->stats && unit->card->stats->isStructure))
                 targets.push_back(unit);
         damageEnemiesOnDeath(targets, result.damageVisibleNonStructureEnemies, dead);

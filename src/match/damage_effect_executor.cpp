@@ -11,6 +11,7 @@
 #include "model/card_model.h"
 #include "model/damage_kind.h"
 #include "model/match_requests.h"
+#include "model/seat_sight.h"
 #include "rules/passive_ability_system.h"
 #include "rules/vision_pass.h"
 #include "rules/win_condition.h"
@@ -148,8 +149,8 @@ void DamageEffectExecutor::executeAoeDamage(Player caster, std::int64_t amount, 
     }
     if (visibleOnly) {
         const std::size_t before = targets.size();
-        const PositionSet& visible = gameState.getVisiblePositions(caster);
-        std::erase_if(targets, [&visible](const UnitRef& unit) { return !visible.contains(unit->position); });
+        const SeatSight sight(gameState, caster);
+        std::erase_if(targets, [&sight](const UnitRef& unit) { return !sight.sees(unit->position); });
         log("[SpellDamage]   -> Vision-based AOE: " + std::to_string(targets.size()) + " visible of " +
             std::to_string(before) + " total enemies");
         if (targets.empty()) {

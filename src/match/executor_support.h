@@ -66,11 +66,13 @@ inline void unindexCells(GameState& state, const UnitRef& unit) {
         if (found != state.unitsByPosition.end() && found->second == unit)
             state.unitsByPosition.erase(found);
     }
+    state.noteChange();
 }
 
 inline void indexCells(GameState& state, const UnitRef& unit) {
     for (Position cell : unit->getOccupiedPositions())
         state.unitsByPosition[cell] = unit;
+    state.noteChange();
 }
 
 // Moves a unit on the board to a new anchor when its whole footprint fits there (on the board, on tiles

@@ -18,7 +18,7 @@ bool GameManager::mayAttackNow(const UnitOnBoard& attacker) const {
 std::optional<PathResult> GameManager::getPathTo(const UnitRef& unit, Position target) const {
     if (!unit || !unit->canMove())
         return std::nullopt;
-    const GameState::UnitsByPosition known = SeatSight(*gameState, unit->owner).occupancy();
+    const KnownOccupancy& known = SeatSight(*gameState, unit->owner).occupancy();
     PathResult path = Pathfinder(gameState->tiles, known).findPath(*unit, target);
     if (!path.found)
         return std::nullopt;
@@ -26,7 +26,7 @@ std::optional<PathResult> GameManager::getPathTo(const UnitRef& unit, Position t
 }
 
 std::optional<PathResult> GameManager::walkedPath(const UnitOnBoard& unit, Position target) const {
-    const GameState::UnitsByPosition known = SeatSight(*gameState, unit.owner).occupancy();
+    const KnownOccupancy& known = SeatSight(*gameState, unit.owner).occupancy();
     const PathResult planned = Pathfinder(gameState->tiles, known).findPath(unit, target);
     if (!planned.found || planned.path.size() < 2)
         return std::nullopt;

@@ -68,7 +68,7 @@ std::vector<Position> GameManager::getValidMovePositions(const UnitRef& unit) co
         unit != turnManager.currentBattleUnit() || gameState->getUnitById(unit->instanceId) != unit)
         return {};
     // The cells as the unit's seat sees the board: a unit it cannot see leaves no hole.
-    const GameState::UnitsByPosition known = SeatSight(*gameState, unit->owner).occupancy();
+    const KnownOccupancy& known = SeatSight(*gameState, unit->owner).occupancy();
     std::vector<Position> cells;
     for (const auto& entry : Pathfinder(gameState->tiles, known).getReachablePositions(*unit))
         cells.push_back(entry.first);

@@ -123,6 +123,7 @@ void GameStartExecutor::initializeEnemyBuildingFog() {
     for (const auto& [cell, unit] : gameState.unitsByPosition)
         if (unit->category == UnitCategory::building || unit->category == UnitCategory::champion)
             gameState.lastKnownBuildings[cell] = unit;
+    gameState.noteChange();
 }
 
 void GameStartExecutor::applySummonBonusHp(UnitOnBoard& unit, Position cell) {

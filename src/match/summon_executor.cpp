@@ -65,7 +65,7 @@ std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel
             if (!isInDeploymentZone(anchor, seat))
                 continue;
             if (single) {
-                if (const UnitRef unit = sight.occupantAt(anchor).unit) {
+                if (const UnitOnBoard* unit = sight.occupantAt(anchor).unit) {
                     occupied.push_back("(" + std::to_string(row) + ", " + std::to_string(col) +
                                        ")=" + unit->card->name);
                     continue;

@@ -58,7 +58,7 @@ std::optional<std::string> checkTrapCell(const GameState& state, const CardModel
     // everything the seat can see allowed it, in words that do not tell what stands there.
     const SeatSight sight(state, seat);
     std::optional<Player> occupantOwner;
-    if (const UnitRef occupant = sight.occupantAt(cell).unit)
+    if (const UnitOnBoard* occupant = sight.occupantAt(cell).unit)
         occupantOwner = occupant->owner;
     const TrapPlacementResult placement = validateTrapPlacement(state.phase, occupantOwner, seat, *tile);
     if (!placement.isValid)

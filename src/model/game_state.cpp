@@ -152,6 +152,7 @@ void GameState::indexUnit(const UnitRef& unit) {
     for (Position cell : unit->getOccupiedPositions())
         unitsByPosition[cell] = unit;
     unitsById[unit->instanceId] = unit;
+    noteChange();
 }
 
 void GameState::unindexUnit(const UnitOnBoard& unit) {
@@ -161,6 +162,7 @@ void GameState::unindexUnit(const UnitOnBoard& unit) {
             unitsByPosition.erase(found);
     }
     unitsById.erase(unit.instanceId);
+    noteChange();
 }
 
 bool GameState::placeUnit(const UnitRef& unit, Position position) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ranges>
@@ -16,6 +18,7 @@
 #include "model/match_context.h"
 #include "model/player_state.h"
 #include "model/position.h"
+#include "model/seat_occupancy_memo.h"
 #include "model/tile.h"
 #include "model/unit_on_board.h"
 #include "model/vision_position_set.h"
@@ -162,6 +165,13 @@ public:
     // "<prefix>_<n>" with one counter for every prefix of the match.
     std::string generateInstanceId(const std::string& prefix);
 
+    // Counts the changes of what a seat's knowledge of the board is built from: the cell index
+    // (`unitsByPosition`), the seats' visible cells and bush sight, and the remembered buildings. What is
+    // derived from them may be kept while the count stands still. The state's own changes count
+    // themselves; code that changes those members in place calls noteChange().
+    std::uint64_t changeCount() const { return changeCount_; }
+    void noteChange() { ++changeCount_; }
+
     // ---- Index upkeep, for the rules that move units ----
 
     // Every cell lies on the board, has an enterable tile and is free (or held by the unit `ignoredId`).
@@ -173,6 +183,10 @@ private:
     void indexUnit(const UnitRef& unit);
 
     int instanceCounter_ = 0;
+    std::uint64_t changeCount_ = 0;
+    // SeatSight's known occupancy of each seat (and of none), kept while changeCount() stands still.
+    friend class SeatSight;
+    mutable std::array<SeatOccupancyMemo, 3> seatOccupancy_;
 };
 
 }  // namespace quorvane

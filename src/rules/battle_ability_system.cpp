@@ -57,7 +57,7 @@ void walkLine(const UnitOnBoard& unit, const GameState& state, const BattleAbili
         if (stopsAtWater && tile && tile->isWater() && !tile->hasBridge())
             return;
         if (stopsAtStructures) {
-            const UnitRef standing = SeatSight(state, unit.owner).occupantAt(cell).unit;
+            const UnitOnBoard* standing = SeatSight(state, unit.owner).occupantAt(cell).unit;
             if (standing && standing->category == UnitCategory::building)
                 return;
         }

@@ -30,6 +30,7 @@ bool moveUnit(GameState& state, const UnitRef& unit, Position position) {
     unit->position = position;
     for (Position cell : unit->getOccupiedPositions())
         state.unitsByPosition[cell] = unit;
+    state.noteChange();
     unit->hasMoved = true;
     const StatusUpdate update = getStatusUpdateAfterMove(*unit, *board.getTile(position), board.tiles);
     for (const std::string& status : update.statusesToAdd)

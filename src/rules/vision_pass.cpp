@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/board_layout.h"
+#include "model/seat_sight.h"
 #include "model/vision_rules.h"
 #include "rules/line_of_sight.h"
 
@@ -113,10 +114,13 @@ void computeSight(VisionPassMemo& memo, Player seat, VisionPassMemo& previous) {
     memo.bushPatch = std::move(patch);
 }
 
+// Whether it was stored.
 template <typename Value>
-void storeSightIfChanged(Value& stored, const Value& value) {
-    if (!(stored == value))
-        stored = value;
+bool storeSightIfChanged(Value& stored, const Value& value) {
+    if (stored == value)
+        return false;
+    stored = value;
+    return true;
 }
 
 }  // namespace
@@ -134,38 +138,41 @@ void calculateVision(GameState& state, Player seat) {
         memo.boardStamp = inputs.boardStamp;  // the board was reached for change but stops sight as before
         memo.tileBlockers = inputs.tileBlockers;
     }
-    storeSightIfChanged(state.bushVision[seat], memo.bushPatch);
+    bool changed = storeSightIfChanged(state.bushVision[seat], memo.bushPatch);
     PositionSet& stored = state.visiblePositions[seat];
-    storeSightIfChanged(stored, memo.visible);
+    changed = storeSightIfChanged(stored, memo.visible) || changed;
 
     // Fog memory: what the seat sees of the other side now. A unit the seat sees but that is concealed
     // from it still leaves a fog copy, but does not count as seen for the computer player's memory. A
     // copy that the unit still matches is kept rather than taken anew.
     // The board's occupied cells are far fewer than the seen ones, and no two cells' records depend on
     // each other, so the occupied cells are walked and tested against the seen ones.
+    const SeatSight sight(state, seat);
     std::vector<const UnitOnBoard*> recorded;
     for (const auto& [cell, unit] : state.unitsByPosition) {
         if (unit->owner == seat || !stored.contains(cell))
             continue;
         if (unit->category == UnitCategory::building)
-            state.lastKnownBuildings[cell] = unit;
+            changed = storeSightIfChanged(state.lastKnownBuildings[cell], unit) || changed;
         if (std::find(recorded.begin(), recorded.end(), unit.get()) != recorded.end())
             continue;  // a larger unit seen on several cells is copied once
         recorded.push_back(unit.get());
         std::shared_ptr<const UnitOnBoard>& copy = state.lastKnownUnitStates[unit->instanceId];
         if (!copy || !unit->matchesFogCopy(*copy))
             copy = std::make_shared<const UnitOnBoard>(unit->copyForFog());
-        if (!state.isUnitConcealed(*unit, seat)) {
+        if (!sight.conceals(*unit)) {
             state.lastSeenTurns[seat][unit->instanceId] = state.turnNumber;
             state.lastKnownPositions[unit->instanceId] = unit->position;
         }
     }
+    if (changed)
+        state.noteChange();
 
     calculateTrapVisibility(state, seat);
 }
 
 void calculateTrapVisibility(GameState& state, Player seat) {
-    const PositionSet& visible = state.getVisiblePositions(seat);
+    const PositionSet& visible = SeatSight(state, seat).seenCells();
     for (const UnitRef& unit : state.allUnits()) {
         if (unit->owner != seat || !hasTrapDetection(*unit))
             continue;

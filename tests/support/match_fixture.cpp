@@ -84,6 +84,7 @@ MatchFixture& MatchFixture::sees(Player seat, std::vector<Position> cells) {
     auto& visible = state_->visiblePositions[seat];
     for (Position cell : cells)
         visible.insert(cell);
+    state_->noteChange();
     return *this;
 }
 
