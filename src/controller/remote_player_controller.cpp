@@ -161,7 +161,7 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             pendingMainPhaseActions_.push_back(message);
         }
     } else if (remoteBattleKind(kind) || kind == Kind::skipBattle) {
-        if (battleActionRunning()) {
+        if (battleActionRunning_) {
             // One battle action at a time, in arrival order: the one running still changes the board.
             queueBattleAction(message, "battle action in progress");
             return;
@@ -301,7 +301,7 @@ QCoro::Task<void> RemotePlayerController::processRemoteBattleUnit(UnitRef unit) 
     if (!pendingBattleActions_.empty()) {
         // An act that runs as a sequence holds the rest: they go on when it has ended.
         while (!pendingBattleActions_.empty() && !completer->isCompleted() && battleCompleter_ == completer &&
-               !battleActionRunning()) {
+               !battleActionRunning_) {
             GameActionMessage next = std::move(pendingBattleActions_.front());
             pendingBattleActions_.pop_front();
             log("Processing queued battle action: " + next.action + " for " + name);
@@ -320,17 +320,6 @@ QCoro::Task<void> RemotePlayerController::processRemoteBattleUnit(UnitRef unit) 
     if (battleCompleter_ == completer)
         battleCompleter_.reset();
     log("Battle action received for " + name);
-}
-
-void RemotePlayerController::startBattleAction() {
-    endBattleAction();
-    runningBattleAction_ = std::make_shared<Completer<void>>();
-}
-
-// The acts that waited for it go on from runWaitingBattleActions, in arrival order.
-void RemotePlayerController::endBattleAction() {
-    if (runningBattleAction_)
-        runningBattleAction_->complete();
 }
 
 void RemotePlayerController::handleMove(const GameActionMessage& message) {
@@ -362,10 +351,10 @@ void RemotePlayerController::handleAttack(const GameActionMessage& message) {
     log("_handleAttack: " + attackerId + " -> " + *message.defenderId);
     // The facade checks the unit's turn and that the target is one it can attack, as it does the
     // person's and the computer's attacks; the sequence runs on once it has begun.
-    startBattleAction();
+    battleActionRunning_ = true;
     ActionResult started = game_.apply(action);
     if (!started.applied()) {
-        endBattleAction();
+        battleActionRunning_ = false;
         return refuseAttack(message, started.refusal->reason);
     }
     spawnDetached(runAttack(message, std::move(started)), "RemotePlayer");
@@ -375,7 +364,7 @@ void RemotePlayerController::handleAttack(const GameActionMessage& message) {
 // on-hit, deaths, kill rewards) comes before the unit's next act and before its turn ends, on both sides.
 QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, ActionResult started) {
     const Refusal error = co_await guard_(ActionResult::finish(std::move(started)));
-    endBattleAction();
+    battleActionRunning_ = false;
     if (error)
         refuseAttack(message, *error);
     else
@@ -386,7 +375,7 @@ QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, A
 // The acts of this unit's turn that arrived while one of them ran (a step away after an attack, the end of
 // the turn), in arrival order, until one runs again or the turn ends.
 void RemotePlayerController::runWaitingBattleActions() {
-    while (!battleActionRunning() && battleCompleter_ && !battleCompleter_->isCompleted() &&
+    while (!battleActionRunning_ && battleCompleter_ && !battleCompleter_->isCompleted() &&
            !pendingBattleActions_.empty()) {
         GameActionMessage next = std::move(pendingBattleActions_.front());
         pendingBattleActions_.pop_front();
@@ -415,14 +404,14 @@ void RemotePlayerController::handleBattleAbility(const GameActionMessage& messag
     const std::string unitId = *message.unitId;
     if (game_.state().getUnitById(unitId)->owner != remotePlayer_)
         return sendInvalidResult(message, "Not the remote player's unit: " + unitId);
-    startBattleAction();
+    battleActionRunning_ = true;
     ActionResult started = game_.apply(std::get<GameAction>(decoded));
     spawnDetached(runBattleAbility(message, std::move(started)), "RemotePlayer");
 }
 
 QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage message, ActionResult started) {
     const Refusal error = co_await guard_(ActionResult::finish(std::move(started)));
-    endBattleAction();
+    battleActionRunning_ = false;
     if (!error) {
         sendSuccessResult(message);
     } else {

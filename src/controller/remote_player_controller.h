@@ -104,10 +104,6 @@ private:
     QCoro::Task<void> runCardPlay(GameActionMessage message);
 
     // Battle actions.
-    bool battleActionRunning() const { return runningBattleAction_ && !runningBattleAction_->isCompleted(); }
-    // The act starts (or ends) running: a queued act waits for the end.
-    void startBattleAction();
-    void endBattleAction();
     // Keeps the act until it can run, unless the queue is full or the act too large.
     void queueBattleAction(GameActionMessage message, const std::string& why);
     void handleMove(const GameActionMessage& message);
@@ -131,8 +127,8 @@ private:
     // Between the start of the peer's main phase here and its end.
     bool mainPhaseOpen_ = false;
     std::deque<GameActionMessage> pendingMainPhaseActions_;
-    // The battle action running (an attack's or ability's sequence), completed when it has ended.
-    std::shared_ptr<Completer<void>> runningBattleAction_;
+    // An attack's or ability's sequence is running: the acts that arrive meanwhile wait for its end.
+    bool battleActionRunning_ = false;
     std::shared_ptr<Completer<void>> lastAsyncAction_;
     bool sendsResults_ = true;
     std::function<void()> onMulliganComplete_;

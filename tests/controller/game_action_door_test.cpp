@@ -9,6 +9,7 @@
 #include "model/card_stats.h"
 #include "remote_player_fixture.h"
 #include "support/match_digest.h"
+#include "support/unit_fixtures.h"
 
 // Refused actions through the match's one door, and the same actions sent by the network peer: each is
 // refused with its reason and leaves the whole match as it was.
@@ -42,19 +43,7 @@ struct DoorBoard {
         theirs = f.put({.id = "theirs", .name = "Theirs"}, Player::player1, {7, 6});
         far = f.put({.id = "far", .name = "Far"}, Player::player1, {6, 9});
         // Slash reaches the next cell, magic three cells: `far` only by magic.
-        archer = f.put(
-            makeUnitCard({.id = "archer",
-                          .name = "Archer",
-                          .atk = 2,
-                          .attackRange = 1,
-                          .visionRange = 4,
-                          .manifestAtk = {{"slash", 2}, {"magic", 5}},
-                          .basicAttackManifests = {"slash", "magic"}},
-                         [](CardModel& card) {
-                             card.stats->manifestAttackConfigs =
-                                 tsl::ordered_map<std::string, ManifestAttackConfig>{{"magic", {3, true, "bolt", {}}}};
-                         }),
-            Player::player2, {9, 9});
+        archer = f.put(makeSlashAndMagicArcherCard(), Player::player2, {9, 9});
         f.peer().sockets[0] =
             SocketedCard("p2_socket", packagedCard("minor_arcana/spell_neutral_sharpen_blade"), Player::player2, 0, 1);
         f.state().player1.sockets[0] = SocketedCard(

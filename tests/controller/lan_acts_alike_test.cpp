@@ -118,18 +118,7 @@ void foeBeside(GameState& state, const UnitRef& actor) {
 // The acting unit fights with slash, which reaches the next cell, and magic, which reaches three cells, and a
 // foe, "lan_far_foe", stands two cells away in its sight.
 void archerWithAFarFoe(GameState& state, const UnitRef& actor) {
-    static const CardRef archer =
-        makeUnitCard({.id = "lan_archer",
-                      .name = "Archer",
-                      .atk = 2,
-                      .attackRange = 1,
-                      .visionRange = 4,
-                      .manifestAtk = {{"slash", 2}, {"magic", 5}},
-                      .basicAttackManifests = {"slash", "magic"}},
-                     [](CardModel& card) {
-                         card.stats->manifestAttackConfigs =
-                             tsl::ordered_map<std::string, ManifestAttackConfig>{{"magic", {3, true, "bolt", {}}}};
-                     });
+    static const CardRef archer = makeSlashAndMagicArcherCard("lan_archer");
     actor->card = archer;
     actor->basicAttackManifests = {"slash", "magic"};
     actor->setManifestAtk("slash", 2);

@@ -1,5 +1,6 @@
 #include "support/unit_fixtures.h"
 
+#include "model/card_stats.h"
 #include "model/damage_kind.h"
 
 namespace quorvane::testing {
@@ -53,6 +54,20 @@ std::shared_ptr<const CardModel> makeUnitCard(const UnitCardRecipe& recipe,
     if (adjust)
         adjust(*card);
     return card;
+}
+
+std::shared_ptr<const CardModel> makeSlashAndMagicArcherCard(std::string id) {
+    return makeUnitCard({.id = std::move(id),
+                         .name = "Archer",
+                         .atk = 2,
+                         .attackRange = 1,
+                         .visionRange = 4,
+                         .manifestAtk = {{"slash", 2}, {"magic", 5}},
+                         .basicAttackManifests = {"slash", "magic"}},
+                        [](CardModel& card) {
+                            card.stats->manifestAttackConfigs =
+                                tsl::ordered_map<std::string, ManifestAttackConfig>{{"magic", {3, true, "bolt", {}}}};
+                        });
 }
 
 std::shared_ptr<const CardModel> makeCardWithoutStats(std::string id) {

@@ -47,6 +47,8 @@ struct UnitCardRecipe {
 // A unit card built from the recipe; `adjust` may change anything else before the card is shared.
 std::shared_ptr<const CardModel> makeUnitCard(const UnitCardRecipe& recipe = {},
                                               const std::function<void(CardModel&)>& adjust = {});
+// An archer card ("archer" unless named otherwise): slash at 2 reaches the next cell, magic at 5 three cells.
+std::shared_ptr<const CardModel> makeSlashAndMagicArcherCard(std::string id = "archer");
 // A unit card without a stats record.
 std::shared_ptr<const CardModel> makeCardWithoutStats(std::string id = "unit_bare");
 
