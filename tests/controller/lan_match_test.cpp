@@ -1,5 +1,5 @@
 // Two matches in one process, joined through a real LAN host on 127.0.0.1: the host's seat and the
-// client's seat are each played by this process's computer (or the host's by the scripted person), every
+// client's seat are each played by this process's computer (or one of them by the scripted person), every
 // action crosses the socket, and both copies of the match must end in the same state.
 
 #include <algorithm>
@@ -73,35 +73,37 @@ std::vector<std::string> combatDeck() {
     return deck;
 }
 
-// Who plays the host's seat: the computer, or the scripted person through the controller's operations.
-enum class HostSeat { computer, person };
+// The seat the scripted person plays through the controller's operations, if any; the computer plays the other
+// seats.
+enum class PersonSeat { none, host, client };
 
-LanMatchOutcome playLanMatch(std::uint32_t seed, std::vector<std::string> decks,
-                             HostSeat hostSeat = HostSeat::computer) {
+LanMatchOutcome playLanMatch(std::uint32_t seed, std::vector<std::string> decks, PersonSeat person = PersonSeat::none) {
     LanMatchPlan plan;
     plan.seed = seed;
     plan.deckCardIds = std::move(decks);
-    plan.personOnHost = hostSeat == HostSeat::person;
+    plan.personOnHost = person == PersonSeat::host;
+    plan.personOnClient = person == PersonSeat::client;
     return playHeadlessLanMatch(plan);
 }
 
 // Both sides hold the same match at its end: the log line for line after set-up (as far as both see it), every
 // unit's cell and HP, the result, the steps of every attack and death and the Sun and Moon cycles.
-// With a person on the host's seat, its set-up prompts and its own plays ("Host casts", "Host placed", the
-// cards it discards) are worded from its seat; every other line both sides write alike.
-void expectAlike(const LanMatchOutcome& match, std::uint32_t seed, HostSeat hostSeat = HostSeat::computer) {
+// With a person on a seat, its set-up prompts and its own plays ("Host casts", "Client placed", the cards it
+// discards) are worded from its seat; every other line both sides write alike.
+void expectAlike(const LanMatchOutcome& match, std::uint32_t seed, PersonSeat person = PersonSeat::none) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ASSERT_TRUE(match.cutShort.empty()) << match.cutShort;
     ASSERT_TRUE(match.finished) << "still running at cycle " << match.cycles;
     const std::size_t hostSetup = setupEnd(match.hostLog), clientSetup = setupEnd(match.clientLog);
-    const auto shared = [hostSeat](std::vector<std::string> lines) {
-        if (hostSeat == HostSeat::person) {
+    const auto shared = [person](std::vector<std::string> lines) {
+        if (person != PersonSeat::none) {
+            const std::string own = person == PersonSeat::host ? "Host " : "Client ";
             std::erase_if(lines,
-                          [](const std::string& line) { return line.starts_with("Host ") || line.starts_with(" "); });
+                          [&own](const std::string& line) { return line.starts_with(own) || line.starts_with(" "); });
         }
         return lines;
     };
-    if (hostSeat == HostSeat::computer) {
+    if (person == PersonSeat::none) {
         EXPECT_EQ(sortedPrefix(match.hostLog, hostSetup), sortedPrefix(match.clientLog, clientSetup));
     }
     EXPECT_EQ(shared(sharedLines(match.hostLog, hostSetup)), shared(sharedLines(match.clientLog, clientSetup)));
@@ -171,17 +173,17 @@ TEST(LanMatch, MatchesOfRandomDecksEndAlike) {
 // those turns as the host's copy did.
 TEST(LanMatch, APersonsBerserkUnitsActAlikeOnBothCopies) {
     const std::uint32_t seed = 12;
-    const LanMatchOutcome match = playLanMatch(seed, std::vector<std::string>(60, "unit_black_016"), HostSeat::person);
+    const LanMatchOutcome match = playLanMatch(seed, std::vector<std::string>(60, "unit_black_016"), PersonSeat::host);
     EXPECT_TRUE(logHas(match.hostLog, "Blood Berserker goes BERSERK!"));
-    expectAlike(match, seed, HostSeat::person);
+    expectAlike(match, seed, PersonSeat::host);
 }
 
 // A person on the host's seat ends its turns with a hand over the limit and picks the cards to drop; the
 // client's copy drops the same ones.
 TEST(LanMatch, APersonOnTheHostsSeatAndTheClientsComputerEndAlike) {
     for (std::uint32_t seed : {12u}) {
-        const LanMatchOutcome match = playLanMatch(seed, {}, HostSeat::person);
-        expectAlike(match, seed, HostSeat::person);
+        const LanMatchOutcome match = playLanMatch(seed, {}, PersonSeat::host);
+        expectAlike(match, seed, PersonSeat::host);
         EXPECT_TRUE(logHas(match.hostLog, "Host discards ")) << "the person discarded to the hand limit";
         EXPECT_EQ(match.hostHand, match.clientHand);
     }
@@ -225,7 +227,7 @@ enum class Mix { wolves, berserkersAndWolves, wolvesAndOthers, builderDeck, comb
 struct FeralRow {
     Mix mix;
     std::uint32_t seed;
-    HostSeat host = HostSeat::computer;
+    PersonSeat person = PersonSeat::none;
 };
 
 std::string mixName(Mix mix) {
@@ -271,20 +273,29 @@ LanMatchPlan feralPlan(const FeralRow& row) {
     LanMatchPlan plan;
     plan.seed = row.seed;
     plan.deckCardIds = deckOf(row.mix);
-    plan.personOnHost = row.host == HostSeat::person;
+    plan.personOnHost = row.person == PersonSeat::host;
+    plan.personOnClient = row.person == PersonSeat::client;
     plan.virtualLimitMs = kFeralMatchTimeLimitMs;
     plan.diagnosticLines = kFeralConsoleBudget;
     return plan;
 }
 
 // Each copy plays the feral and berserk units' turns as the acts sent tell it, in the same order: the
-// two copies hold one match at the end, whoever plays the seats.
+// two copies hold one match at the end, whoever plays the seats (the computer both, or the scripted person
+// the host's or the client's).
 class FeralLanMatch : public ::testing::TestWithParam<FeralRow> {};
 
 TEST_P(FeralLanMatch, BothCopiesEndAlike) {
     const FeralRow& row = GetParam();
     const LanMatchOutcome match = playHeadlessLanMatch(feralPlan(row));
-    expectAlike(match, row.seed, row.host);
+    expectAlike(match, row.seed, row.person);
+    // The match ended on the board, and a person played its own seat's cards.
+    EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
+        << match.hostReason.value_or("");
+    if (row.person != PersonSeat::none) {
+        const bool onHost = row.person == PersonSeat::host;
+        EXPECT_TRUE(logHas(onHost ? match.hostLog : match.clientLog, onHost ? "Host casts " : "Client casts "));
+    }
 }
 
 std::vector<FeralRow> feralRows() {
@@ -292,16 +303,29 @@ std::vector<FeralRow> feralRows() {
     for (Mix mix : {Mix::wolves, Mix::berserkersAndWolves, Mix::wolvesAndOthers, Mix::builderDeck, Mix::combatDeck})
         for (std::uint32_t seed = 1; seed <= 20; ++seed)
             rows.push_back({mix, seed});
-    for (Mix mix : {Mix::wolves, Mix::berserkersAndWolves, Mix::builderDeck})
-        for (std::uint32_t seed = 1; seed <= 7; ++seed)
-            rows.push_back({mix, seed, HostSeat::person});
+    for (PersonSeat person : {PersonSeat::host, PersonSeat::client})
+        for (Mix mix : {Mix::wolves, Mix::berserkersAndWolves, Mix::builderDeck})
+            for (std::uint32_t seed = 1; seed <= 7; ++seed)
+                rows.push_back({mix, seed, person});
     return rows;
+}
+
+std::string personName(PersonSeat person) {
+    switch (person) {
+        case PersonSeat::none:
+            return "";
+        case PersonSeat::host:
+            return "Person";
+        case PersonSeat::client:
+            return "ClientPerson";
+    }
+    return "?";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FeralLanMatch, ::testing::ValuesIn(feralRows()),
                          [](const ::testing::TestParamInfo<FeralRow>& info) {
-                             return mixName(info.param.mix) + (info.param.host == HostSeat::person ? "Person" : "") +
-                                    "Seed" + std::to_string(info.param.seed);
+                             return mixName(info.param.mix) + personName(info.param.person) + "Seed" +
+                                    std::to_string(info.param.seed);
                          });
 
 // One extra draw of the host's generator, which nothing sends: the test sees the copies part.

@@ -48,6 +48,36 @@ GameModeConfig computerJoins(const LanMatchPlan& plan) {
     return config;
 }
 
+// The seats as the LAN screens configure them, the joiner a person on seat 2 and the host's seat its computer's.
+GameModeConfig computerHosts(const LanMatchPlan& plan) {
+    GameModeConfig config = GameModeConfig::lanHost(plan.hostName, plan.clientName);
+    config.player1IsHuman = false;
+    config.showPreBattleIntro = false;
+    return config;
+}
+
+GameModeConfig personJoins(const LanMatchPlan& plan) {
+    GameModeConfig config = GameModeConfig::lanClient(plan.clientName, plan.hostName);
+    config.showPreBattleIntro = false;
+    return config;
+}
+
+GameModeConfig hostConfig(const LanMatchPlan& plan) {
+    if (plan.personOnHost)
+        return personHosts(plan);
+    if (plan.personOnClient)
+        return computerHosts(plan);
+    return computerPlays(GameModeConfig::lanHost(plan.hostName, plan.clientName), 1);
+}
+
+GameModeConfig clientConfig(const LanMatchPlan& plan) {
+    if (plan.personOnHost)
+        return computerJoins(plan);
+    if (plan.personOnClient)
+        return personJoins(plan);
+    return computerPlays(GameModeConfig::lanClient(plan.clientName, plan.hostName), 2);
+}
+
 // What a match's board holds, by instance id: cell, HP, owner.
 std::map<std::string, std::string> boardOf(const GameState& state) {
     std::map<std::string, std::string> units;
@@ -93,11 +123,11 @@ void recordShifts(LanSide& side, std::vector<bool>& shifts) {
 
 LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
     LanMatchOutcome outcome;
-    LanMatchPair pair(plan,
-                      plan.personOnHost ? personHosts(plan)
-                                        : computerPlays(GameModeConfig::lanHost(plan.hostName, plan.clientName), 1),
-                      plan.personOnHost ? computerJoins(plan)
-                                        : computerPlays(GameModeConfig::lanClient(plan.clientName, plan.hostName), 2));
+    if (plan.personOnHost && plan.personOnClient) {
+        ADD_FAILURE() << "the scripted person plays one seat";
+        return outcome;
+    }
+    LanMatchPair pair(plan, hostConfig(plan), clientConfig(plan));
     if (!pair.ready())
         return outcome;
     LanSide& hostSide = pair.host();
@@ -119,9 +149,9 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
                !flight.any();
     };
     try {
-        if (plan.personOnHost) {
-            LanMatchPeople people(plan.seed);
-            ControllerPersonDriver driver(*hostSide.harness);
+        if (plan.personOnHost || plan.personOnClient) {
+            LanMatchPeople people(plan.seed, plan.personOnHost ? Player::player1 : Player::player2);
+            ControllerPersonDriver driver(plan.personOnHost ? *hostSide.harness : *clientSide.harness);
             while (!bothOver() && !pair.timedOut() && !cutShort()) {
                 people.act(*hostSide.harness, *clientSide.harness, driver, [&] { pair.settle(); });
                 runTask(sleepFor(pair.time().clock(), LanMatchPeople::kSliceMs));

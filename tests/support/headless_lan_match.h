@@ -18,14 +18,16 @@ class GameState;
 namespace quorvane::testing {
 
 // A match of two controllers in one process joined through a real LAN host on 127.0.0.1, played headless
-// to its end on a virtual clock: the client's seat by the computer, the host's seat by the computer or by
-// the scripted person through the controller's operations (`LanMatchPeople`, slice for slice as the
-// windows' LAN match plays it by clicks). Every action crosses the socket.
+// to its end on a virtual clock: both seats by the computer, or one seat (the host's or the client's) by the
+// scripted person through the controller's operations (`LanMatchPeople`, slice for slice as the windows' LAN
+// match plays it by clicks) and the other by the computer. Every action crosses the socket.
 struct LanMatchPlan {
     std::uint64_t seed = 1;
     // Both seats' decks, one id per copy; empty: the seed's random decks.
     std::vector<std::string> deckCardIds;
+    // The scripted person's seat, if any: the host's or the client's (not both).
     bool personOnHost = false;
+    bool personOnClient = false;
     std::string hostName = "Host";
     std::string clientName = "Client";
     // Run on both copies of the match alike once both are built, before the mulligan: puts what the

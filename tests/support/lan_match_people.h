@@ -13,14 +13,15 @@
 
 namespace quorvane::testing {
 
-// Who plays a network match of the tests whose seat 1 is a person's (the LAN host's, or the first queued of
-// an online pair): the scripted person on seat 1, and the other side's computer, whose set-up (kept hand,
-// champion and castle on cells drawn from the seed) the test plays for it. `act` is one slice of the match: the
-// client's set-up step, then at most one decision of the person, carried out by the caller's driver (controller calls
-// or clicks). Played slice for slice alike, the headless match and the windows' match take the same decisions.
+// Who plays a network match of the tests: the scripted person on one seat (seat 1 unless told otherwise: the
+// LAN host's, or the first queued of an online pair; seat 2: the LAN joiner's), and the other side's computer,
+// whose set-up (kept hand, champion and castle on cells drawn from the seed) the test plays for it. `act` is one
+// slice of the match: the computer's set-up step, then at most one decision of the person, carried out by the
+// caller's driver (controller calls or clicks). Played slice for slice alike, the headless match and the
+// windows' match take the same decisions.
 //
-// Between the two, `settle` lets what the client's step sent reach the host, without letting virtual time
-// pass: in the set-up both seats act at once, and the host's copy of the match takes the peer's placements
+// Between the two, `settle` lets what the computer's step sent reach the person's side, without letting virtual
+// time pass: in the set-up both seats act at once, and the person's copy of the match takes the peer's placements
 // before the person's own in every run. (The clicking driver lets the screen settle before each click,
 // which takes in the messages waiting; a controller call acts at once. Left to the drivers, the windows'
 // host placed its champion after the joiner's placements and the headless host before them.)
@@ -29,21 +30,25 @@ public:
     // Virtual time between two slices.
     static constexpr std::int64_t kSliceMs = 200;
 
-    explicit LanMatchPeople(std::uint64_t seed) : clientCells_(seed + 2) {}
+    explicit LanMatchPeople(std::uint64_t seed, Player personSeat = Player::player1)
+        : person_(ScriptedPerson::Plays{}, personSeat), computerCells_(seed + 2) {}
 
+    // `host` and `client` are the two sides' controllers, the host's on seat 1.
     template <typename Driver, typename Settle>
     void act(UnifiedGameController& host, UnifiedGameController& client, Driver& driver, Settle settle) {
-        if (const std::optional<std::string> refused = clientSetup_.step(client, clientCells_))
-            ADD_FAILURE() << "the client's set-up: " << *refused;
+        const bool personHosts = person_.seat() == Player::player1;
+        UnifiedGameController& computer = personHosts ? client : host;
+        if (const std::optional<std::string> refused = computerSetup_.step(computer, computerCells_))
+            ADD_FAILURE() << (personHosts ? "the client's set-up: " : "the host's set-up: ") << *refused;
         settle();
-        if (const std::optional<PersonDecision> decision = person_.decide(host))
+        if (const std::optional<PersonDecision> decision = person_.decide(personHosts ? host : client))
             driver.carryOut(*decision);
     }
 
 private:
     ScriptedPerson person_;
-    NetworkSeatSetup clientSetup_;
-    Random clientCells_;
+    NetworkSeatSetup computerSetup_;
+    Random computerCells_;
 };
 
 }  // namespace quorvane::testing

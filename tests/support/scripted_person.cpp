@@ -15,8 +15,6 @@ namespace quorvane::testing {
 
 namespace {
 
-constexpr Player kPersonSeat = Player::player1;
-
 UnitRef nearestEnemyOf(const GameState& match, const UnitOnBoard& unit) {
     UnitRef nearest;
     for (const UnitRef& other : match.allUnits()) {
@@ -126,10 +124,10 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
     const GameState& match = c.match().state();
     if (match.phase == GamePhase::gameOver)
         return std::nullopt;
-    if (c.personInput().discardRequestSeat() == kPersonSeat) {
+    if (c.personInput().discardRequestSeat() == seat_) {
         PersonDecision discard = decision(PersonDecision::Kind::discardToHandLimit);
         const int excess =
-            static_cast<int>(match.getPlayerState(kPersonSeat).hand.size()) - static_cast<int>(PlayerState::kHandLimit);
+            static_cast<int>(match.getPlayerState(seat_).hand.size()) - static_cast<int>(PlayerState::kHandLimit);
         for (int index = 0; index < excess; ++index)
             discard.indices.push_back(index);
         return discard;
@@ -137,7 +135,7 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
     if (c.dialogs().pendingPokerGambit()) {
         const PokerGambitState& poker = *c.dialogs().pendingPokerGambit();
         // The request is told from seat 1's side.
-        const int comparison = kPersonSeat == Player::player1 ? poker.comparison : -poker.comparison;
+        const int comparison = seat_ == Player::player1 ? poker.comparison : -poker.comparison;
         if (comparison <= 0 || poker.revealOnly)
             return decision(PersonDecision::Kind::dismissPoker);
         PersonDecision keep = decision(PersonDecision::Kind::pickPoker);
@@ -151,8 +149,7 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
     if (c.match().isInSetup())
         return setUp(c);
     if (c.focus().pendingPlacementCard()) {
-        const std::vector<Position> cells =
-            c.match().validSummonPlacements(*c.focus().pendingPlacementCard(), kPersonSeat);
+        const std::vector<Position> cells = c.match().validSummonPlacements(*c.focus().pendingPlacementCard(), seat_);
         if (cells.empty())
             return std::nullopt;
         return tapOn(cells.back());
@@ -162,11 +159,10 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
     if (const std::optional<PersonPrompt> prompt = c.personInput().personPrompt())
         return decision(prompt->kind == PersonPrompt::Kind::standby ? PersonDecision::Kind::continueStandby
                                                                     : PersonDecision::Kind::passResponse);
-    if (c.match().turns().hasActionCompleter() && match.currentPlayer == kPersonSeat &&
-        match.phase == GamePhase::mainPhase)
+    if (c.match().turns().hasActionCompleter() && match.currentPlayer == seat_ && match.phase == GamePhase::mainPhase)
         return mainPhase(c);
     // A berserked unit acts by itself: the screen offers nothing for it.
-    if (c.focus().currentBattleUnit() && c.focus().currentBattleUnit()->owner == kPersonSeat &&
+    if (c.focus().currentBattleUnit() && c.focus().currentBattleUnit()->owner == seat_ &&
         match.phase == GamePhase::battlePhase && !c.focus().currentBattleUnit()->isBerserked())
         return battleTurn(c);
     return std::nullopt;
@@ -271,7 +267,7 @@ std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameContro
 
 std::optional<PersonDecision> ScriptedPerson::setUp(const UnifiedGameController& c) const {
     const GameManager& game = c.match();
-    if (game.state().currentPlayer != kPersonSeat)
+    if (game.state().currentPlayer != seat_)
         return std::nullopt;
     if (game.setupSubPhase() == SetupSubPhase::placeChampion && !game.validChampionPositions().empty())
         return tapOn(game.validChampionPositions().front());
@@ -288,12 +284,13 @@ std::optional<PersonDecision> ScriptedPerson::mainPhase(const UnifiedGameControl
         abilitiesTried_.clear();
         itemsTried_.clear();
     }
-    const std::vector<std::shared_ptr<const CardModel>>& hand = match.player1.hand;
+    const PlayerState& mine = match.getPlayerState(seat_);
+    const std::vector<std::shared_ptr<const CardModel>>& hand = mine.hand;
     for (int index = 0; index < static_cast<int>(hand.size()); ++index)
         if (std::optional<PersonDecision> play = playCard(c, index))
             return play;
     if (plays_.activatedAbilities) {
-        for (const UnitRef& unit : match.getPlayerUnits(kPersonSeat)) {
+        for (const UnitRef& unit : match.getPlayerUnits(seat_)) {
             const std::vector<ActivatedAbility> abilities = c.match().getUnitActivatedAbilities(unit);
             for (int index = 0; index < static_cast<int>(abilities.size()); ++index) {
                 if (!abilitiesTried_.insert({unit->instanceId, index}).second ||
@@ -314,10 +311,10 @@ std::optional<PersonDecision> ScriptedPerson::mainPhase(const UnifiedGameControl
     }
     if (plays_.items) {
         // An item that may be used in the main phase and that the Flow pays for.
-        for (const UnitRef& unit : match.getPlayerUnits(kPersonSeat))
+        for (const UnitRef& unit : match.getPlayerUnits(seat_))
             for (const auto& [slot, item] : unit->equippedItems) {
                 if (!item.canActivate() || !ItemSystemExecutor::isUsableInPhase(*item.card, GamePhase::mainPhase) ||
-                    item.card->itemConfig->activateCost.value_or(0) > match.player1.flow ||
+                    item.card->itemConfig->activateCost.value_or(0) > mine.flow ||
                     !itemsTried_.insert({unit->instanceId, slot}).second)
                     continue;
                 PersonDecision use = decision(PersonDecision::Kind::useItem);
@@ -332,16 +329,17 @@ std::optional<PersonDecision> ScriptedPerson::mainPhase(const UnifiedGameControl
 
 std::optional<PersonDecision> ScriptedPerson::playCard(const UnifiedGameController& c, int index) {
     const GameState& match = c.match().state();
-    const CardModel& card = *match.player1.hand[static_cast<std::size_t>(index)];
+    const PlayerState& mine = match.getPlayerState(seat_);
+    const CardModel& card = *mine.hand[static_cast<std::size_t>(index)];
     // An item also costs its equipping.
     const int cost = card.cost + (card.isItem() && card.itemConfig ? card.itemConfig->equipCost : 0);
-    if (cost > match.player1.flow || (card.stats && (card.stats->isHeroUnit || card.stats->isCastle)) ||
+    if (cost > mine.flow || (card.stats && (card.stats->isHeroUnit || card.stats->isCastle)) ||
         !cardsTried_.insert(&card).second)
         return std::nullopt;
     PersonDecision play = decision(PersonDecision::Kind::castCard);
     play.index = index;
     if (card.isTrap()) {
-        const std::optional<Position> cell = trapCellNear(match, kPersonSeat);
+        const std::optional<Position> cell = trapCellNear(match, seat_);
         if (!plays_.traps || !cell)
             return std::nullopt;
         play.kind = PersonDecision::Kind::placeTrap;
@@ -349,7 +347,7 @@ std::optional<PersonDecision> ScriptedPerson::playCard(const UnifiedGameControll
         return play;
     }
     if (card.isSocket()) {
-        const auto& slots = match.player1.sockets;
+        const auto& slots = mine.sockets;
         const auto empty = std::find_if(slots.begin(), slots.end(), [](const auto& slot) { return !slot; });
         if (!plays_.sockets || empty == slots.end())
             return std::nullopt;
@@ -449,7 +447,8 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
                 tap(decision.cell);
             return;
         case Kind::useUnitAbility: {
-            const auto& hand = c_.match().state().player1.hand;
+            // The unit's owner pays the discard cost from its hand.
+            const auto& hand = c_.match().state().getPlayerState(decision.unit->owner).hand;
             const UnifiedGameController::CardRef discard =
                 decision.indices.empty() ? nullptr : hand[static_cast<std::size_t>(decision.indices.front())];
             c_.actions().onUseUnitAbility(decision.unit, decision.index, discard);

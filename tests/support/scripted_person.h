@@ -53,14 +53,14 @@ struct PersonDecision {
 // The name of a decision's kind, for logs and failure messages.
 std::string decisionName(PersonDecision::Kind kind);
 
-// A person playing seat 1 of a match against the computer: after each slice of time it looks at what
-// the controller shows and decides at most one thing. It keeps its hand, places champion and castle on
-// the first offered cells, plays each affordable hand card once a turn (traps next to its units, sockets
-// into the first empty slot), uses its units' activated abilities and the items they carry, answers every targeting
-// mode with the first candidate, and in the battle phase tries a unit's battle ability once, then attacks what is in
-// reach, marches on the nearest enemy or waits. It passes response windows, continues held standby
-// phases, discards the first cards to the hand limit, keeps the last three cards of a poker hand it wins
-// and lets any other poker hand close. Deterministic: the same match gives the same decisions.
+// A person playing one seat of a match (seat 1 unless told otherwise) against the computer: after each slice
+// of time it looks at what the controller shows and decides at most one thing for its seat. It keeps its hand, places
+// champion and castle on the first offered cells, plays each affordable hand card once a turn (traps next to its units,
+// sockets into the first empty slot), uses its units' activated abilities and the items they carry, answers every
+// targeting mode with the first candidate, and in the battle phase tries a unit's battle ability once, then attacks
+// what is in reach, marches on the nearest enemy or waits. It passes response windows, continues held standby phases,
+// discards the first cards to the hand limit, keeps the last three cards of a poker hand it wins and lets any other
+// poker hand close. Deterministic: the same match gives the same decisions.
 class ScriptedPerson {
 public:
     // The plays it makes; one left out is skipped (a card is not played, an ability not used) or, for
@@ -76,7 +76,9 @@ public:
     };
 
     ScriptedPerson() = default;
-    explicit ScriptedPerson(Plays plays) : plays_(plays) {}
+    explicit ScriptedPerson(Plays plays, Player seat = Player::player1) : plays_(plays), seat_(seat) {}
+
+    Player seat() const { return seat_; }
 
     // The next thing to do, or none (nothing to answer now, or the screen is busy).
     std::optional<PersonDecision> decide(const UnifiedGameController& c);
@@ -93,6 +95,7 @@ private:
     PersonDecision answered(const std::string& mode, PersonDecision decision);
 
     Plays plays_;
+    Player seat_ = Player::player1;
     int turnSeen_ = -1;
     int stuck_ = 0;
     std::set<const CardModel*> cardsTried_;
