@@ -142,7 +142,8 @@ void GameManager::playSpell(const CardRef& card) {
     player.discardCard(card);
     state.log.push_back(player.name + " cast " + card->name);
     state.context->report(match_events::CardPlayed{.card = card, .seat = seat});
-    spawnDetached(spellEffectExecutor->executeSpellEffects(CardActivation(seat, card, CardActivationType::spell)),
+    spawnDetached(turnManager.runPlayEffects(
+                      spellEffectExecutor->executeSpellEffects(CardActivation(seat, card, CardActivationType::spell))),
                   "GameManager");
 }
 

@@ -225,7 +225,7 @@ ExecutorHooks::Step<DamageAnswer> GameManager::Wiring::championDamageChain(UnitR
 }
 
 ExecutorHooks::Step<> GameManager::Wiring::spellEffects(CardActivation activation) {
-    return game_.spellEffectExecutor->executeSpellEffects(std::move(activation));
+    return game_.turnManager.runPlayEffects(game_.spellEffectExecutor->executeSpellEffects(std::move(activation)));
 }
 
 ExecutorHooks::Step<PokerGambitDialogResult> GameManager::Wiring::pokerGambitChoice(PokerGambitState request) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 
 #include "foundation/clock.h"
 #include "foundation/enum_names.h"
@@ -324,9 +325,47 @@ QCoro::Task<void> TurnManager::processMainPhase() {
     if (isOver())
         co_return;
 
+    // A spell played in the phase may still be carrying out its effects: they end inside the phase.
+    co_await settlePlayEffects();
+    if (isOver())
+        co_return;
     diagnose("About to open mainPhaseEnd response window...");
     co_await openPhaseResponseWindow(PhaseResponsePoint::mainPhaseEnd);
     diagnose("mainPhaseEnd response window completed");
+}
+
+namespace {
+
+template <typename Running>
+QCoro::Task<void> countedPlayEffects(QCoro::Task<void> effects, std::shared_ptr<Running> running) {
+    ++running->count;
+    std::exception_ptr error;
+    try {
+        co_await std::move(effects);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (--running->count == 0 && running->allEnded) {
+        const std::shared_ptr<Completer<void>> ended = std::move(running->allEnded);
+        ended->complete();
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+}  // namespace
+
+QCoro::Task<void> TurnManager::runPlayEffects(QCoro::Task<void> effects) {
+    return countedPlayEffects(std::move(effects), playEffects_);
+}
+
+QCoro::Task<void> TurnManager::settlePlayEffects() {
+    while (playEffects_->count > 0) {
+        if (!playEffects_->allEnded)
+            playEffects_->allEnded = std::make_shared<Completer<void>>();
+        const std::shared_ptr<Completer<void>> ended = playEffects_->allEnded;
+        co_await guarded(ended->future());
+    }
 }
 
 QCoro::Task<void> TurnManager::processEndPhase() {
@@ -448,6 +487,7 @@ void TurnManager::reset() {
     // while it unwinds no longer counts.
     ++generation_;
     guard_ = std::make_unique<TaskGuard>();
+    playEffects_ = std::make_shared<RunningPlayEffects>();
 
     isProcessingTurn_ = false;
     isWaitingForPlayerAction_ = false;

@@ -80,6 +80,9 @@ public:
     std::optional<std::string> activateResponseEffect(Player seat, const ActivatableEffect& effect, UnitRef targetUnit);
     // Fails every pending wait with "Game reset" and clears the loop's state.
     void reset();
+    // Runs what a resolved play sets going and nobody awaits (a spell's effects with their pauses): the
+    // main phase it was played in ends only after it has ended, on every copy of the match alike.
+    QCoro::Task<void> runPlayEffects(QCoro::Task<void> effects);
 
     // ---- The shared battle phase ----
 
@@ -112,6 +115,8 @@ private:
     void resetTurnFlags(Player player);
     bool checkForOptionalPhaseEffects() const;
     QCoro::Task<void> processMainPhase();
+    // Waits until no effects started by `runPlayEffects` run any more.
+    QCoro::Task<void> settlePlayEffects();
     QCoro::Task<void> processEndPhase();
     QCoro::Task<void> openPhaseResponseWindow(PhaseResponsePoint point);
     QCoro::Task<void> waitForResponseWindow();
@@ -198,6 +203,13 @@ private:
     std::unique_ptr<Completer<void>> phaseEndCompleter_;
     std::unique_ptr<Completer<void>> battleActionCompleter_;
     std::optional<bool> lastAnnouncedSun_;
+    // The effects `runPlayEffects` runs, counted, and whoever waits for the count to reach 0. Shared with
+    // the effects' own tasks, which may outlive the manager.
+    struct RunningPlayEffects {
+        int count = 0;
+        std::shared_ptr<Completer<void>> allEnded;
+    };
+    std::shared_ptr<RunningPlayEffects> playEffects_ = std::make_shared<RunningPlayEffects>();
     std::vector<UnitRef> battleOrder_;
     // A battle unit has been handed out and its turn has not ended; a person's answer came before its wait.
     bool battleTurnOpen_ = false;

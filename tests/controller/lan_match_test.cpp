@@ -189,6 +189,16 @@ TEST(LanMatch, APersonOnTheHostsSeatAndTheClientsComputerEndAlike) {
     }
 }
 
+// The person on the client's seat casts Planar Swap, whose units trade places after a pause, and ends its main
+// phase at once: both copies let the swap happen before the phase ends (its end-of-turn heals see the units
+// where the swap put them).
+TEST(LanMatch, APersonsSpellEndsItsEffectsBeforeTheMainPhaseEndsOnBothCopies) {
+    const std::uint32_t seed = 17;
+    const LanMatchOutcome match = playLanMatch(seed, {}, PersonSeat::client);
+    EXPECT_TRUE(logHas(match.clientLog, "Client cast Planar Swap"));
+    expectAlike(match, seed, PersonSeat::client);
+}
+
 // ---- Feral and berserk units, seed by seed ----
 
 constexpr const char* kDireWolf = "unit_black_032";        // feral: strikes any unit, pounces into its prey's cell
