@@ -68,10 +68,12 @@ std::optional<std::string> ItemSystemExecutor::equipItemToUnit(const std::shared
 
     const int flowBefore = player.flow;
     player.spendFlow(executor_support::asInt(cost));
+    const std::ptrdiff_t handIndex = inHand - player.hand.begin();
     player.hand.erase(inHand);
     if (!unit->equipItem(card, slot, gameState.isSunCycle())) {
+        // Refused: the hand is as it was, its order too (a peer's copy never saw the attempt).
         player.flow = flowBefore;
-        player.hand.push_back(card);
+        player.hand.insert(player.hand.begin() + handIndex, card);
         return "Failed to equip item";
     }
     requestEffect(*gameState.context, card->equipVfxId().value_or("equipment_equip"), unit->position);

@@ -157,7 +157,8 @@ TEST(LanMatch, MovesThatMeetUnseenUnitsStopAlikeOnBothSides) {
 }
 
 // Random decks bring every kind of play: spells, sockets armed and disarmed, traps, items, abilities with
-// discard costs. These seeds each once ended apart. QUORVANE_LAN_SEEDS=N plays seeds 1 to N instead.
+// discard costs. These seeds each once ended apart. QUORVANE_LAN_SEEDS=N plays seeds 1 to N instead, and
+// QUORVANE_LAN_PERSON=host or client puts the scripted person on that seat.
 TEST(LanMatch, MatchesOfRandomDecksEndAlike) {
     std::vector<std::uint32_t> seeds = {3, 6, 19, 52, 65};
     if (const char* wanted = std::getenv("QUORVANE_LAN_SEEDS")) {
@@ -165,8 +166,21 @@ TEST(LanMatch, MatchesOfRandomDecksEndAlike) {
         for (std::uint32_t seed = 1; seed <= std::strtoul(wanted, nullptr, 10); ++seed)
             seeds.push_back(seed);
     }
-    for (std::uint32_t seed : seeds)
-        expectAlike(playLanMatch(seed, {}), seed);
+    PersonSeat person = PersonSeat::none;
+    if (const char* seat = std::getenv("QUORVANE_LAN_PERSON"))
+        person = std::string(seat) == "host" ? PersonSeat::host : PersonSeat::client;
+    for (std::uint32_t seed : seeds) {
+        LanMatchPlan plan;
+        plan.seed = seed;
+        plan.personOnHost = person == PersonSeat::host;
+        plan.personOnClient = person == PersonSeat::client;
+        plan.virtualLimitMs = 6 * 60 * 60 * 1000;
+        plan.diagnosticLines = 3'000'000;
+        const LanMatchOutcome match = playHeadlessLanMatch(plan);
+        expectAlike(match, seed, person);
+        EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
+            << "seed " << seed << ": " << match.hostReason.value_or("");
+    }
 }
 
 // The person's Blood Berserkers act by themselves in the battle phase (berserk): the client's copy plays
@@ -197,6 +211,38 @@ TEST(LanMatch, APersonsSpellEndsItsEffectsBeforeTheMainPhaseEndsOnBothCopies) {
     const LanMatchOutcome match = playLanMatch(seed, {}, PersonSeat::client);
     EXPECT_TRUE(logHas(match.clientLog, "Client cast Planar Swap"));
     expectAlike(match, seed, PersonSeat::client);
+}
+
+// The person on the client's seat and the host's computer, seed by seed: each seed once ended apart.
+// Seed 5: the person's champion fells the host's in the battle phase; the decided phase ends there on both copies
+// (The Tower's end-of-battle damage does not follow on the copy that goes on). Seed 33: the person tries an
+// item that the unit refuses; its copy keeps the hand in the order the peer's copy holds it.
+TEST(LanMatch, APersonOnTheClientsSeatAndTheHostsComputerEndAlike) {
+    for (std::uint32_t seed : {5u, 33u}) {
+        LanMatchPlan plan;
+        plan.seed = seed;
+        plan.personOnClient = true;
+        plan.virtualLimitMs = 6 * 60 * 60 * 1000;
+        plan.diagnosticLines = 3'000'000;
+        expectAlike(playHeadlessLanMatch(plan), seed, PersonSeat::client);
+    }
+}
+
+// The host's person casts Joker's Gambit: every copy asks its seats for their picks, and the client's copy,
+// the computer's, answers for its seat as the computer does (no picks); the match ends by the rules, not by a
+// seat that stopped answering.
+TEST(LanMatch, TheClientsComputerAnswersAJokersGambitAndTheMatchEndsByTheRules) {
+    const std::uint32_t seed = 4;
+    LanMatchPlan plan;
+    plan.seed = seed;
+    plan.personOnHost = true;
+    plan.virtualLimitMs = 6 * 60 * 60 * 1000;
+    plan.diagnosticLines = 3'000'000;
+    const LanMatchOutcome match = playHeadlessLanMatch(plan);
+    EXPECT_TRUE(logHas(match.clientLog, "Host cast Joker's Gambit"));
+    expectAlike(match, seed, PersonSeat::host);
+    EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
+        << match.hostReason.value_or("");
 }
 
 // ---- Feral and berserk units, seed by seed ----

@@ -40,6 +40,11 @@ public:
         UnifiedGameController& computer = personHosts ? client : host;
         if (const std::optional<std::string> refused = computerSetup_.step(computer, computerCells_))
             ADD_FAILURE() << (personHosts ? "the client's set-up: " : "the host's set-up: ") << *refused;
+        // A poker gambit waits on every copy for the seats' answers; the computer's seat answers as the computer
+        // does everywhere else (no picks of its own: the winner keeps its best three by cost).
+        if (computer.dialogs().pendingPokerGambit())
+            computer.actions().answerPokerGambit(
+                PokerGambitDialogResult{std::nullopt, true, personHosts ? Player::player2 : Player::player1});
         settle();
         if (const std::optional<PersonDecision> decision = person_.decide(personHosts ? host : client))
             driver.carryOut(*decision);
