@@ -213,18 +213,22 @@ TEST(LanMatch, APersonsSpellEndsItsEffectsBeforeTheMainPhaseEndsOnBothCopies) {
     expectAlike(match, seed, PersonSeat::client);
 }
 
-// The person on the client's seat and the host's computer, seed by seed: each seed once ended apart.
-// Seed 5: the person's champion fells the host's in the battle phase; the decided phase ends there on both copies
-// (The Tower's end-of-battle damage does not follow on the copy that goes on). Seed 33: the person tries an
-// item that the unit refuses; its copy keeps the hand in the order the peer's copy holds it.
+// The person on the client's seat and the host's computer, random decks seed by seed, each match ended by the
+// rules. Seed 5 once ended apart: the person's champion fells the host's in the battle phase, and the decided phase
+// ends there on both copies (The Tower's end-of-battle damage does not follow on the copy that goes on). So did
+// seed 33: the person tries an item that the unit refuses, and its copy keeps the hand in the order the peer's
+// copy holds it.
 TEST(LanMatch, APersonOnTheClientsSeatAndTheHostsComputerEndAlike) {
-    for (std::uint32_t seed : {5u, 33u}) {
+    for (std::uint32_t seed = 1; seed <= 33; ++seed) {
         LanMatchPlan plan;
         plan.seed = seed;
         plan.personOnClient = true;
         plan.virtualLimitMs = 6 * 60 * 60 * 1000;
         plan.diagnosticLines = 3'000'000;
-        expectAlike(playHeadlessLanMatch(plan), seed, PersonSeat::client);
+        const LanMatchOutcome match = playHeadlessLanMatch(plan);
+        expectAlike(match, seed, PersonSeat::client);
+        EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
+            << "seed " << seed << ": " << match.hostReason.value_or("");
     }
 }
 
