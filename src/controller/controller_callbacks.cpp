@@ -1,7 +1,12 @@
 #include "controller/unified_game_controller.h"
 
+#include <memory>
+#include <optional>
 #include <sstream>
+#include <vector>
 
+#include "match/spell_effect_executor.h"
+#include "model/card_model.h"
 #include "net/match_messages.h"
 
 namespace quorvane {
@@ -72,6 +77,34 @@ QCoro::Task<bool> UnifiedGameController::requestDiscard(Player seat) {
 }
 
 QCoro::Task<PokerGambitDialogResult> UnifiedGameController::requestPokerGambit(PokerGambitState request) {
+    if (!config_.isNetworked())
+        co_return co_await showPokerGambit(std::move(request));
+    const bool firstWins = request.comparison > 0;
+    const bool decidedHere = firstWins && config_.networkMode == NetworkMode::lanHost;
+    // Nobody here picks for a seat whose picks this copy does not decide.
+    request.revealOnly = request.revealOnly || !decidedHere;
+    std::vector<std::shared_ptr<const CardModel>> won;
+    for (const PokerCard& card : request.playerCards)
+        won.push_back(card.card);
+    const PokerGambitDialogResult answer = co_await showPokerGambit(std::move(request));
+    const PokerGambitDialogResult automatic{std::nullopt, true, Player::player2};
+    if (!firstWins || config_.networkMode == NetworkMode::online)
+        co_return automatic;
+    if (decidedHere) {
+        std::vector<int> picks = SpellEffectExecutor::autoSelectBest3(won);
+        if (answer.seat == Player::player1 && answer.selectedIndices &&
+            !GambitPicksMessage::refusal(*answer.selectedIndices))
+            picks = *answer.selectedIndices;
+        posting_.announce(GambitPicksMessage{picks});
+        co_return PokerGambitDialogResult{std::move(picks), false, Player::player1};
+    }
+    std::optional<std::vector<int>> posted = co_await peerGambitPicks();
+    if (!posted)
+        co_return automatic;
+    co_return PokerGambitDialogResult{std::move(posted), false, Player::player1};
+}
+
+QCoro::Task<PokerGambitDialogResult> UnifiedGameController::showPokerGambit(PokerGambitState request) {
     const bool computerOnly = !config_.player1IsHuman && !config_.player2IsHuman;
     if (computerOnly)
         request.revealOnly = true;

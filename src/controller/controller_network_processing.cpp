@@ -1,6 +1,10 @@
 #include "controller/match_seats.h"
 #include "controller/unified_game_controller.h"
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "model/seat_sight.h"
 #include "net/game_action_message.h"
 #include "net/match_messages.h"
@@ -19,6 +23,11 @@ QCoro::Task<void> relayRemoteWait(QCoro::Task<void> task, std::shared_ptr<Comple
     finished->complete(true);
 }
 
+QCoro::Task<void> keepPicks(QCoro::Task<std::optional<std::vector<int>>> picks,
+                            std::shared_ptr<std::optional<std::vector<int>>> into) {
+    *into = co_await std::move(picks);
+}
+
 }  // namespace
 
 QCoro::Task<bool> UnifiedGameController::awaitWithin(QCoro::Task<void> task, std::int64_t limitMs) {
@@ -27,6 +36,21 @@ QCoro::Task<bool> UnifiedGameController::awaitWithin(QCoro::Task<void> task, std
     ScopedTimer limit(clock());
     limit.startSingleShot(limitMs, [finished] { finished->complete(false); });
     co_return co_await guarded(finished->future());
+}
+
+QCoro::Task<std::optional<std::vector<int>>> UnifiedGameController::peerGambitPicks() {
+    RemoteSeat* remote = session_.remoteSeat();
+    if (!remote)
+        co_return std::nullopt;
+    auto picks = std::make_shared<std::optional<std::vector<int>>>();
+    const bool inTime =
+        co_await awaitWithin(keepPicks(remote->gambitPicks(), picks), RemoteMatchSeat::kMainPhaseLimitMs);
+    if (!inTime && !result().handled) {
+        logAs("NetworkProcessing", "The peer's gambit picks did not come within " +
+                                       std::to_string(RemoteMatchSeat::kMainPhaseLimitMs / 1000) + " s");
+        endMatchForSilentPeer(remote->remotePlayer(), RemoteMatchSeat::kMainPhaseLimitMs);
+    }
+    co_return *picks;
 }
 
 QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {

@@ -114,6 +114,12 @@ void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
         bridge_.applyCardDrawn(*drawn);
     } else if (const auto* phase = message.getIf<PhaseChangeMessage>()) {
         bridge_.applyPhaseChange(*phase);
+    } else if (const auto* picks = message.getIf<GambitPicksMessage>()) {
+        // Only the LAN host's seat decides its gambit's picks; the game server decides every gambit itself.
+        if (online)
+            log("Ignoring gambit_picks: the game server keeps the cards itself");
+        else if (!peerGone_)
+            remote_->receiveGambitPicks(*picks);
     }
 }
 

@@ -200,12 +200,45 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
 }
 
 void RemotePlayerController::dispose() {
+    released_ = true;
+    waitingGambitPicks_.clear();
+    if (gambitPicksCompleter_)
+        gambitPicksCompleter_->complete(std::optional<std::vector<int>>());
     if (mainPhaseCompleter_)
         mainPhaseCompleter_->complete();
     if (battleCompleter_)
         battleCompleter_->complete();
     pendingBattleActions_.clear();
     pendingMainPhaseActions_.clear();
+}
+
+std::optional<std::string> RemotePlayerController::receiveGambitPicks(const GambitPicksMessage& message) {
+    Refusal refusal = GambitPicksMessage::refusal(message.indices);
+    if (!refusal && waitingGambitPicks_.size() >= kMaxWaitingGambitPicks)
+        refusal = "Too many gambit picks waiting";
+    if (refusal) {
+        log("Gambit picks refused: " + *refusal);
+        return refusal;
+    }
+    if (gambitPicksCompleter_ && !gambitPicksCompleter_->isCompleted())
+        gambitPicksCompleter_->complete(std::optional<std::vector<int>>(message.indices));
+    else if (!released_)
+        waitingGambitPicks_.push_back(message.indices);
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<std::vector<int>>> RemotePlayerController::gambitPicks() {
+    if (!waitingGambitPicks_.empty()) {
+        std::vector<int> picks = std::move(waitingGambitPicks_.front());
+        waitingGambitPicks_.pop_front();
+        co_return picks;
+    }
+    if (released_)
+        co_return std::nullopt;
+    log("Waiting for the peer's gambit picks");
+    auto mine = std::make_shared<Completer<std::optional<std::vector<int>>>>();
+    gambitPicksCompleter_ = mine;
+    co_return co_await mine->future();
 }
 
 void RemotePlayerController::queueBattleAction(GameActionMessage message, const std::string& why) {

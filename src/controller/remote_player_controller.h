@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QCoro/QCoroTask>
 
@@ -18,6 +19,7 @@
 #include "model/game_action.h"
 #include "net/game_action_codec.h"
 #include "net/game_message.h"
+#include "net/match_messages.h"
 
 namespace quorvane {
 
@@ -52,6 +54,9 @@ public:
     static constexpr std::size_t kMaxWaitingBattleActions = 64;
     static constexpr std::size_t kMaxWaitingBattleActionBytes = 4096;
 
+    // Gambit picks that may wait for this copy's gambit; more are refused.
+    static constexpr std::size_t kMaxWaitingGambitPicks = 16;
+
     // `game` is the match it acts on (not owned; it must outlive this object).
     RemotePlayerController(GameManager& game, Player remotePlayer, SendMessage sendMessage);
     ~RemotePlayerController() override;
@@ -61,9 +66,13 @@ public:
     Player remotePlayer() const override { return remotePlayer_; }
     QCoro::Task<void> processRemoteMainPhase() override;
     QCoro::Task<void> processRemoteBattleUnit(UnitRef unit) override;
+    QCoro::Task<std::optional<std::vector<int>>> gambitPicks() override;
 
     // Applies one action of the peer; card plays and "end_phase" go on asynchronously.
     void handleGameAction(const GameActionMessage& message);
+    // Keeps the peer's picks of a poker gambit it won until this copy's gambit asks for them; the refusal of
+    // picks that are none of five cards, or of one too many waiting.
+    std::optional<std::string> receiveGambitPicks(const GambitPicksMessage& message);
     // Releases every wait (the peer is gone) and drops queued battle actions.
     void dispose() override;
 
@@ -131,6 +140,9 @@ private:
     bool battleActionRunning_ = false;
     std::shared_ptr<Completer<void>> lastAsyncAction_;
     bool sendsResults_ = true;
+    std::deque<std::vector<int>> waitingGambitPicks_;
+    std::shared_ptr<Completer<std::optional<std::vector<int>>>> gambitPicksCompleter_;
+    bool released_ = false;
     std::function<void()> onMulliganComplete_;
     TaskGuard guard_;
 };

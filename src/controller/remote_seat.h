@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <QCoro/QCoroTask>
 
@@ -22,6 +24,9 @@ public:
     virtual QCoro::Task<void> processRemoteMainPhase() = 0;
     // Returns once the peer's action that ends this unit's battle turn has been applied.
     virtual QCoro::Task<void> processRemoteBattleUnit(std::shared_ptr<UnitOnBoard> unit) = 0;
+    // The picks the peer sent for its seat's win of a poker gambit, in the order its gambits came: at once
+    // when they came earlier; none when the wait is released.
+    virtual QCoro::Task<std::optional<std::vector<int>>> gambitPicks() { co_return std::nullopt; }
     // Releases every wait: the match with the peer is over.
     virtual void dispose() {}
 };

@@ -296,7 +296,13 @@ private:
     void handlePhaseChanged(GamePhase phase);
     void handleTurnStartEffects(Player seat);
     QCoro::Task<bool> requestDiscard(Player seat);
+    // In a network match seat 1's win of a poker gambit is decided on the LAN host's copy (its person's picks,
+    // or the best three by cost) and posted as "gambit_picks"; the LAN client's copy shows it reveal-only
+    // and takes the posted picks. Seat 2's win and the tie keep the best three by cost on every copy, as does
+    // an online copy (the game server keeps the cards itself).
     QCoro::Task<PokerGambitDialogResult> requestPokerGambit(PokerGambitState request);
+    // Shows the gambit and waits for the dialog's answer (a reveal nobody here closes closes by itself).
+    QCoro::Task<PokerGambitDialogResult> showPokerGambit(PokerGambitState request);
     QCoro::Task<void> networkStart();
 
     // controller_turn_control.cpp
@@ -306,6 +312,9 @@ private:
 
     // controller_network_processing.cpp
     QCoro::Task<bool> awaitWithin(QCoro::Task<void> task, std::int64_t limitMs);
+    // The peer's picks of seat 1's gambit win, waited for as long as a peer's main phase; when none come, the
+    // match ends for the silent peer.
+    QCoro::Task<std::optional<std::vector<int>>> peerGambitPicks();
 
     // A failure of an action by `actor`: shown through `onError` when a person here plays that seat,
     // logged when this client's computer or the peer does.

@@ -12,7 +12,7 @@
 namespace quorvane {
 
 // One game message of a network match: one JSON object with a "type" key, sent alone in one WebSocket
-// text frame (or, for the LAN announcement, one UDP datagram). Holds exactly one of the 18 message values
+// text frame (or, for the LAN announcement, one UDP datagram). Holds exactly one of the 19 message values
 // and is itself a value: build it from any of them, inspect it with is<T>() / get<T>().
 class GameMessage {
 public:
@@ -20,7 +20,7 @@ public:
     using Variant = std::variant<JoinRequest, JoinAccepted, JoinRejected, LanAnnounce, GameSetupMessage, PlayerReady,
                                  GameStartMessage, GameActionMessage, ActionResultMessage, PhaseChangeMessage,
                                  CardDrawnMessage, OpponentDrewMessage, StateHashMessage, GameOverMessage,
-                                 UnitTurnMessage, BattleOrderMessage, PingMessage, PongMessage>;
+                                 UnitTurnMessage, BattleOrderMessage, GambitPicksMessage, PingMessage, PongMessage>;
 
     template <typename T>
     requires std::is_constructible_v<Variant, T&&> &&

@@ -1,5 +1,8 @@
 #include "net/match_messages.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include <nlohmann/json.hpp>
 
 #include "net/message_fields.h"
@@ -49,6 +52,31 @@ Json UnitTurnMessage::toJson() const {
 
 UnitTurnMessage UnitTurnMessage::fromJson(const Json& json) {
     return {json::requireString(json, "unit_id")};
+}
+
+Json GambitPicksMessage::toJson() const {
+    Json json = withType(kType);
+    json["indices"] = indices;
+    return json;
+}
+
+GambitPicksMessage GambitPicksMessage::fromJson(const Json& json) {
+    json::requireArray(json, "indices");
+    return {json::readInt32List(json, "indices", {})};
+}
+
+std::optional<std::string> GambitPicksMessage::refusal(const std::vector<int>& indices) {
+    if (indices.size() > static_cast<std::size_t>(kMaxIndex + 1))
+        return "Gambit picks name " + std::to_string(indices.size()) + " cards of five";
+    for (std::size_t at = 0; at < indices.size(); ++at) {
+        const int index = indices[at];
+        if (index < 0 || index > kMaxIndex)
+            return "Gambit pick " + std::to_string(index) + " is not one of the five cards (0 to 4)";
+        if (std::find(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(at), index) !=
+            indices.begin() + static_cast<std::ptrdiff_t>(at))
+            return "Gambit pick " + std::to_string(index) + " is named twice";
+    }
+    return std::nullopt;
 }
 
 Json BattleOrderMessage::toJson() const {

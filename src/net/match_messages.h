@@ -85,6 +85,23 @@ struct GameOverMessage {
     friend bool operator==(const GameOverMessage&, const GameOverMessage&) = default;
 };
 
+// "gambit_picks": the cards the sender's seat keeps of the five it won in a poker gambit, by their positions in
+// those five. Only the seat of the LAN host (seat 1) sends it, once per gambit it wins; the other copy takes the
+// same cards.
+struct GambitPicksMessage {
+    static constexpr std::string_view kType = "gambit_picks";
+    // A winner's five cards: a pick is 0 to kMaxIndex, each named once.
+    static constexpr int kMaxIndex = 4;
+    std::vector<int> indices{};
+
+    Json toJson() const;
+    static GambitPicksMessage fromJson(const Json& json);
+    // Why `indices` are no picks of five cards (one out of 0 to kMaxIndex, one named twice, more than five),
+    // or none.
+    static std::optional<std::string> refusal(const std::vector<int>& indices);
+    friend bool operator==(const GambitPicksMessage&, const GambitPicksMessage&) = default;
+};
+
 // "ping" and "pong": the keep-alive probe and its answer; no keys besides "type".
 struct PingMessage {
     static constexpr std::string_view kType = "ping";

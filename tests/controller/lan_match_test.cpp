@@ -249,6 +249,24 @@ TEST(LanMatch, TheClientsComputerAnswersAJokersGambitAndTheMatchEndsByTheRules) 
         << match.hostReason.value_or("");
 }
 
+// The host's person wins a Joker's Gambit and keeps its three cheapest cards, not the three the computer would
+// keep: the client's copy shows the gambit, waits for the host's picks and adds the same cards.
+TEST(LanMatch, TheHostsPersonsGambitPicksReachTheClientsCopy) {
+    const std::uint32_t seed = 17;
+    LanMatchPlan plan;
+    plan.seed = seed;
+    plan.personOnHost = true;
+    plan.personPlays.cheapestGambitPicks = true;
+    plan.virtualLimitMs = 6 * 60 * 60 * 1000;
+    plan.diagnosticLines = 3'000'000;
+    const LanMatchOutcome match = playHeadlessLanMatch(plan);
+    EXPECT_TRUE(logHas(match.hostLog, "You win!")) << "the host's seat won a gambit";
+    EXPECT_TRUE(logHas(match.hostLog, "You added ")) << "and kept cards of it";
+    expectAlike(match, seed, PersonSeat::host);
+    EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
+        << match.hostReason.value_or("");
+}
+
 // ---- Feral and berserk units, seed by seed ----
 
 constexpr const char* kDireWolf = "unit_black_032";        // feral: strikes any unit, pounces into its prey's cell

@@ -109,6 +109,35 @@ TEST(NetworkMatchLink, PeerMessagesAreRoutedByKind) {
     EXPECT_FALSE(controller.session().result().winnerSeat);
 }
 
+// The host's picks of a poker gambit it won are checked at the door: picks that are no three of five cards are
+// refused with the reason and kept from the gambit, and the match goes on; the next good picks are the ones the
+// client's gambit takes.
+TEST(NetworkMatchLink, GambitPicksThatAreNoPicksOfFiveCardsAreRefused) {
+    VirtualTime time;
+    LinkedClient client(time);
+    UnifiedGameController& controller = *client.harness;
+    const struct {
+        std::vector<int> indices;
+        const char* refusal;
+    } bad[] = {
+        {{0, 1, 5}, "Gambit pick 5 is not one of the five cards (0 to 4)"},
+        {{-1, 2, 3}, "Gambit pick -1 is not one of the five cards (0 to 4)"},
+        {{2, 4, 2}, "Gambit pick 2 is named twice"},
+        {{0, 1, 2, 3, 4, 0}, "Gambit picks name 6 cards of five"},
+    };
+    for (const auto& row : bad) {
+        EXPECT_EQ(client.link->remotePlayer().receiveGambitPicks(GambitPicksMessage{row.indices}), row.refusal);
+        client.link->handlePeerMessage(GambitPicksMessage{row.indices});
+        EXPECT_TRUE(client.harness.printed(std::string("[RemotePlayer] Gambit picks refused: ") + row.refusal));
+    }
+    client.link->handlePeerMessage(GameActionMessage{.action = "mulligan_done", .cardIndex = 0});
+    EXPECT_TRUE(controller.match().arrangeState().player1.mulliganUsed) << "the match goes on";
+
+    client.link->handlePeerMessage(GambitPicksMessage{{0, 3, 4}});
+    EXPECT_EQ(runTask(controller.session().remoteSeat()->gambitPicks()), std::optional(std::vector<int>{0, 3, 4}));
+    EXPECT_TRUE(client.sent.empty()) << "nothing goes back to the host";
+}
+
 TEST(NetworkMatchLink, APeerGoneForGoodEndsTheMatchForThisSeatOnce) {
     VirtualTime time;
     LinkedClient client(time);

@@ -63,6 +63,7 @@ TEST(GameMessage, EveryTypeRoundTripsThroughItsText) {
         GameOverMessage{0, "Draw"},
         UnitTurnMessage{"player1_unit_1"},
         BattleOrderMessage{{"u2", "u1"}},
+        GambitPicksMessage{{4, 0, 2}},
         PingMessage{},
         PongMessage{},
     };

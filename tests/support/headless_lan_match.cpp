@@ -150,7 +150,7 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
     };
     try {
         if (plan.personOnHost || plan.personOnClient) {
-            LanMatchPeople people(plan.seed, plan.personOnHost ? Player::player1 : Player::player2);
+            LanMatchPeople people(plan.seed, plan.personOnHost ? Player::player1 : Player::player2, plan.personPlays);
             ControllerPersonDriver driver(plan.personOnHost ? *hostSide.harness : *clientSide.harness);
             while (!bothOver() && !pair.timedOut() && !cutShort()) {
                 people.act(*hostSide.harness, *clientSide.harness, driver, [&] { pair.settle(); });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/game_enums.h"
+#include "support/scripted_person.h"
 #include "support/seat_record.h"
 
 namespace quorvane {
@@ -28,6 +29,8 @@ struct LanMatchPlan {
     // The scripted person's seat, if any: the host's or the client's (not both).
     bool personOnHost = false;
     bool personOnClient = false;
+    // What the scripted person plays.
+    ScriptedPerson::Plays personPlays{};
     std::string hostName = "Host";
     std::string clientName = "Client";
     // Run on both copies of the match alike once both are built, before the mulligan: puts what the

@@ -30,8 +30,8 @@ public:
     // Virtual time between two slices.
     static constexpr std::int64_t kSliceMs = 200;
 
-    explicit LanMatchPeople(std::uint64_t seed, Player personSeat = Player::player1)
-        : person_(ScriptedPerson::Plays{}, personSeat), computerCells_(seed + 2) {}
+    explicit LanMatchPeople(std::uint64_t seed, Player personSeat = Player::player1, ScriptedPerson::Plays plays = {})
+        : person_(plays, personSeat), computerCells_(seed + 2) {}
 
     // `host` and `client` are the two sides' controllers, the host's on seat 1.
     template <typename Driver, typename Settle>

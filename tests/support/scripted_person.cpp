@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 
 #include <gtest/gtest.h>
 
 #include "foundation/task_guard.h"
 #include "match/item_system_executor.h"
+#include "model/poker_hand.h"
 #include "net/game_action_message.h"
 #include "rules/combat_system.h"
 #include "support/virtual_time.h"
@@ -140,6 +142,16 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
             return decision(PersonDecision::Kind::dismissPoker);
         PersonDecision keep = decision(PersonDecision::Kind::pickPoker);
         keep.indices = {4, 3, 2};
+        if (plays_.cheapestGambitPicks) {
+            const std::vector<PokerCard>& own = seat_ == Player::player1 ? poker.playerCards : poker.opponentCards;
+            std::vector<int> order(own.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&own](int a, int b) {
+                return own[static_cast<std::size_t>(a)].card->cost < own[static_cast<std::size_t>(b)].card->cost;
+            });
+            order.resize(std::min<std::size_t>(order.size(), 3));
+            keep.indices = order;
+        }
         return keep;
     }
     if (c.isAnyAnimationActive() || c.status().endTurnQueued())

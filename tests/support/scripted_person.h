@@ -73,6 +73,8 @@ public:
         bool battleAbilities = true;
         bool discardCosts = true;
         bool items = true;
+        // A won poker gambit keeps the three cheapest cards (else the last three of the five).
+        bool cheapestGambitPicks = false;
     };
 
     ScriptedPerson() = default;
