@@ -154,6 +154,13 @@ void MultiplayerGameScreen::leave() {
         router->pop();
 }
 
+void MultiplayerGameScreen::repaintWhileLoading() {
+    // Once the game screen body is shown it draws the match; the screen itself paints only around it, and a
+    // repaint of the whole screen at each message would paint the whole match again.
+    if (!body_)
+        update();
+}
+
 void MultiplayerGameScreen::setStatus(const std::string& text) {
     status_ = text;
     statusHistory_.push_back(text);
@@ -215,10 +222,9 @@ void MultiplayerGameScreen::makeController(GameModeConfig config) {
         if (matchScreenShown(alive))
             showMessage(text);
     };
-    // Once the game screen body is shown it draws the match; the screen itself paints only around it.
     controller_->view().onChanged(this, [this, alive] {
-        if (matchScreenShown(alive) && !body_)
-            update();
+        if (matchScreenShown(alive))
+            repaintWhileLoading();
     });
 }
 
@@ -321,7 +327,7 @@ QCoro::Task<void> MultiplayerGameScreen::setUpHost(const std::vector<MatchCard>&
             if (sources_.observe)
                 sources_.observe(config_.networkMode, false, action);
             link_->handleClientAction(action);
-            update();
+            repaintWhileLoading();
         };
     }
     setStatus("Initializing game...");
@@ -394,7 +400,7 @@ void MultiplayerGameScreen::handlePeerMessage(const GameMessage& message) {
     }
     if (link_ && !loading_) {
         deliverToLink(message);
-        update();
+        repaintWhileLoading();
     } else if (early_.size() < kMaxEarlyMessages) {
         early_.push_back(message);
     }
@@ -429,7 +435,7 @@ QCoro::Task<void> MultiplayerGameScreen::fetchRatingChange() {
         log("Online", "ELO updated: " + std::to_string(before) + " → " + std::to_string(profile.currentElo) + " (" +
                           ratingChangeText(*controller_->session().result().eloChange) + ")");
         controller_->notify();
-        update();
+        repaintWhileLoading();
     } catch (const std::exception& error) {
         Log::line("Online", std::string("Failed to fetch ELO update: ") + error.what());
     }

@@ -116,6 +116,8 @@ private:
     void deliverToLink(const GameMessage& message);
     QCoro::Task<void> fetchRatingChange();
     void setStatus(const std::string& text);
+    // Repaints the screen's own picture (the set-up's status) while no game screen body covers it.
+    void repaintWhileLoading();
     void fail(const std::string& text);
     void showMessage(const std::string& text);
     void showMatch();

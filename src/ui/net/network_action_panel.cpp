@@ -1,6 +1,7 @@
 #include "ui/net/network_action_panel.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <QPainter>
 
@@ -55,6 +56,13 @@ void NetworkActionPanel::refresh() {
         log_->lower();
         log_->show();
     }
+    // What the panel paints itself (its children paint their own): a refresh that changes none of it
+    // repaints nothing, and the action log beneath stays as it is.
+    const auto painted = [this] {
+        return std::make_tuple(opponentName(), waiting_, acting_, dividerY_, badge_, waitingBox_, actingBox_,
+                               bottomDividerY_, scale(), isShort());
+    };
+    const auto before = painted();
     const Player person = view.personsSeat();
     const bool myTurn = view.currentSeat() == person;
     const bool main = view.phase() == GamePhase::mainPhase;
@@ -71,7 +79,8 @@ void NetworkActionPanel::refresh() {
     leave_->setText(narrow ? QStringLiteral("Leave") : QStringLiteral("Disconnect"));
     status_->setStatus(makeGameStatusTexts(view, GameStatusMode::multiplayer, person, isShort()), scale());
     place();
-    update();
+    if (painted() != before)
+        update();
 }
 
 void NetworkActionPanel::resizeEvent(QResizeEvent*) {

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QScrollArea>
@@ -101,6 +103,22 @@ TEST_F(InlineActionLogTest, ThumbnailsSitBesideTheMessageOrUnderItForSeveralCard
             EXPECT_GE(row.heightForWidth(180), row.listThumbnails().front()->geometry().bottom()) << c.name;
         }
     }
+}
+
+// A row lays its text out once per width (the log's column asks every row again whenever a row arrives):
+// asked at more widths than it remembers, in any order, it answers each as a row asked only that once.
+TEST_F(InlineActionLogTest, ARowAskedAtManyWidthsAnswersEachAsAFreshRow) {
+    ActionLogEntry entry;
+    entry.message = "Enemy moved the Scout of the northern marches three cells towards the castle gate";
+    entry.details = "It stopped beside the Knight and waits there for the next cycle";
+    entry.card = card("Scout");
+    const std::vector<int> widths = {120, 400, 160, 90, 240, 120, 400, 60, 160, 90};
+    ActionLogEntryRow asked(entry, {});
+    for (const int width : widths) {
+        const ActionLogEntryRow fresh(entry, {});
+        EXPECT_EQ(asked.heightForWidth(width), fresh.heightForWidth(width)) << width;
+    }
+    EXPECT_GT(asked.heightForWidth(90), asked.heightForWidth(400)) << "a narrow row wraps to more lines";
 }
 
 TEST_F(InlineActionLogTest, AThumbnailShowsArtOrTheInitialAndAClickOpensTheCard) {

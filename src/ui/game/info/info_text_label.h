@@ -5,6 +5,8 @@
 #include <QMargins>
 #include <QString>
 
+#include "ui/width_memo.h"
+
 namespace quorvane {
 
 // A wrapping label of the info panel whose height for a width is worked out once per width: the panel's
@@ -36,13 +38,9 @@ private:
         bool operator==(const Measure&) const = default;
     };
     Measure measure() const;
-    void forget() const;
 
-    static constexpr int kRemembered = 4;
     mutable Measure measured_;
-    mutable int widths_[kRemembered] = {-1, -1, -1, -1};
-    mutable int heights_[kRemembered] = {};
-    mutable int next_ = 0;
+    mutable WidthMemo<int> heights_;
 };
 
 }  // namespace quorvane

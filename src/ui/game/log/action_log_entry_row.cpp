@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QEvent>
 #include <QPainter>
 
 #include "foundation/enum_names.h"
@@ -39,6 +40,14 @@ int wrappedHeight(const QString& text, const QFont& font, double width, double l
     const int lines = std::max(1, static_cast<int>(std::lround(bounds.height() / metrics.lineSpacing())));
     // The wanted line height, but never less than the lines the painter draws.
     return static_cast<int>(std::ceil(std::max(bounds.height(), lines * font.pixelSize() * lineHeight)));
+}
+
+QFont messageFont() {
+    return logRowFont(9, QFont::Medium);
+}
+
+QFont detailsFont() {
+    return logRowFont(8, QFont::Normal);
 }
 
 }  // namespace
@@ -86,12 +95,20 @@ double ActionLogEntryRow::textWidth(int width) const {
     return std::max(20.0, inner - kIconBox - kIconGap - thumbs);
 }
 
+ActionLogEntryRow::TextHeights ActionLogEntryRow::textHeights(int width) const {
+    return textHeights_.at(width, [this](int rowWidth) {
+        const double w = textWidth(rowWidth);
+        TextHeights heights;
+        heights.message = wrappedHeight(QString::fromStdString(entry_.message), messageFont(), w, 1.2);
+        if (entry_.details)
+            heights.details = wrappedHeight(QString::fromStdString(*entry_.details), detailsFont(), w, 1.1);
+        return heights;
+    });
+}
+
 double ActionLogEntryRow::textHeight(int width) const {
-    const double w = textWidth(width);
-    double height = wrappedHeight(QString::fromStdString(entry_.message), logRowFont(9, QFont::Medium), w, 1.2);
-    if (entry_.details)
-        height += wrappedHeight(QString::fromStdString(*entry_.details), logRowFont(8, QFont::Normal), w, 1.1);
-    return height;
+    const TextHeights heights = textHeights(width);
+    return heights.message + heights.details;
 }
 
 double ActionLogEntryRow::topRowHeight(int width) const {
@@ -111,6 +128,15 @@ int ActionLogEntryRow::heightForWidth(int width) const {
     if (const int rows = listRows(width))
         height += kThumbGap + rows * CardThumbnail::kHeight + (rows - 1) * kListSpacing;
     return static_cast<int>(std::ceil(height));
+}
+
+void ActionLogEntryRow::changeEvent(QEvent* event) {
+    // The row's fonts are the application's at the row's sizes.
+    if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::FontChange) {
+        textHeights_.forget();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 void ActionLogEntryRow::resizeEvent(QResizeEvent*) {
@@ -162,20 +188,16 @@ void ActionLogEntryRow::paintEvent(QPaintEvent*) {
 
     const double textLeft = left + kIconBox + kIconGap;
     const double w = textWidth(width());
-    const QFont messageFont = logRowFont(9, QFont::Medium);
-    const QString message = QString::fromStdString(entry_.message);
-    const double messageHeight = wrappedHeight(message, messageFont, w, 1.2);
+    const TextHeights heights = textHeights(width());
     painter.setPen(Qt::white);
-    painter.setFont(messageFont);
-    painter.drawText(QRectF(textLeft, top, w, messageHeight), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
-                     message);
+    painter.setFont(messageFont());
+    painter.drawText(QRectF(textLeft, top, w, heights.message), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(entry_.message));
     if (entry_.details) {
-        const QFont detailsFont = logRowFont(8, QFont::Normal);
-        const QString details = QString::fromStdString(*entry_.details);
         painter.setPen(theme::argb(theme::colors::softText));
-        painter.setFont(detailsFont);
-        painter.drawText(QRectF(textLeft, top + messageHeight, w, wrappedHeight(details, detailsFont, w, 1.1)),
-                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, details);
+        painter.setFont(detailsFont());
+        painter.drawText(QRectF(textLeft, top + heights.message, w, heights.details),
+                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(*entry_.details));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "presentation/action_log_entry.h"
+#include "ui/width_memo.h"
 
 namespace quorvane {
 
@@ -35,11 +36,20 @@ public:
     static char16_t categoryIcon(ActionCategory category);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The wrapped heights of the message and of the details at a row width.
+    struct TextHeights {
+        int message = 0;
+        int details = 0;
+    };
+
     double textWidth(int width) const;
+    // Laid out once per width: the log's column asks every row's height whenever a row is added.
+    TextHeights textHeights(int width) const;
     double textHeight(int width) const;
     double topRowHeight(int width) const;
     int listRows(int width) const;
@@ -48,6 +58,7 @@ private:
     ActionLogEntry entry_;
     std::vector<CardThumbnail*> side_;
     std::vector<CardThumbnail*> list_;
+    mutable WidthMemo<TextHeights> textHeights_;
 };
 
 }  // namespace quorvane
