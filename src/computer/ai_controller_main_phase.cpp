@@ -56,6 +56,8 @@ QCoro::Task<bool> AIController::resolveShownActivation() {
         log("  -> Resolution failed: " + *error);
         co_return false;
     }
+    // A spell's effects may go on with pauses: the next play waits for their end.
+    co_await lifetime(gameManager.waitForPlayEffects());
     co_return true;
 }
 
