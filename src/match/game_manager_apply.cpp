@@ -179,6 +179,11 @@ struct GameManager::ActionDoor {
         if (action.slot < 0 || action.slot >= static_cast<int>(PlayerState::kSocketSlotCount))
             return ActionResult::refused(RefusalKind::emptySocket,
                                          "Invalid socket slot: " + std::to_string(action.slot));
+        // Arming a trigger is allowed at any time; in the seat's own main phase it keeps its place after the
+        // spells played before it, as its other acts do.
+        if (state().phase == GamePhase::mainPhase && state().currentPlayer == action.seat)
+            if (DoorRefusal refusal = afterPlayEffects())
+                return {std::move(refusal), {}};
         if (!game.toggleSocketEnabled(action.seat, action.slot))
             return ActionResult::refused(RefusalKind::rule,
                                          "Socket slot " + std::to_string(action.slot) + " cannot be toggled");
