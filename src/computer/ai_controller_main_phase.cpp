@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -52,7 +53,11 @@ ActionResult AIController::act(const GameAction& action) {
 QCoro::Task<bool> AIController::resolveShownActivation() {
     co_await lifetime(gameManager.waitForActivationDisplay());
     co_await delay(200);
-    if (auto error = act(game_action::ResolveActivation{aiPlayer}).error()) {
+    const std::optional<std::string> error = act(game_action::ResolveActivation{aiPlayer}).error();
+    // A spell's effects may go on with pauses (resolved here or by the screen's display): the next play waits
+    // for their end.
+    co_await lifetime(gameManager.waitForPlayEffects());
+    if (error) {
         log("  -> Resolution failed: " + *error);
         co_return false;
     }

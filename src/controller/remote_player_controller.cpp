@@ -478,6 +478,10 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
     const bool cardPlay = kind && remoteCardPlayKind(*kind);
     if (previous && !previous->isCompleted())
         co_await guard_(previous->future());
+    // A spell played before may still carry out its effects: the peer's next act came after them on its
+    // copy (its door takes none while they run), and comes after them here.
+    if (game_.hasMatch() && game_.turns().playEffectsRunning())
+        co_await guard_(game_.waitForPlayEffects());
     if (previous && cardPlay)
         co_await guard_(clock().delay(kCardPlayGapMs));
     if (kind == Kind::discard && message.cardId) {

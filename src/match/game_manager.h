@@ -166,6 +166,8 @@ public:
     // The shown card play has been displayed long enough; and the wait for that.
     void signalActivationDisplayComplete();
     QCoro::Task<void> waitForActivationDisplay();
+    // A resolved spell's effects may go on with pauses; a seat's next play waits until they have ended.
+    QCoro::Task<void> waitForPlayEffects();
     // Ends the running loop: its waits fail with "Game reset".
     void stopLoop();
 

@@ -45,7 +45,23 @@ struct GameManager::ActionDoor {
     DoorRefusal inMainPhase(Player seat, const char* phaseReason) const {
         if (state().phase != GamePhase::mainPhase)
             return doorRefusal(RefusalKind::wrongPhase, phaseReason);
-        return inTurn(seat);
+        if (DoorRefusal refusal = inTurn(seat))
+            return refusal;
+        return afterPlayEffects();
+    }
+
+    // The seat acts in its turn, once the effects of the spells played before have ended: a pause inside them
+    // lasts by each copy's own clock, so an act taken there would land at a different point on the peer's copy.
+    DoorRefusal inTurnAfterPlays(Player seat) const {
+        if (DoorRefusal refusal = inTurn(seat))
+            return refusal;
+        return afterPlayEffects();
+    }
+
+    DoorRefusal afterPlayEffects() const {
+        if (game.turnManager.playEffectsRunning())
+            return doorRefusal(RefusalKind::rule, "The last spell is still resolving");
+        return std::nullopt;
     }
 
     DoorRefusal inHand(Player seat, const CardRef& card) const {
@@ -108,7 +124,7 @@ struct GameManager::ActionDoor {
         UnitRef unit;
         if (DoorRefusal refusal = findUnit(action.unitId, unit))
             return {std::move(refusal), {}};
-        if (DoorRefusal refusal = inTurn(action.seat))
+        if (DoorRefusal refusal = inTurnAfterPlays(action.seat))
             return {std::move(refusal), {}};
         return ActionResult::fromRules(game.equipItemToUnit(action.card, unit));
     }
@@ -163,6 +179,11 @@ struct GameManager::ActionDoor {
         if (action.slot < 0 || action.slot >= static_cast<int>(PlayerState::kSocketSlotCount))
             return ActionResult::refused(RefusalKind::emptySocket,
                                          "Invalid socket slot: " + std::to_string(action.slot));
+        // Arming a trigger is allowed at any time; in the seat's own main phase it keeps its place after the
+        // spells played before it, as its other acts do.
+        if (state().phase == GamePhase::mainPhase && state().currentPlayer == action.seat)
+            if (DoorRefusal refusal = afterPlayEffects())
+                return {std::move(refusal), {}};
         if (!game.toggleSocketEnabled(action.seat, action.slot))
             return ActionResult::refused(RefusalKind::rule,
                                          "Socket slot " + std::to_string(action.slot) + " cannot be toggled");
@@ -236,7 +257,7 @@ struct GameManager::ActionDoor {
         UnitRef unit;
         if (DoorRefusal refusal = ownUnit(action.seat, action.unitId, unit))
             return {std::move(refusal), {}};
-        if (DoorRefusal refusal = inTurn(action.seat))
+        if (DoorRefusal refusal = inTurnAfterPlays(action.seat))
             return {std::move(refusal), {}};
         if (action.discard && !doorHoldsCard(state().getPlayerState(action.seat), action.discard))
             return ActionResult::refused(RefusalKind::notInHand, "Card not in hand");
@@ -250,7 +271,7 @@ struct GameManager::ActionDoor {
         UnitRef unit;
         if (DoorRefusal refusal = ownUnit(action.seat, action.unitId, unit))
             return {std::move(refusal), {}};
-        if (DoorRefusal refusal = inTurn(action.seat))
+        if (DoorRefusal refusal = inTurnAfterPlays(action.seat))
             return {std::move(refusal), {}};
         return ActionResult::fromRules(game.useItemAbility(unit, action.slot));
     }
@@ -259,7 +280,7 @@ struct GameManager::ActionDoor {
         UnitRef unit;
         if (DoorRefusal refusal = ownUnit(action.seat, action.unitId, unit))
             return {std::move(refusal), {}};
-        if (DoorRefusal refusal = inTurn(action.seat))
+        if (DoorRefusal refusal = inTurnAfterPlays(action.seat))
             return {std::move(refusal), {}};
         return ActionResult::fromRules(game.unequipItemFromUnit(unit, action.slot));
     }

@@ -144,6 +144,10 @@ QCoro::Task<void> GameManager::waitForActivationDisplay() {
     return activationManager.waitForDisplayComplete();
 }
 
+QCoro::Task<void> GameManager::waitForPlayEffects() {
+    return turnManager.settlePlayEffects();
+}
+
 void GameManager::stopLoop() {
     turnManager.reset();
 }

@@ -290,6 +290,8 @@ QCoro::Task<void> TurnManager::processMainPhase() {
         } else {
             co_await pause(600);
         }
+        // The hand limit counts the cards the phase's spells drew or took, once their effects have ended.
+        co_await settlePlayEffects();
         PlayerState& player = state_->getCurrentPlayerState();
         if (player.hand.size() > kHandLimit) {
             co_await pause(600);
@@ -307,6 +309,7 @@ QCoro::Task<void> TurnManager::processMainPhase() {
             actionCompleter_ = std::make_unique<Completer<void>>();
             co_await guarded(actionCompleter_->future());
             isWaitingForPlayerAction_ = false;
+            co_await settlePlayEffects();
 
             PlayerState& player = state_->getCurrentPlayerState();
             const std::size_t held = player.hand.size();

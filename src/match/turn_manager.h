@@ -83,6 +83,9 @@ public:
     // Runs what a resolved play sets going and nobody awaits (a spell's effects with their pauses): the
     // main phase it was played in ends only after it has ended, on every copy of the match alike.
     QCoro::Task<void> runPlayEffects(QCoro::Task<void> effects);
+    // Whether effects started by `runPlayEffects` still run; and the wait until none does.
+    bool playEffectsRunning() const { return playEffects_->count > 0; }
+    QCoro::Task<void> settlePlayEffects();
 
     // ---- The shared battle phase ----
 
@@ -115,8 +118,6 @@ private:
     void resetTurnFlags(Player player);
     bool checkForOptionalPhaseEffects() const;
     QCoro::Task<void> processMainPhase();
-    // Waits until no effects started by `runPlayEffects` run any more.
-    QCoro::Task<void> settlePlayEffects();
     QCoro::Task<void> processEndPhase();
     QCoro::Task<void> openPhaseResponseWindow(PhaseResponsePoint point);
     QCoro::Task<void> waitForResponseWindow();

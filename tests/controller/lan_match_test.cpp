@@ -183,6 +183,24 @@ TEST(LanMatch, MatchesOfRandomDecksEndAlike) {
     }
 }
 
+// The host's person casts Joker's Gambit, whose effects wait for both seats' answers, and taps its Scout Captain to
+// draw: the draw comes after the gambit has shuffled its cards back, on the host's copy (the door takes no act while
+// a spell's effects run) and on the client's (the act waits for them). The seed once ended apart there: the
+// client's copy drew from the deck before the gambit had shuffled it, and the copies played two matches.
+TEST(LanMatch, APersonsActAfterASpellLandsAfterTheSpellsEffectsOnBothCopies) {
+    const std::uint32_t seed = 19;
+    LanMatchPlan plan;
+    plan.seed = seed;
+    plan.personOnHost = true;
+    plan.virtualLimitMs = 6 * 60 * 60 * 1000;
+    plan.diagnosticLines = 3'000'000;
+    const LanMatchOutcome match = playHeadlessLanMatch(plan);
+    EXPECT_TRUE(logHas(match.clientLog, "Host cast Joker's Gambit"));
+    expectAlike(match, seed, PersonSeat::host);
+    EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
+        << match.hostReason.value_or("");
+}
+
 // The person's Blood Berserkers act by themselves in the battle phase (berserk): the client's copy plays
 // those turns as the host's copy did.
 TEST(LanMatch, APersonsBerserkUnitsActAlikeOnBothCopies) {

@@ -154,7 +154,8 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
         }
         return keep;
     }
-    if (c.isAnyAnimationActive() || c.status().endTurnQueued())
+    // A spell still carrying out its effects holds the seat's next act, as the match's door does.
+    if (c.isAnyAnimationActive() || c.status().endTurnQueued() || c.match().turns().playEffectsRunning())
         return std::nullopt;
     if (c.match().isInMulliganPhase())
         return decision(PersonDecision::Kind::keepHand);
