@@ -9,6 +9,7 @@
 #include "model/match_event_sink.h"
 #include "model/player_state.h"
 #include "model/unit_on_board.h"
+#include "rules/win_condition.h"
 
 namespace quorvane {
 
@@ -125,6 +126,13 @@ void RemotePlayerController::completeBattle(bool skip) {
         return;
     game_.apply(game_action::EndBattleTurn{remotePlayer_, skip});
     battleCompleter_->complete();
+}
+
+// An act that decided the match ends its unit's turn: the peer sends no end after the match is over, and the
+// battle phase then closes on this copy as it does on the peer's.
+void RemotePlayerController::endBattleTurnIfDecided() {
+    if (game_.hasMatch() && (game_.state().phase == GamePhase::gameOver || isGameOver(game_.state())))
+        completeBattle(false);
 }
 
 // ---- Dispatch ----
@@ -366,6 +374,7 @@ void RemotePlayerController::handleMove(const GameActionMessage& message) {
         return sendInvalidResult(message, *error);
     }
     sendSuccessResult(message);
+    endBattleTurnIfDecided();
 }
 
 void RemotePlayerController::handleAttack(const GameActionMessage& message) {
@@ -402,6 +411,7 @@ QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, A
         refuseAttack(message, *error);
     else
         sendSuccessResult(message);
+    endBattleTurnIfDecided();
     runWaitingBattleActions();
 }
 
@@ -454,6 +464,7 @@ QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage mes
     // A berserk turn is the unit's whole turn; after a battle ability the peer still ends it.
     if (kindOf(message) == Kind::berserkTurn)
         completeBattle(error.has_value());
+    endBattleTurnIfDecided();
     runWaitingBattleActions();
 }
 

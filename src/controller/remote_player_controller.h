@@ -105,6 +105,7 @@ private:
     void sendInvalidResult(const GameActionMessage& message, const std::string& reason);
     void answer(const GameActionMessage& message, const Refusal& refusal);
     void completeBattle(bool skip);
+    void endBattleTurnIfDecided();
 
     // Card plays, in the chain.
     void chainAsyncAction(const GameActionMessage& message);

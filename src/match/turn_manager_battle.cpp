@@ -163,10 +163,6 @@ QCoro::Task<void> TurnManager::closeBattlePhase() {
     if (auto step = hooks_->presentationSettled())
         co_await awaitStep(std::move(*step));
     co_await pause(500);
-    // A battle phase in which the match was decided has no end: nothing after it changes the match (the
-    // copy of a network match whose peer decided it waits for no further act, so neither may this one).
-    if (isOver())
-        co_return;
     if (auto step = hooks_->battlePhaseEnd())
         co_await awaitStep(std::move(*step));
     currentBattleUnit_.reset();
