@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -5,11 +6,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QCoro/QCoroTask>
 
+#include "foundation/task_guard.h"
 #include "model/card_stats.h"
 #include "remote_player_fixture.h"
 #include "support/match_digest.h"
 #include "support/unit_fixtures.h"
+#include "support/virtual_time.h"
 
 // Refused actions through the match's one door, and the same actions sent by the network peer: each is
 // refused with its reason and leaves the whole match as it was.
@@ -380,6 +384,37 @@ TEST(GameActionDoor, ThePeersMessagesMeetTheSameRefusals) {
         EXPECT_EQ(matchDigest(f.state()), before);
         EXPECT_FALSE(f.game.activations().currentActivation());
     }
+}
+
+QCoro::Task<void> spellPause(VirtualTime& time, std::int64_t ms) {
+    co_await time.clock().delay(ms);
+}
+
+// A spell's effects pause by each copy's own clock: until they have ended, the door takes no further play of
+// the seat, and the peer's play waits for them instead of landing inside them.
+TEST(GameActionDoor, APlayWaitsUntilTheLastSpellHasResolved) {
+    RemotePlayerFixture f;
+    DoorBoard board(f);
+    f.peerMainPhase({board.spell, board.spell});
+    spawnDetached(GameManagerProbe::turns(f.game).runPlayEffects(spellPause(f.time, 400)), "test");
+    f.advance(0);
+    const std::string before = matchDigest(f.state());
+
+    const ActionResult early = f.game.apply(game_action::CastSpell{Player::player2, board.spell});
+    ASSERT_TRUE(early.refusal);
+    EXPECT_EQ(early.refusal->kind, RefusalKind::rule);
+    EXPECT_EQ(early.refusal->reason, "The last spell is still resolving");
+    EXPECT_EQ(matchDigest(f.state()), before);
+
+    f.apply(GameActionMessage::castSpell(board.spell->id, 0), 100);
+    EXPECT_TRUE(f.results().empty()) << "the peer's play waits for the effects";
+    EXPECT_EQ(f.peer().hand.size(), 2u);
+
+    f.advance(4000);
+    ASSERT_EQ(f.results().size(), 1u);
+    EXPECT_EQ(f.results()[0].result, "success") << f.results()[0].reason.value_or("");
+    EXPECT_EQ(f.peer().hand.size(), 1u);
+    EXPECT_FALSE(f.game.apply(game_action::CastSpell{Player::player2, board.spell}).refusal);
 }
 
 // The kind named by any seat is the kind that strikes, once it reaches the target; the unit's best kind in
