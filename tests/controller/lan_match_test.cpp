@@ -86,6 +86,23 @@ LanMatchOutcome playLanMatch(std::uint32_t seed, std::vector<std::string> decks,
     return playHeadlessLanMatch(plan);
 }
 
+// A match of random decks with the person on the given seat, bounded so that a stall fails it instead of the run.
+LanMatchPlan randomDecksPlan(std::uint32_t seed, PersonSeat person) {
+    LanMatchPlan plan;
+    plan.seed = seed;
+    plan.personOnHost = person == PersonSeat::host;
+    plan.personOnClient = person == PersonSeat::client;
+    plan.virtualLimitMs = 6 * 60 * 60 * 1000;
+    plan.diagnosticLines = 3'000'000;
+    return plan;
+}
+
+// The match ended by the rules, not because a seat stopped answering.
+void expectEndedByTheRules(const LanMatchOutcome& match, std::uint32_t seed) {
+    EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
+        << "seed " << seed << ": " << match.hostReason.value_or("");
+}
+
 // Both sides hold the same match at its end: the log line for line after set-up (as far as both see it), every
 // unit's cell and HP, the result, the steps of every attack and death and the Sun and Moon cycles.
 // With a person on a seat, its set-up prompts and its own plays ("Host casts", "Client placed", the cards it
@@ -170,16 +187,9 @@ TEST(LanMatch, MatchesOfRandomDecksEndAlike) {
     if (const char* seat = std::getenv("QUORVANE_LAN_PERSON"))
         person = std::string(seat) == "host" ? PersonSeat::host : PersonSeat::client;
     for (std::uint32_t seed : seeds) {
-        LanMatchPlan plan;
-        plan.seed = seed;
-        plan.personOnHost = person == PersonSeat::host;
-        plan.personOnClient = person == PersonSeat::client;
-        plan.virtualLimitMs = 6 * 60 * 60 * 1000;
-        plan.diagnosticLines = 3'000'000;
-        const LanMatchOutcome match = playHeadlessLanMatch(plan);
+        const LanMatchOutcome match = playHeadlessLanMatch(randomDecksPlan(seed, person));
         expectAlike(match, seed, person);
-        EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
-            << "seed " << seed << ": " << match.hostReason.value_or("");
+        expectEndedByTheRules(match, seed);
     }
 }
 
@@ -189,16 +199,10 @@ TEST(LanMatch, MatchesOfRandomDecksEndAlike) {
 // client's copy drew from the deck before the gambit had shuffled it, and the copies played two matches.
 TEST(LanMatch, APersonsActAfterASpellLandsAfterTheSpellsEffectsOnBothCopies) {
     const std::uint32_t seed = 19;
-    LanMatchPlan plan;
-    plan.seed = seed;
-    plan.personOnHost = true;
-    plan.virtualLimitMs = 6 * 60 * 60 * 1000;
-    plan.diagnosticLines = 3'000'000;
-    const LanMatchOutcome match = playHeadlessLanMatch(plan);
+    const LanMatchOutcome match = playHeadlessLanMatch(randomDecksPlan(seed, PersonSeat::host));
     EXPECT_TRUE(logHas(match.clientLog, "Host cast Joker's Gambit"));
     expectAlike(match, seed, PersonSeat::host);
-    EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
-        << match.hostReason.value_or("");
+    expectEndedByTheRules(match, seed);
 }
 
 // The person's Blood Berserkers act by themselves in the battle phase (berserk): the client's copy plays
@@ -232,21 +236,15 @@ TEST(LanMatch, APersonsSpellEndsItsEffectsBeforeTheMainPhaseEndsOnBothCopies) {
 }
 
 // The person on the client's seat and the host's computer, random decks seed by seed, each match ended by the
-// rules. Seed 5 once ended apart: the person's champion fells the host's in the battle phase, and the decided phase
-// ends there on both copies (The Tower's end-of-battle damage does not follow on the copy that goes on). So did
-// seed 33: the person tries an item that the unit refuses, and its copy keeps the hand in the order the peer's
-// copy holds it.
+// rules. Seed 5 once ended apart: the person's champion fells the host's in the battle phase, and the host's copy
+// waited for an end of that unit's turn that never comes after the match is over, so only the client's copy closed
+// the battle phase with The Tower's end-of-battle damage. So did seed 33: the person tries an item that the unit
+// refuses, and its copy keeps the hand in the order the peer's copy holds it.
 TEST(LanMatch, APersonOnTheClientsSeatAndTheHostsComputerEndAlike) {
     for (std::uint32_t seed = 1; seed <= 33; ++seed) {
-        LanMatchPlan plan;
-        plan.seed = seed;
-        plan.personOnClient = true;
-        plan.virtualLimitMs = 6 * 60 * 60 * 1000;
-        plan.diagnosticLines = 3'000'000;
-        const LanMatchOutcome match = playHeadlessLanMatch(plan);
+        const LanMatchOutcome match = playHeadlessLanMatch(randomDecksPlan(seed, PersonSeat::client));
         expectAlike(match, seed, PersonSeat::client);
-        EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
-            << "seed " << seed << ": " << match.hostReason.value_or("");
+        expectEndedByTheRules(match, seed);
     }
 }
 
@@ -255,34 +253,23 @@ TEST(LanMatch, APersonOnTheClientsSeatAndTheHostsComputerEndAlike) {
 // seat that stopped answering.
 TEST(LanMatch, TheClientsComputerAnswersAJokersGambitAndTheMatchEndsByTheRules) {
     const std::uint32_t seed = 4;
-    LanMatchPlan plan;
-    plan.seed = seed;
-    plan.personOnHost = true;
-    plan.virtualLimitMs = 6 * 60 * 60 * 1000;
-    plan.diagnosticLines = 3'000'000;
-    const LanMatchOutcome match = playHeadlessLanMatch(plan);
+    const LanMatchOutcome match = playHeadlessLanMatch(randomDecksPlan(seed, PersonSeat::host));
     EXPECT_TRUE(logHas(match.clientLog, "Host cast Joker's Gambit"));
     expectAlike(match, seed, PersonSeat::host);
-    EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
-        << match.hostReason.value_or("");
+    expectEndedByTheRules(match, seed);
 }
 
 // The host's person wins a Joker's Gambit and keeps its three cheapest cards, not the three the computer would
 // keep: the client's copy shows the gambit, waits for the host's picks and adds the same cards.
 TEST(LanMatch, TheHostsPersonsGambitPicksReachTheClientsCopy) {
     const std::uint32_t seed = 17;
-    LanMatchPlan plan;
-    plan.seed = seed;
-    plan.personOnHost = true;
+    LanMatchPlan plan = randomDecksPlan(seed, PersonSeat::host);
     plan.personPlays.cheapestGambitPicks = true;
-    plan.virtualLimitMs = 6 * 60 * 60 * 1000;
-    plan.diagnosticLines = 3'000'000;
     const LanMatchOutcome match = playHeadlessLanMatch(plan);
     EXPECT_TRUE(logHas(match.hostLog, "You win!")) << "the host's seat won a gambit";
     EXPECT_TRUE(logHas(match.hostLog, "You added ")) << "and kept cards of it";
     expectAlike(match, seed, PersonSeat::host);
-    EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
-        << match.hostReason.value_or("");
+    expectEndedByTheRules(match, seed);
 }
 
 // ---- Feral and berserk units, seed by seed ----
@@ -386,8 +373,7 @@ TEST_P(FeralLanMatch, BothCopiesEndAlike) {
     const LanMatchOutcome match = playHeadlessLanMatch(feralPlan(row));
     expectAlike(match, row.seed, row.person);
     // The match ended on the board, and a person played its own seat's cards.
-    EXPECT_EQ(match.hostReason.value_or("").find(" did not respond "), std::string::npos)
-        << match.hostReason.value_or("");
+    expectEndedByTheRules(match, row.seed);
     if (row.person != PersonSeat::none) {
         const bool onHost = row.person == PersonSeat::host;
         EXPECT_TRUE(logHas(onHost ? match.hostLog : match.clientLog, onHost ? "Host casts " : "Client casts "));
