@@ -25,57 +25,22 @@ namespace {
 
 using LanSide = LanMatchPair::Side;
 
-GameModeConfig computerPlays(GameModeConfig config, int localSeat) {
-    config.player1IsHuman = false;
-    config.player2IsHuman = false;
-    config.localPlayerNumber = localSeat;
-    config.showPreBattleIntro = false;
-    return config;
-}
-
-// The seats as the LAN screens configure them, the host a person on seat 1 and the client's seat its
-// computer's.
-GameModeConfig personHosts(const LanMatchPlan& plan) {
-    GameModeConfig config = GameModeConfig::lanHost(plan.hostName, plan.clientName);
-    config.showPreBattleIntro = false;
-    return config;
-}
-
-GameModeConfig computerJoins(const LanMatchPlan& plan) {
-    GameModeConfig config = GameModeConfig::lanClient(plan.clientName, plan.hostName);
-    config.player2IsHuman = false;
-    config.showPreBattleIntro = false;
-    return config;
-}
-
-// The seats as the LAN screens configure them, the joiner a person on seat 2 and the host's seat its computer's.
-GameModeConfig computerHosts(const LanMatchPlan& plan) {
-    GameModeConfig config = GameModeConfig::lanHost(plan.hostName, plan.clientName);
-    config.player1IsHuman = false;
-    config.showPreBattleIntro = false;
-    return config;
-}
-
-GameModeConfig personJoins(const LanMatchPlan& plan) {
-    GameModeConfig config = GameModeConfig::lanClient(plan.clientName, plan.hostName);
+// The seats as the LAN screens configure them (both seats people's), with the computer on each copy's own seat
+// unless the plan's person plays it; in a match of two computers, neither copy has a person's seat.
+GameModeConfig seatsOf(GameModeConfig config, const LanMatchPlan& plan) {
+    const bool aPerson = plan.personOnHost || plan.personOnClient;
+    config.player1IsHuman = plan.personOnHost || (aPerson && config.localPlayerNumber == 2);
+    config.player2IsHuman = plan.personOnClient || (aPerson && config.localPlayerNumber == 1);
     config.showPreBattleIntro = false;
     return config;
 }
 
 GameModeConfig hostConfig(const LanMatchPlan& plan) {
-    if (plan.personOnHost)
-        return personHosts(plan);
-    if (plan.personOnClient)
-        return computerHosts(plan);
-    return computerPlays(GameModeConfig::lanHost(plan.hostName, plan.clientName), 1);
+    return seatsOf(GameModeConfig::lanHost(plan.hostName, plan.clientName), plan);
 }
 
 GameModeConfig clientConfig(const LanMatchPlan& plan) {
-    if (plan.personOnHost)
-        return computerJoins(plan);
-    if (plan.personOnClient)
-        return personJoins(plan);
-    return computerPlays(GameModeConfig::lanClient(plan.clientName, plan.hostName), 2);
+    return seatsOf(GameModeConfig::lanClient(plan.clientName, plan.hostName), plan);
 }
 
 // What a match's board holds, by instance id: cell, HP, owner.

@@ -126,6 +126,16 @@ protected:
         processEvents();
     }
 
+    // The person's clicks in the battle of the screen, through its window, waiting while the story speaks.
+    std::unique_ptr<ClickingPersonDriver> clickingDriver(StoryGameplayScreen& screen, UnifiedGameController& c) {
+        auto driver = std::make_unique<ClickingPersonDriver>(*screen.body(), c, time.clock());
+        driver->throughWindow = true;
+        driver->waitStepMs = 50;
+        StoryController& story = screen.storyController();
+        driver->answerAwaited = [&story] { return story.isShowingDialogue(); };
+        return driver;
+    }
+
     // The episode from the menu to the completion dialog's Continue, by clicks; then the store, opened
     // afresh, holds the result.
     void playAwakening(const StoryRun& run) {
@@ -154,10 +164,7 @@ protected:
             if (screen->view() == StoryGameplayScreen::View::battle && battle && !battle->isCompleted()) {
                 UnifiedGameController& c = *battle->controller();
                 if (!driver) {
-                    driver = std::make_unique<ClickingPersonDriver>(*screen->body(), c, time.clock());
-                    driver->throughWindow = true;
-                    driver->waitStepMs = 50;
-                    driver->answerAwaited = [&story] { return story.isShowingDialogue(); };
+                    driver = clickingDriver(*screen, c);
                     opponent = c.match().getPlayerName(Player::player2);
                 }
                 const GameState& match = c.match().state();
@@ -286,12 +293,8 @@ TEST_F(StoryByClicksTest, ATributeCardIsSummonedByClicksInTheBattle) {
         StoryBattle* battle = screen->battle();
         if (screen->view() == StoryGameplayScreen::View::battle && battle && !battle->isCompleted()) {
             UnifiedGameController& c = *battle->controller();
-            if (!driver) {
-                driver = std::make_unique<ClickingPersonDriver>(*screen->body(), c, time.clock());
-                driver->throughWindow = true;
-                driver->waitStepMs = 50;
-                driver->answerAwaited = [&story] { return story.isShowingDialogue(); };
-            }
+            if (!driver)
+                driver = clickingDriver(*screen, c);
             if (story.isStoryInputLocked() || story.isShowingDialogue()) {
                 advanceSlice();
                 continue;
