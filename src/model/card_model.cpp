@@ -143,9 +143,12 @@ std::optional<std::string> CardModel::targetingRequirement() const {
     return effects.front().target;
 }
 
+// Only an effect that runs when the card is played aims when it is played: a unit's battle ability, say,
+// picks its target in the battle phase.
 bool CardModel::requiresUnitTarget() const {
-    return std::any_of(effects.begin(), effects.end(),
-                       [](const CardEffect& effect) { return effect.target && among(kUnitTargets, *effect.target); });
+    return std::any_of(effects.begin(), effects.end(), [](const CardEffect& effect) {
+        return effect.trigger == "on_play" && effect.target && among(kUnitTargets, *effect.target);
+    });
 }
 
 bool CardModel::requiresTilePlacement() const {

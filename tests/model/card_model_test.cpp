@@ -316,9 +316,9 @@ TEST(CardModelTargeting, TheFirstEffectNamesTheTargetAndOnPlayEffectsAskForPlace
                  none.requiresFaceUpLumenarSocketTarget() || none.requiresSwapTarget());
 
     CardModel untargetedFirst = cardFrom(R"({"effects": [{"trigger": "on_play", "effect": "draw_cards"},
-                                                         {"trigger": "passive", "effect": "x", "target": "ally_unit"}]})");
+                                                         {"trigger": "on_play", "effect": "x", "target": "ally_unit"}]})");
     EXPECT_FALSE(untargetedFirst.targetingRequirement().has_value());
-    EXPECT_TRUE(untargetedFirst.requiresUnitTarget());  // any trigger counts for unit targets
+    EXPECT_TRUE(untargetedFirst.requiresUnitTarget());  // any effect played with the card counts
 
     struct Case {
         const char* trigger;
@@ -329,6 +329,10 @@ TEST(CardModelTargeting, TheFirstEffectNamesTheTargetAndOnPlayEffectsAskForPlace
     const Case cases[] = {
         {"on_play", "target_enemy_unit", &CardModel::requiresUnitTarget, true},
         {"on_play", "any_unit", &CardModel::requiresUnitTarget, false},
+        // A battle ability or a passive aims later, if ever: the card is played without a target.
+        {"battle_ability", "target_enemy_unit", &CardModel::requiresUnitTarget, false},
+        {"battle_ability", "target_ally", &CardModel::requiresUnitTarget, false},
+        {"passive", "ally_unit", &CardModel::requiresUnitTarget, false},
         {"on_play", "grass_tile_adjacent", &CardModel::requiresTilePlacement, true},
         {"passive", "grass_tile_adjacent", &CardModel::requiresTilePlacement, false},
         {"on_play", "target_visible_tile", &CardModel::requiresVisibleTileTarget, true},
