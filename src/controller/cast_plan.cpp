@@ -51,6 +51,9 @@ CastPlan planCast(const GameManager& match, Player seat, const std::shared_ptr<c
         if (static_cast<int>(candidates.size()) < required)
             return refuse("Not enough units to tribute (need " + std::to_string(required) + ", have " +
                           std::to_string(candidates.size()) + ")");
+        // Even with every unit it may sacrifice gone, the unit would have no cell to stand on.
+        if (card->isUnit() && match.validSummonPlacements(*card, seat, candidates).empty())
+            return refuse("No valid placement positions for " + card->name);
         return aim(input_mode::TributeSelection{card, std::move(candidates), {}, required});
     }
     if (card->requiresDiscard()) {

@@ -148,8 +148,10 @@ public:
 
     CardRef tokenCard(const std::string& id) const;
     std::vector<UnitRef> validTributeTargets(const CardModel& card, Player seat) const;
-    // The seat's anchors for the card (the current player when absent).
-    std::vector<Position> validSummonPlacements(const CardModel& card, std::optional<Player> seat = std::nullopt) const;
+    // The seat's anchors for the card (the current player when absent); the cells of the `leaving` units (the
+    // summon's sacrifices) count as free.
+    std::vector<Position> validSummonPlacements(const CardModel& card, std::optional<Player> seat = std::nullopt,
+                                                const std::vector<UnitRef>& leaving = {}) const;
     std::vector<UnitRef> validEquipTargets(const CardModel& card) const;
     std::vector<UnitRef> battleAbilityHealTargets(const UnitOnBoard& unit) const;
     AbilityCheckResult canUseActivatedAbility(const UnitOnBoard& unit, std::int64_t index) const;

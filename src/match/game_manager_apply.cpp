@@ -99,7 +99,27 @@ struct GameManager::ActionDoor {
     ActionResult operator()(const game_action::Summon& action) const {
         if (DoorRefusal refusal = cardPlay(action.seat, action.card))
             return {std::move(refusal), {}};
+        if (DoorRefusal refusal = summonRoom(action.seat, action.card, action.targets))
+            return {std::move(refusal), {}};
         return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
+    }
+
+    // A unit summoned without a cell is placed once its card has resolved: the seat must have a cell for it,
+    // where the cells of the units the summon sacrifices count as free. Else the summon would take its Flow and
+    // its sacrifices and leave the unit waiting for a cell that no click can give.
+    DoorRefusal summonRoom(Player seat, const CardRef& card, const CardActivationTargets& targets) const {
+        if (!card || !card->isUnit() || targets.targetPosition)
+            return std::nullopt;
+        std::vector<UnitRef> leaving;
+        if (targets.tributeUnits) {
+            const std::vector<UnitRef> eligible = game.validTributeTargets(*card, seat);
+            for (const UnitRef& unit : *targets.tributeUnits)
+                if (std::find(eligible.begin(), eligible.end(), unit) != eligible.end())
+                    leaving.push_back(unit);
+        }
+        if (game.validSummonPlacements(*card, seat, leaving).empty())
+            return doorRefusal(RefusalKind::rule, "No valid placement positions for " + card->name);
+        return std::nullopt;
     }
 
     ActionResult operator()(const game_action::CastSpell& action) const {

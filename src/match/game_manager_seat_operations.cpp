@@ -54,8 +54,9 @@ std::vector<UnitRef> GameManager::validTributeTargets(const CardModel& card, Pla
     return cardActivationExecutor->getValidTributeTargets(card, seat);
 }
 
-std::vector<Position> GameManager::validSummonPlacements(const CardModel& card, std::optional<Player> seat) const {
-    return summonExecutor->getValidPlacementPositions(card, seat);
+std::vector<Position> GameManager::validSummonPlacements(const CardModel& card, std::optional<Player> seat,
+                                                         const std::vector<UnitRef>& leaving) const {
+    return summonExecutor->getValidPlacementPositions(card, seat, leaving);
 }
 
 std::vector<UnitRef> GameManager::validEquipTargets(const CardModel& card) const {

@@ -46,8 +46,8 @@ std::string SummonExecutor::playerName(Player seat) const {
     return hooks_.playerName(seat).value_or(gameState.getPlayerState(seat).name);
 }
 
-std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel& card,
-                                                                 std::optional<Player> player) const {
+std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel& card, std::optional<Player> player,
+                                                                 const std::vector<UnitRef>& leaving) const {
     const Player seat = player.value_or(gameState.currentPlayer);
     if (card.stats && card.stats->hasPlacementTerrain())
         return getBuilderPlacementPositions(seat, gameState, card.material, card.stats->placementTerrain);
@@ -57,6 +57,12 @@ std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel
     const bool single = width == 1 && height == 1;
     // The free cells as the seat sees them: a unit it cannot see leaves no hole.
     const SeatSight sight(gameState, seat);
+    const auto standsThere = [&sight, &leaving](Position cell) -> const UnitOnBoard* {
+        const UnitOnBoard* unit = sight.occupantAt(cell).unit;
+        const bool leaves = unit && std::any_of(leaving.begin(), leaving.end(),
+                                                [unit](const UnitRef& gone) { return gone.get() == unit; });
+        return leaves ? nullptr : unit;
+    };
     std::vector<Position> cells;
     std::vector<std::string> occupied;
     for (int row = 0; row <= 14; ++row) {
@@ -65,7 +71,7 @@ std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel
             if (!isInDeploymentZone(anchor, seat))
                 continue;
             if (single) {
-                if (const UnitOnBoard* unit = sight.occupantAt(anchor).unit) {
+                if (const UnitOnBoard* unit = standsThere(anchor)) {
                     occupied.push_back("(" + std::to_string(row) + ", " + std::to_string(col) +
                                        ")=" + unit->card->name);
                     continue;
@@ -75,7 +81,7 @@ std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel
             }
             const std::vector<Position> footprint = computeFootprint(anchor, width, height);
             if (std::all_of(footprint.begin(), footprint.end(), [&](Position cell) {
-                    return cellOnBoard(cell) && isInDeploymentZone(cell, seat) && !sight.occupantAt(cell).unit;
+                    return cellOnBoard(cell) && isInDeploymentZone(cell, seat) && !standsThere(cell);
                 }))
                 cells.push_back(anchor);
         }

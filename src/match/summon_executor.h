@@ -35,9 +35,10 @@ public:
 
     // The anchors the seat (the current player when absent) may place the card on: the builder cells
     // for a card with a placement terrain; else the deployment-zone cells whose whole footprint lies in
-    // the zone and is free, row by row.
-    std::vector<Position> getValidPlacementPositions(const CardModel& card,
-                                                     std::optional<Player> player = std::nullopt) const;
+    // the zone and is free, row by row. The cells of the `leaving` units (those the summon sacrifices
+    // before its unit stands) count as free.
+    std::vector<Position> getValidPlacementPositions(const CardModel& card, std::optional<Player> player = std::nullopt,
+                                                     const std::vector<UnitRef>& leaving = {}) const;
     // The anchor cell for the current player; the board tests the rest of a larger footprint.
     // `leaving`: a unit on the cell that leaves before the unit is placed (one the play sacrifices).
     std::optional<std::string> validateUnitPosition(Position cell, const CardModel& card,

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "content/animation_config.h"
+#include "controller/cast_plan.h"
 #include "controller/casting_candidates.h"
 #include "controller_fixture.h"
 #include "rules/cost_rules.h"
@@ -376,6 +377,64 @@ TEST_F(CardCastingTest, CastingAnotherCardEndsTheModeOfTheFirst) {
     controller().personInput().confirmTributeSelection();
     EXPECT_FALSE(controller().overlays().showActivationOverlay()) << "the ended tribute cannot be confirmed";
     EXPECT_EQ(game().player1.flow, 10);
+}
+
+// Demon Overlord sacrifices two units and then needs a cell of the deployment zone, where the cells of its
+// sacrifices count as free. Without one it is refused before anything is paid: TRIBUTE is greyed with the
+// reason, the door refuses the summon, and a choice of sacrifices that frees no cell is refused at SUMMON.
+TEST_F(CardCastingTest, ATributeSummonIsTakenOnlyWhenItsUnitCanStand) {
+    // The zone is full of walls, which no tribute may take; Guard and Scout stand before it.
+    game().removeUnit(board->medic);
+    const UnitRef scout = board->place("Scout", Player::player1, {10, 6});
+    const CardRef wall = makeUnitCard({.id = "Wall", .name = "Wall", .isStructure = true});
+    for (int row = 12; row <= 14; ++row)
+        for (int col = 5; col <= 9; ++col)
+            match().harness.place(wall, Player::player1, {row, col});
+    match().see();
+    const CardRef overlord = castingCard("unit_black_036");
+    const std::string nowhere = "No valid placement positions for Demon Overlord";
+    const auto untouched = [&] {
+        return game().player1.flow == 10 && game().getUnitById(guard()->instanceId) &&
+               game().getUnitById(scout->instanceId) && game().player1.hand.front() == overlord &&
+               !controller().overlays().showActivationOverlay();
+    };
+
+    cast(overlord);
+    EXPECT_EQ(errors(), std::vector<std::string>{nowhere});
+    EXPECT_FALSE(modeOr<input_mode::TributeSelection>(input()).card);
+    EXPECT_EQ(planCast(controller().match(), Player::player1, overlord, 0).refusal, nowhere) << "TRIBUTE is lit";
+    const ActionResult atTheDoor = controller().match().apply(
+        game_action::Summon{Player::player1, overlord, {.tributeUnits = std::vector<UnitRef>{guard(), scout}}});
+    EXPECT_EQ(atTheDoor.error(), nowhere);
+    EXPECT_TRUE(untouched());
+
+    // One wall gives way to Keeper, whom a tribute may take: the summon can stand where Keeper stood.
+    game().removeUnit(game().getUnitAt({12, 7}));
+    const UnitRef keeper = board->place("Keeper", Player::player1, {12, 7});
+    match().see();
+    cast(overlord);
+    ASSERT_EQ(modeOr<input_mode::TributeSelection>(input()).card, overlord);
+    input().togglePick(guard());
+    input().togglePick(scout);
+    controller().personInput().confirmTributeSelection();
+    EXPECT_EQ(errors(), std::vector<std::string>{nowhere});
+    EXPECT_EQ(modeOr<input_mode::TributeSelection>(input()).picks.size(), 2u) << "the refused choice is kept";
+    EXPECT_TRUE(untouched());
+
+    errors().clear();
+    input().togglePick(scout);
+    input().togglePick(keeper);
+    controller().personInput().confirmTributeSelection();
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    match().harness.advance(3000);
+    ASSERT_TRUE(controller().interaction()->pendingPlacement().has_value());
+    EXPECT_EQ(controller().interaction()->pendingPlacement()->cells, std::vector<Position>{Position(12, 7)});
+    runTask(controller().personInput().onCellTap({12, 7}, nullptr));
+    ASSERT_TRUE(game().getUnitAt({12, 7}));
+    EXPECT_EQ(game().getUnitAt({12, 7})->card, overlord);
+    EXPECT_FALSE(game().getUnitById(guard()->instanceId));
+    EXPECT_TRUE(game().getUnitById(scout->instanceId));
 }
 
 TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhenRefused) {

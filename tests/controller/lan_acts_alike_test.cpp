@@ -159,6 +159,32 @@ void ownBearerOf(GameState& state, std::string_view itemId) {
     EXPECT_TRUE(bearer && bearer->equipItem(packaged(itemId), 0, state.isSunCycle()));
 }
 
+// The host seat's deployment zone full: "lan_keeper", whom a tribute may take, on its first free cell and walls,
+// which none may take, on the rest; two more units a tribute may take, "lan_tribute_a" and "lan_tribute_b",
+// stand outside it; Demon Overlord, which sacrifices two units, is in hand.
+void zoneFullForATribute(GameState& state) {
+    giveCard(state, "unit_black_036");
+    const CardRef fodder = packaged("unit_black_003");
+    const CardRef wall = makeUnitCard({.id = "lan_wall", .name = "Wall", .isStructure = true});
+    const auto put = [&state](CardRef card, const std::string& id, Position cell) {
+        EXPECT_TRUE(state.placeUnit(std::make_shared<UnitOnBoard>(std::move(card), id, kHostSeat, cell), cell));
+    };
+    int walls = 0;
+    for (int row = 0; row < board_layout::kBoardSize; ++row)
+        for (int col = 0; col < board_layout::kBoardSize; ++col)
+            if (const Position cell{row, col};
+                isInDeploymentZone(cell, kHostSeat) && state.getTile(cell) && state.cellsAreFree({cell}, nullptr)) {
+                if (!state.getUnitById("lan_keeper"))
+                    put(fodder, "lan_keeper", cell);
+                else
+                    put(wall, "lan_wall_" + std::to_string(++walls), cell);
+            }
+    for (const char* id : {"lan_tribute_a", "lan_tribute_b"})
+        unitBeside(state, {9, 7}, fodder, id, kHostSeat);
+    calculateVision(state, Player::player1);
+    calculateVision(state, Player::player2);
+}
+
 // The first cell the host seat may set the trap on.
 Position trapCell(const GameState& state, const CardModel& trap) {
     for (int row = 0; row < board_layout::kBoardSize; ++row)
@@ -180,6 +206,24 @@ const std::vector<KindCase>& kindCases() {
                  game_action::Summon{kHostSeat,
                                      refused ? packaged("unit_white_026") : card,
                                      {.targetPosition = cells.empty() ? Position{14, 7} : cells.front()}});
+         }},
+        // A tribute summon stands where its sacrifice stood; sacrifices that free no cell leave it nowhere to
+        // stand, and the door refuses it before anything is paid.
+        {"tribute summon", Kind::summon, Moment::mainPhase,
+         [](GameState& state, const UnitRef&) { zoneFullForATribute(state); },
+         [](GameManager& match, const UnitRef&, bool refused) {
+             const GameState& state = match.state();
+             const UnitRef& keeper = state.getUnitById("lan_keeper");
+             const UnitRef& other = state.getUnitById("lan_tribute_a");
+             if (refused)
+                 return GameAction(game_action::Summon{
+                     kHostSeat,
+                     handCard(match.arrangeState(), "unit_black_036"),
+                     {.tributeUnits = std::vector<UnitRef>{other, state.getUnitById("lan_tribute_b")}}});
+             return GameAction(game_action::Summon{
+                 kHostSeat,
+                 handCard(match.arrangeState(), "unit_black_036"),
+                 {.targetPosition = keeper->position, .tributeUnits = std::vector<UnitRef>{other, keeper}}});
          }},
         {"spell", Kind::castSpell, Moment::mainPhase,
          [](GameState& state, const UnitRef&) { giveCard(state, "spell_black_054"); },
@@ -409,8 +453,11 @@ TEST(LanActsAlike, EachSentKindLeavesBothCopiesAlikeAndARefusedOneSendsNothing) 
 
             const GameAction action = kind.act(host, actor, maker == Maker::refused);
             const std::optional<GameActionMessage> wire = game_action_codec::encode(action, host.state());
-            ASSERT_TRUE(wire);
-            EXPECT_EQ(game_action_codec::kindOf(wire->action), kind.kind);
+            // A summon without its cell is never sent as it is (its placement is): only a refused one is made.
+            ASSERT_TRUE(wire || maker == Maker::refused);
+            if (wire) {
+                EXPECT_EQ(game_action_codec::kindOf(wire->action), kind.kind);
+            }
             const int sent = pair.flight().hostSent;
             ActionResult result = make(pair, maker, action);
             EXPECT_EQ(result.applied(), maker != Maker::refused) << result.error().value_or("");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "model/match_context.h"
 #include "support/headless_lan_match.h"
 #include "support/packaged_cards.h"
+#include "support/tribute_decks.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane::testing {
@@ -270,6 +272,26 @@ TEST(LanMatch, TheHostsPersonsGambitPicksReachTheClientsCopy) {
     EXPECT_TRUE(logHas(match.hostLog, "You added ")) << "and kept cards of it";
     expectAlike(match, seed, PersonSeat::host);
     expectEndedByTheRules(match, seed);
+}
+
+// Tribute-rich decks on both seats, the person on either seat: a tribute whose sacrifices free no cell is refused
+// at the person's door before anything is paid, so no copy pays a summon the other never hears of. Both copies
+// end alike, compared a while past game over. A few seeds here; QUORVANE_TRIBUTE_SEEDS=300 by hand.
+TEST(LanMatch, TributeRichDecksEndAlikeWithThePersonOnEitherSeat) {
+    int ended = 0, played = 0;
+    for (const PersonSeat person : {PersonSeat::host, PersonSeat::client}) {
+        for (const std::uint32_t seed : tributeSeeds(2)) {
+            LanMatchPlan plan = randomDecksPlan(seed, person);
+            plan.deckCardIds = tributeRichDeckIds();
+            const LanMatchOutcome match = playHeadlessLanMatch(plan);
+            SCOPED_TRACE(person == PersonSeat::host ? "the person hosts" : "the person joins");
+            expectAlike(match, seed, person);
+            expectEndedByTheRules(match, seed);
+            ++played;
+            ended += match.finished && match.hostCopy == match.clientCopy ? 1 : 0;
+        }
+    }
+    std::cout << "[tribute decks over LAN] " << ended << " of " << played << " ended alike\n";
 }
 
 // ---- Feral and berserk units, seed by seed ----

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "decks/random_deck.h"
 #include "support/packaged_cards.h"
 #include "support/scripted_person.h"
+#include "support/tribute_decks.h"
 
 namespace quorvane::testing {
 namespace {
@@ -20,6 +23,7 @@ struct PersonMatchResult {
     std::string where;  // phase and acting unit when it did not end
     std::map<std::string, int> actions;
     std::map<std::string, int> modes;
+    std::vector<std::string> refusals;  // what the person was told
 };
 
 // The person's own deck for a seed: a random deck of the packaged pool with two of each trap and two
@@ -34,6 +38,23 @@ GameModeConfig personDeckConfig(std::uint64_t seed) {
                              "minor_arcana/trap_ember_runes", "minor_arcana/unit_black_040"})
         for (int copy = 0; copy < 2; ++copy)
             deck[--replaced] = packagedCard(path);
+    std::vector<std::shared_ptr<const CardModel>> champions, castles;
+    for (const auto& card : pool) {
+        if (card->stats && card->stats->isHeroUnit)
+            champions.push_back(card);
+        if (card->stats && card->stats->isCastle)
+            castles.push_back(card);
+    }
+    return GameModeConfig::debugGameplay(nullptr, true, castles[seed % castles.size()],
+                                         champions[seed % champions.size()], std::move(deck));
+}
+
+// The person's tribute-rich deck, with the champion and castle of the pool the seed picks.
+GameModeConfig tributeDeckConfig(std::uint64_t seed) {
+    const ControllerCardPool pool = packagedControllerPool();
+    std::vector<std::shared_ptr<const CardModel>> deck;
+    for (const std::string& id : tributeRichDeckIds())
+        deck.push_back(packagedCard("minor_arcana/" + id));
     std::vector<std::shared_ptr<const CardModel>> champions, castles;
     for (const auto& card : pool) {
         if (card->stats && card->stats->isHeroUnit)
@@ -72,6 +93,7 @@ PersonMatchResult playPersonMatch(std::uint64_t seed, GameModeConfig config) {
                    ", placing " +
                    (harness->focus().pendingPlacementCard() ? harness->focus().pendingPlacementCard()->name : "none");
     result.actions = countActions(sent);
+    result.refusals = harness.errors;
     result.modes = person.modesAnswered();
     return result;
 }
@@ -111,6 +133,28 @@ TEST(PersonMatch, APersonPlaysWholeMatchesAgainstTheComputerWithEveryKindOfPlay)
     for (const auto& [kind, count] : actions)
         seen += kind + "=" + std::to_string(count) + " ";
     RecordProperty("plays", seen);
+}
+
+// The person's Demon Overlords and Shrine Keepers against the computer: the person's cheap units fill its
+// deployment zone, and a tribute whose sacrifices free no cell is refused before it is paid, so that no match
+// waits for ever on a unit with nowhere to stand. A few seeds here; QUORVANE_TRIBUTE_SEEDS=300 by hand.
+TEST(PersonMatch, TributeRichDecksPlayToTheEnd) {
+    int tributes = 0, nowhere = 0, over = 0;
+    const std::vector<std::uint32_t> seeds = tributeSeeds(3);
+    for (const std::uint32_t seed : seeds) {
+        const PersonMatchResult result = playPersonMatch(seed, tributeDeckConfig(seed));
+        EXPECT_TRUE(result.over) << "seed " << seed << " stopped in cycle " << result.cycle << ": " << result.where;
+        over += result.over ? 1 : 0;
+        tributes += result.modes.count("tribute") ? result.modes.at("tribute") : 0;
+        nowhere += static_cast<int>(std::count(result.refusals.begin(), result.refusals.end(),
+                                               "No valid placement positions for Demon Overlord"));
+    }
+    EXPECT_GT(tributes, 0) << "the person never chose a tribute";
+    const std::string figures = std::to_string(over) + " of " + std::to_string(seeds.size()) + " ended; " +
+                                std::to_string(tributes) + " tributes chosen, " + std::to_string(nowhere) +
+                                " refused for want of a cell";
+    RecordProperty("tributes", figures);
+    std::cout << "[tribute decks] " << figures << '\n';
 }
 
 }  // namespace
