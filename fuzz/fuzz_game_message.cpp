@@ -11,6 +11,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What was accepted is sent on unchanged: encoded and read again it must be the same message.
         if (!(GameMessage::decode(message.encode()) == message))
             __builtin_trap();
+        // A tribute list is read on a summon alone, and never longer than a summon's.
+        const auto boundedTribute = [](const auto& action) {
+            return !action.tributeUnitIds ||
+                   (action.action == "summon" && action.tributeUnitIds->size() <= GameActionMessage::kMaxTributeUnits);
+        };
+        if (const auto* action = message.getIf<GameActionMessage>(); action && !boundedTribute(*action))
+            __builtin_trap();
+        if (const auto* result = message.getIf<ActionResultMessage>(); result && !boundedTribute(*result))
+            __builtin_trap();
     });
     return 0;
 }

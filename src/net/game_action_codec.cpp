@@ -293,9 +293,6 @@ void playTargets(Io& io, CardActivationTargets& targets, bool firstSocketSlot) {
     }
 }
 
-// The most units a summon may name as its tribute.
-constexpr std::size_t kMaxTributeUnits = 8;
-
 // The units a summon sacrifices, by instance id: the seat's own units on the board, each named once.
 template <class Io>
 void tributeUnits(Io& io, std::optional<std::vector<UnitRef>>& units) {
@@ -303,7 +300,7 @@ void tributeUnits(Io& io, std::optional<std::vector<UnitRef>>& units) {
         const std::optional<std::vector<std::string>>& ids = io.message.tributeUnitIds;
         if (!io.ok() || !ids || ids->empty())
             return;
-        if (ids->size() > kMaxTributeUnits)
+        if (ids->size() > GameActionMessage::kMaxTributeUnits)
             return io.refuse("Too many tribute units");
         std::vector<UnitRef> found;
         for (const std::string& id : *ids) {

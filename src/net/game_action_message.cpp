@@ -31,6 +31,18 @@ void putActionKeys(Json& json, const Message& message) {
     putIfSet(json, "slot_index_2", message.slotIndex2);
 }
 
+// The units a summon sacrifices: read on a "summon" alone (another kind sacrifices nothing), and refused with
+// its count when it names more than a summon may, before any id of it is copied.
+std::optional<std::vector<std::string>> readTributeUnitIds(const Json& json, const std::string& action) {
+    if (action != "summon")
+        return std::nullopt;
+    const auto found = json.find("tribute_unit_ids");
+    if (found != json.end() && found->is_array() && found->size() > GameActionMessage::kMaxTributeUnits)
+        throw JsonFormatError("tribute_unit_ids", std::to_string(found->size()) + " units, more than a summon's " +
+                                                      std::to_string(GameActionMessage::kMaxTributeUnits));
+    return json::optionalStringList(json, "tribute_unit_ids");
+}
+
 template <class Message>
 void readActionKeys(const Json& json, Message& message) {
     message.action = json::requireString(json, "action");
@@ -49,6 +61,7 @@ void readActionKeys(const Json& json, Message& message) {
     message.slotIndex2 = json::optionalTruncatedInt32(json, "slot_index_2");
     message.faceUp = json::optionalBool(json, "face_up");
     message.discardedCardIndices = json::optionalTruncatedInt32List(json, "discarded_card_indices");
+    message.tributeUnitIds = readTributeUnitIds(json, message.action);
 }
 
 template <class From, class To>
@@ -69,6 +82,7 @@ void copyActionKeys(const From& from, To& to) {
     to.slotIndex2 = from.slotIndex2;
     to.faceUp = from.faceUp;
     to.discardedCardIndices = from.discardedCardIndices;
+    to.tributeUnitIds = from.tributeUnitIds;
 }
 
 }  // namespace
@@ -86,7 +100,6 @@ Json GameActionMessage::toJson() const {
 GameActionMessage GameActionMessage::fromJson(const Json& json) {
     GameActionMessage message;
     readActionKeys(json, message);
-    message.tributeUnitIds = json::optionalStringList(json, "tribute_unit_ids");
     return message;
 }
 
@@ -191,6 +204,7 @@ Json ActionResultMessage::toJson() const {
     putIfSet(json, "target_destroyed", targetDestroyed);
     putIfSet(json, "face_up", faceUp);
     putIfSet(json, "discarded_card_indices", discardedCardIndices);
+    putIfSet(json, "tribute_unit_ids", tributeUnitIds);
     return json;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ struct GameActionMessage {
     std::optional<std::vector<int>> discardedCardIndices{};
     std::optional<std::vector<std::string>> tributeUnitIds{};  // the units a summon sacrifices
 
+    // The most units a summon may name as its tribute; a "summon" naming more is not read, and the list is
+    // read on a "summon" alone.
+    static constexpr std::size_t kMaxTributeUnits = 8;
+
     Json toJson() const;
     static GameActionMessage fromJson(const Json& json);
     friend bool operator==(const GameActionMessage&, const GameActionMessage&) = default;
@@ -65,8 +70,8 @@ struct GameActionMessage {
     static GameActionMessage placeChampion(int row, int col);
     static GameActionMessage placeCastle(int row, int col);
 
-    // The action of a confirmed result, without the result's own keys (player, result, reason and the
-    // server's instance id, damage and destroyed flag).
+    // The action of a confirmed result, every key of the action copied (a summon's tribute included), without
+    // the result's own keys (player, result, reason and the server's instance id, damage and destroyed flag).
     static GameActionMessage fromActionResult(const ActionResultMessage& result);
 
     // "GameActionMessage(action: move, cardIndex: null, position: null, unitId: u1, to: {row: 3, col: 4},
@@ -99,6 +104,7 @@ struct ActionResultMessage {
     std::optional<bool> targetDestroyed{};    // set by the game server only
     std::optional<bool> faceUp{};
     std::optional<std::vector<int>> discardedCardIndices{};
+    std::optional<std::vector<std::string>> tributeUnitIds{};  // read as the action's (a summon's, at most 8)
 
     Json toJson() const;
     static ActionResultMessage fromJson(const Json& json);

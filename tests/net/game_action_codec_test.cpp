@@ -364,10 +364,6 @@ TEST(GameActionCodec, HostileMessagesAreRefused) {
         {"tribute naming a unit twice",
          R"({"action":"summon","card_id":"unit_card","position":{"row":5,"col":5},"tribute_unit_ids":["m1","m1"]})",
          "Tribute unit named twice: m1"},
-        {"tribute of too many units",
-         R"({"action":"summon","card_id":"unit_card","position":{"row":5,"col":5},
-             "tribute_unit_ids":["m1","m2","a","b","c","d","e","f","g"]})",
-         "Too many tribute units"},
         {"move off the board", R"({"action":"move","unit_id":"m1","to":{"row":2147483647,"col":0}})",
          "Position off the board: (2147483647, 0)"},
         {"move without a cell", R"({"action":"move","unit_id":"m1"})", "Missing unitId or target position"},
@@ -428,6 +424,15 @@ TEST(GameActionCodec, HostileMessagesAreRefused) {
         ASSERT_TRUE(std::holds_alternative<codec::Refusal>(read));
         EXPECT_EQ(std::get<codec::Refusal>(read).reason, row.reason);
     }
+
+    // A longer tribute list is not read off the wire (the message test shows it); one built here is refused all
+    // the same.
+    CodecMatch m;
+    GameActionMessage summon = GameActionMessage::summon("unit_card", std::nullopt, 5, 5);
+    summon.tributeUnitIds = std::vector<std::string>{"m1", "m2", "a", "b", "c", "d", "e", "f", "g"};
+    const codec::Decoded read = codec::decode(summon, kSeat, m.state());
+    ASSERT_TRUE(std::holds_alternative<codec::Refusal>(read));
+    EXPECT_EQ(std::get<codec::Refusal>(read).reason, "Too many tribute units");
 }
 
 // Keys of the wrong kind never reach the codec: the message itself is refused when it is read.

@@ -201,6 +201,49 @@ TEST(GameActionFactories, ResultBecomesActionWithoutItsOwnKeys) {
                   "unit_id":"u","target_socket_owner_2":"player1","slot_index_2":0,"face_up":true})"));
 }
 
+// A summon's tribute travels with the act and with its result, which the online client replays: every copy
+// sacrifices the same units. The list is read on a "summon" alone and refused beyond a summon's eight units.
+TEST(GameActionFactories, ATributeListTravelsOnlyWithASummonAndAtMostEightIds) {
+    GameActionMessage summon = GameActionMessage::summon("overlord", 3, 12, 6);
+    summon.tributeUnitIds = std::vector<std::string>{"p1_unit_4", "p1_unit_7"};
+    const ActionResultMessage result = ActionResultMessage::success(1, summon);
+    const GameMessage relayed = GameMessage::decode(GameMessage(result).encode());
+    ASSERT_TRUE(relayed.is<ActionResultMessage>());
+    EXPECT_EQ(relayed.get<ActionResultMessage>().tributeUnitIds, summon.tributeUnitIds);
+    EXPECT_EQ(GameActionMessage::fromActionResult(relayed.get<ActionResultMessage>()), summon);
+
+    const auto idsOf = [](int count) {
+        Json ids = Json::array();
+        for (int i = 0; i < count; ++i)
+            ids.push_back("u" + std::to_string(i));
+        return ids;
+    };
+    for (const std::string_view type : {GameActionMessage::kType, ActionResultMessage::kType}) {
+        SCOPED_TRACE(std::string(type));
+        Json json = {{"type", type}, {"player", 2}, {"result", "success"}, {"action", "summon"}};
+        const auto read = [&json] {
+            const GameMessage message = GameMessage::decode(json.dump());
+            return message.is<GameActionMessage>() ? message.get<GameActionMessage>().tributeUnitIds
+                                                   : message.get<ActionResultMessage>().tributeUnitIds;
+        };
+        json["tribute_unit_ids"] = idsOf(8);
+        EXPECT_EQ(read()->size(), 8u);
+        for (const int count : {9, 20'000}) {
+            json["tribute_unit_ids"] = idsOf(count);
+            try {
+                read();
+                ADD_FAILURE() << count << " ids were read";
+            } catch (const JsonFormatError& error) {
+                EXPECT_EQ(error.key(), "tribute_unit_ids");
+                EXPECT_EQ(error.problem(), std::to_string(count) + " units, more than a summon's 8");
+            }
+        }
+        // Another kind sacrifices nothing: its list, of any length, is not read.
+        json["action"] = "move";
+        EXPECT_FALSE(read());
+    }
+}
+
 TEST(GameActionFactories, LogFormPrintsUnsetFieldsAsNull) {
     EXPECT_EQ(GameActionMessage::move("u1", 3, 4).toString(),
               "GameActionMessage(action: move, cardIndex: null, position: null, unitId: u1, to: {row: 3, col: 4}, "
