@@ -37,6 +37,8 @@ public:
     // The match has ended: winner 1 or 2, 0 for a draw, with the reason.
     std::optional<std::pair<int, std::string>> result() const;
     const GameManager& game() const { return *game_; }
+    // For a test that arranges the server's copy alike with the clients'.
+    GameManager& game() { return *game_; }
 
     bool isNonLocalTurn() const override { return true; }
     bool isPlayedElsewhere(Player) const override { return true; }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "clicking_person_driver.h"
+#include "controller/casting_candidates.h"
 #include "controller/controller_fixture.h"
 #include "controller/match_view.h"
 #include "support/active_mode.h"
@@ -171,6 +172,36 @@ TEST_F(PersonInputClicksTest, EndTurnWaitsUntilTheSummonedUnitIsPlaced) {
     EXPECT_EQ(me().flow, flowAfterCast);
     press(QStringLiteral("END TURN"));
     EXPECT_FALSE(personsMainPhase());
+}
+
+// Hex Witch, Sanctified Healer and Irinya aim only with their battle abilities. In the opening turn, with no
+// enemy in sight and no ally hurt, each is summoned by its CAST and a click on its cell all the same.
+TEST_F(PersonInputClicksTest, UnitsWhoseBattleAbilitiesAimAreSummonedWithNothingToAimAt) {
+    const std::vector<std::shared_ptr<const CardModel>> cards = {packagedCard("minor_arcana/unit_black_041"),
+                                                                 packagedCard("minor_arcana/unit_white_014"),
+                                                                 packagedCard("minor_arcana/hero_king_hearts")};
+    ASSERT_NO_FATAL_FAILURE(startInMainPhase(cards));
+    me().flow = 20;
+    const Player seat = c().interaction()->humanPlayer();
+    // Irinya is summoned as a unit: the person's champion is another hero.
+    for (const UnitRef& own : arrange().getPlayerUnits(seat))
+        if (own->category == UnitCategory::champion) {
+            own->card = packagedCard("minor_arcana/hero_king_clubs");
+            own->currentHp = own->maxHp();
+        }
+    settle();
+    for (const auto& card : cards)
+        ASSERT_TRUE(casting_candidates::spellTargets(c().match().state(), *card, seat).empty())
+            << card->name << "'s battle ability has a target already";
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card->name);
+        castHandCard(0);
+        ASSERT_TRUE(waitFor([&] { return c().focus().pendingPlacementCard() == card && !c().isAnyAnimationActive(); }));
+        driver->clickCellAt(c().interaction()->pendingPlacement().value_or(PendingUnitPlacement{}).cells.front());
+        const auto units = c().match().state().getPlayerUnits(seat);
+        EXPECT_TRUE(std::any_of(units.begin(), units.end(), [&](const UnitRef& unit) { return unit->card == card; }));
+    }
+    EXPECT_TRUE(me().hand.empty());
 }
 
 TEST_F(PersonInputClicksTest, TheActingUnitsPopupOpensAlsoWhenItWasSelectedBefore) {

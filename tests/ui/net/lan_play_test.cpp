@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "controller/casting_candidates.h"
 #include "controller/network_game_start.h"
 #include "decks/deck_draft.h"
 #include "lan_play_fixture.h"
@@ -17,6 +18,7 @@
 #include "net/lan_game_host.h"
 #include "support/headless_lan_match.h"
 #include "support/lan_match_people.h"
+#include "support/packaged_cards.h"
 #include "support/seat_record.h"
 #include "support/stall_watch.h"
 #include "ui/game/clicking_person_driver.h"
@@ -575,6 +577,86 @@ TEST_F(LanPlayTest, AHostsPersonSummonsATributeCardByClicksAndTheJoinersCopyTake
                 return tribute_by_clicks::summoned(clientSide.match().state(), Player::player1);
             })) << "the joiner's copy did not take the summon";
             EXPECT_TRUE(tribute_by_clicks::summoned(hostGame, Player::player1));
+            EXPECT_EQ(unitsOf(hostGame), unitsOf(clientSide.match().state()));
+            return;
+        }
+        people.act(hostSide, clientSide, driver, [this] { settle(); });
+        advance(LanMatchPeople::kSliceMs);
+    }
+    FAIL() << "the host's person never had a free main phase";
+}
+
+// Hex Witch, Sanctified Healer and Irinya aim only with their battle abilities: in the host's opening turn, with
+// no enemy in sight and no ally hurt, its person summons each by CAST and a click on its cell, and the joiner's
+// copy takes every summon alike.
+TEST_F(LanPlayTest, AHostsPersonSummonsUnitsWhoseBattleAbilitiesHaveNoTargetAndTheJoinersCopyTakesThem) {
+    adjust = [](GameModeConfig& config) {
+        if (config.networkMode == NetworkMode::lanClient)
+            config.player2IsHuman = false;
+    };
+    LanWindow hostWindow, joinWindow;
+    ASSERT_NE(host(hostWindow, "Hana", PlayerSide::sun), nullptr);
+    LanJoinScreen* joining = join(joinWindow, "Jun");
+    ASSERT_NE(joining, nullptr);
+    waitForGames = true;
+    ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
+    waitForGames = false;
+    tapGame(*joining->gameList(), 0);
+    MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
+    MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+    ASSERT_TRUE(hostMatch && clientMatch);
+    UnifiedGameController& hostSide = *hostMatch->controller();
+    UnifiedGameController& clientSide = *clientMatch->controller();
+    const GameState& hostGame = hostSide.match().state();
+    LanMatchPeople people(seed);
+    ClickingPersonDriver driver(*hostMatch->body(), hostSide, time.clock());
+    joinWindow.router.hide();
+    hostWindow.router.resize(960, 540);
+    const std::vector<std::shared_ptr<const CardModel>> cards = {packagedCard("minor_arcana/unit_black_041"),
+                                                                 packagedCard("minor_arcana/unit_white_014"),
+                                                                 packagedCard("minor_arcana/hero_king_hearts")};
+    for (int slice = 0; slice < 2'000 && real.elapsed() < kRealLimitMs; ++slice) {
+        settle();
+        if (hostGame.phase == GamePhase::mainPhase && hostGame.currentPlayer == Player::player1 && !inFlight() &&
+            !hostSide.isAnyAnimationActive() && hostSide.interaction()->activeMode<input_mode::Idle>()) {
+            for (const auto& card : cards)
+                ASSERT_TRUE(casting_candidates::spellTargets(hostGame, *card, Player::player1).empty()) << card->name;
+            // Irinya is summoned as a unit: the host's champion is another hero, on both copies.
+            for (UnifiedGameController* side : {&hostSide, &clientSide}) {
+                GameState& copy = side->match().arrangeState();
+                copy.player1.hand = cards;
+                copy.player1.flow = 20;
+                for (const UnitRef& own : copy.getPlayerUnits(Player::player1))
+                    if (own->category == UnitCategory::champion) {
+                        own->card = packagedCard("minor_arcana/hero_king_clubs");
+                        own->currentHp = own->maxHp();
+                    }
+            }
+            hostMatch->body()->refreshNow();
+            for (const auto& card : cards) {
+                SCOPED_TRACE(card->name);
+                PersonDecision cast;
+                cast.kind = PersonDecision::Kind::castCard;
+                cast.index = 0;
+                driver.carryOut(cast);
+                ASSERT_TRUE(advanceUntil([&] {
+                    settle();
+                    return hostSide.interaction()->pendingPlacement().has_value() && !hostSide.isAnyAnimationActive();
+                })) << "the summoned unit never asked for its cell";
+                driver.clickCellAt(hostSide.interaction()->pendingPlacement()->cells.front());
+            }
+            const auto summonedAll = [&](const GameState& state) {
+                return std::all_of(cards.begin(), cards.end(), [&](const auto& card) {
+                    const auto units = state.getPlayerUnits(Player::player1);
+                    return std::any_of(units.begin(), units.end(),
+                                       [&](const UnitRef& unit) { return unit->card->id == card->id; });
+                });
+            };
+            EXPECT_TRUE(summonedAll(hostGame));
+            ASSERT_TRUE(advanceUntil([&] {
+                settle();
+                return summonedAll(clientSide.match().state());
+            })) << "the joiner's copy did not take the summons";
             EXPECT_EQ(unitsOf(hostGame), unitsOf(clientSide.match().state()));
             return;
         }

@@ -7,13 +7,19 @@
 #include <algorithm>
 #include <array>
 
+#include "controller/cast_plan.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/random.h"
 #include "match/game_manager.h"
+#include "model/board_layout.h"
 #include "model/game_state.h"
+#include "rules/vision_pass.h"
 #include "rules/win_condition.h"
+#include "support/active_mode.h"
 #include "support/network_seat_setup.h"
+#include "support/packaged_cards.h"
 #include "support/stand_in_server/stand_in_referee.h"
+#include "support/unit_fixtures.h"
 #include "ui/game/game_result_banner.h"
 #include "ui/game/selection_popup.h"
 #include "ui/net/opponent_left_dialog.h"
@@ -198,6 +204,119 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OnlineComputerMatchTest, ::testing::Values(31u, 7u, 12u));
+
+// Seat 1's deployment zone full: "keeper", whom a tribute may take, on its first free cell and walls, which none
+// may take, on the rest (`keeper` false: walls alone); two more units a tribute may take, "tribute_a" and
+// "tribute_b", outside it; Demon Overlord in hand with Flow for it. Alike on every copy.
+void stageATributeWithoutRoom(GameState& state, bool keeper) {
+    PlayerState& seat = state.player1;
+    seat.hand.push_back(packagedCard("minor_arcana/unit_black_036"));
+    seat.flow = 10;
+    const auto fodder = packagedCard("minor_arcana/unit_black_009");
+    const auto wall = makeUnitCard({.id = "wall", .name = "Wall", .isStructure = true});
+    const auto put = [&state](std::shared_ptr<const CardModel> card, const std::string& id, Position cell) {
+        EXPECT_TRUE(state.placeUnit(std::make_shared<UnitOnBoard>(std::move(card), id, Player::player1, cell), cell));
+    };
+    int walls = 0;
+    for (int row = 0; row < 15; ++row)
+        for (int col = 0; col < 15; ++col)
+            if (const Position cell{row, col}; isInDeploymentZone(cell, Player::player1) && state.getTile(cell) &&
+                                               state.cellsAreFree({cell}, nullptr)) {
+                if (keeper && !state.getUnitById("keeper"))
+                    put(fodder, "keeper", cell);
+                else
+                    put(wall, "wall_" + std::to_string(++walls), cell);
+            }
+    int outside = 0;
+    for (int col = 0; col < 15 && outside < 2; ++col)
+        if (const Position cell{10, col}; state.getTile(cell) && state.cellsAreFree({cell}, nullptr))
+            put(fodder, outside++ == 0 ? "tribute_a" : "tribute_b", cell);
+    calculateVision(state, Player::player1);
+    calculateVision(state, Player::player2);
+}
+
+// Ann's Demon Overlord online. With no cell its sacrifices could free, TRIBUTE is greyed with the reason and the
+// door refuses the summon: nothing is paid and the server hears nothing. With a cell, the summon goes to the
+// server with the units it sacrificed, comes back to Bob as the server's action_result, and all three copies
+// (Ann's, Bob's and the server's) take it alike.
+TEST_F(OnlineMatchTest, ATributeSummonIsRefusedWithoutRoomAndReachesTheOtherSeatWithIt) {
+    openMatch();
+    ASSERT_EQ(matches.size(), 2u);
+    StandInRoom& played = *server.game().room(room);
+    ASSERT_TRUE(played.referee);
+    UnifiedGameController& ann = *matches[0]->controller();
+    UnifiedGameController& bob = *matches[1]->controller();
+    std::array<NetworkSeatSetup, 2> setups;
+    std::array<Random, 2> cells{Random(1), Random(2)};
+    const auto annsMainPhase = [&](const GameState& state) {
+        return state.phase == GamePhase::mainPhase && state.currentPlayer == Player::player1;
+    };
+    QElapsedTimer real;
+    real.start();
+    while (!(annsMainPhase(ann.match().state()) && annsMainPhase(bob.match().state()) &&
+             annsMainPhase(played.referee->game().state()) && !ann.isAnyAnimationActive()) &&
+           real.elapsed() < 60'000) {
+        for (std::size_t seat = 0; seat < 2; ++seat)
+            ASSERT_FALSE(setups[seat].step(*matches[seat]->controller(), cells[seat]));
+        pass(200);
+    }
+    ASSERT_TRUE(annsMainPhase(ann.match().state()) && annsMainPhase(bob.match().state()));
+    std::array<GameState*, 3> copies{&ann.match().arrangeState(), &bob.match().arrangeState(),
+                                     &played.referee->game().arrangeState()};
+    const auto overlord = packagedCard("minor_arcana/unit_black_036");
+    const std::string nowhere = "No valid placement positions for Demon Overlord";
+
+    for (GameState* copy : copies)
+        stageATributeWithoutRoom(*copy, false);
+    const std::size_t heard = server.game().received.size();
+    const int annsCard = static_cast<int>(ann.match().state().player1.hand.size()) - 1;
+    EXPECT_EQ(planCast(ann.match(), Player::player1, ann.match().state().player1.hand.back(), annsCard).refusal,
+              nowhere);
+    const auto& state = ann.match().state();
+    const ActionResult refused = ann.post(game_action::Summon{
+        Player::player1,
+        state.player1.hand.back(),
+        {.tributeUnits = std::vector<UnitRef>{state.getUnitById("tribute_a"), state.getUnitById("tribute_b")}}});
+    EXPECT_EQ(refused.error(), nowhere);
+    pass(1000);
+    EXPECT_EQ(server.game().received.size(), heard) << "the refused summon reached the server";
+    EXPECT_EQ(onlineBoardText(ann.match().state()), onlineBoardText(played.referee->game().state()));
+
+    // One wall gives way to Keeper: Ann sacrifices Tribute A and Keeper and puts the Overlord where Keeper stood.
+    for (GameState* copy : copies) {
+        copy->player1.hand.pop_back();
+        for (int walls = 1; copy->getUnitById("wall_" + std::to_string(walls)); ++walls)
+            copy->removeUnit(copy->getUnitById("wall_" + std::to_string(walls)));
+        copy->removeUnit(copy->getUnitById("tribute_a"));
+        copy->removeUnit(copy->getUnitById("tribute_b"));
+        stageATributeWithoutRoom(*copy, true);
+    }
+    const Position keeperCell = state.getUnitById("keeper")->position;
+    ann.interaction()->selectCard(static_cast<int>(state.player1.hand.size()) - 1);
+    ann.personInput().onCastCard();
+    ASSERT_TRUE(ann.interaction()->activeMode<input_mode::TributeSelection>());
+    ann.interaction()->togglePick(state.getUnitById("tribute_a"));
+    ann.interaction()->togglePick(state.getUnitById("keeper"));
+    ann.personInput().confirmTributeSelection();
+    ASSERT_TRUE(settle([&] {
+        time.clock().advance(50);
+        return ann.interaction()->pendingPlacement().has_value();
+    }));
+    EXPECT_EQ(ann.interaction()->pendingPlacement()->cells, std::vector<Position>{keeperCell});
+    runTask(ann.personInput().onCellTap(keeperCell, nullptr));
+    const auto summoned = [&](const GameState& copy) {
+        const UnitRef& standing = copy.getUnitAt(keeperCell);
+        return standing && standing->card->id == overlord->id && !copy.getUnitById("tribute_a") &&
+               copy.getUnitById("tribute_b");
+    };
+    ASSERT_TRUE(settle([&] {
+        time.clock().advance(50);
+        return summoned(bob.match().state()) && summoned(played.referee->game().state());
+    })) << "Bob's copy or the server's did not take the tribute summon";
+    EXPECT_TRUE(summoned(ann.match().state()));
+    EXPECT_EQ(onlineBoardText(ann.match().state()), onlineBoardText(played.referee->game().state()));
+    EXPECT_EQ(onlineBoardText(bob.match().state()), onlineBoardText(played.referee->game().state()));
+}
 
 TEST_F(OnlineMatchTest, ALostConnectionRecordsNoWinnerAndOffersToLeave) {
     openMatch();
