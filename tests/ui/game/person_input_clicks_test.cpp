@@ -3,6 +3,8 @@
 // aiming modes and their CANCEL, the hand after a cast, an own unit without actions; and the strip of every
 // mode of the board-interaction state.
 
+#include <QDir>
+
 #include <algorithm>
 #include <memory>
 
@@ -202,6 +204,35 @@ TEST_F(PersonInputClicksTest, UnitsWhoseBattleAbilitiesAimAreSummonedWithNothing
         EXPECT_TRUE(std::any_of(units.begin(), units.end(), [&](const UnitRef& unit) { return unit->card == card; }));
     }
     EXPECT_TRUE(me().hand.empty());
+}
+
+// Demon Overlord with the person's deployment zone full of walls and its two sacrifices standing before it: the
+// unit would have nowhere to stand, so TRIBUTE is greyed and says why.
+TEST_F(PersonInputClicksTest, TributeIsGreyedWithItsReasonWhenTheSummonedUnitCouldNotStand) {
+    const auto overlord = packagedCard("minor_arcana/unit_black_036");
+    ASSERT_NO_FATAL_FAILURE(startInMainPhase({overlord}));
+    const Player seat = c().interaction()->humanPlayer();
+    const auto fodder = packagedCard("minor_arcana/unit_black_009");
+    const auto wall = makeUnitCard({.id = "wall", .name = "Wall", .isStructure = true});
+    while (!c().match().validSummonPlacements(*fodder, seat).empty())
+        placeOwn(wall);
+    int before = 0;
+    for (int col = 0; col < 15 && before < 2; ++col)
+        if (const Position cell{10, col}; arrange().getTile(cell) && arrange().cellsAreFree({cell}, nullptr)) {
+            ASSERT_TRUE(arrange().placeUnit(
+                std::make_shared<UnitOnBoard>(fodder, "before_" + std::to_string(before++), seat, cell), cell));
+        }
+    settle();
+    driver->clickHandCardOnce(0);
+    ASSERT_TRUE(popupShows());
+    GameActionButton* tribute = body().popup()->button(QStringLiteral("TRIBUTE"));
+    ASSERT_NE(tribute, nullptr);
+    EXPECT_FALSE(tribute->isEnabled());
+    EXPECT_EQ(tribute->toolTip(), QStringLiteral("No valid placement positions for Demon Overlord"));
+    if (const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        screen->grab().save(QDir(folder).filePath(QStringLiteral("tribute_nowhere_to_stand_1280.png")));
+    }
 }
 
 TEST_F(PersonInputClicksTest, TheActingUnitsPopupOpensAlsoWhenItWasSelectedBefore) {
