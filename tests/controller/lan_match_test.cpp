@@ -279,6 +279,7 @@ TEST(LanMatch, TheHostsPersonsGambitPicksReachTheClientsCopy) {
 // end alike, compared a while past game over. A few seeds here; QUORVANE_TRIBUTE_SEEDS=300 by hand.
 TEST(LanMatch, TributeRichDecksEndAlikeWithThePersonOnEitherSeat) {
     int ended = 0, played = 0;
+    std::ptrdiff_t sacrificed = 0;
     for (const PersonSeat person : {PersonSeat::host, PersonSeat::client}) {
         for (const std::uint32_t seed : tributeSeeds(2)) {
             LanMatchPlan plan = randomDecksPlan(seed, person);
@@ -289,9 +290,13 @@ TEST(LanMatch, TributeRichDecksEndAlikeWithThePersonOnEitherSeat) {
             expectEndedByTheRules(match, seed);
             ++played;
             ended += match.finished && match.hostCopy == match.clientCopy ? 1 : 0;
+            sacrificed += std::count_if(match.hostLog.begin(), match.hostLog.end(), [](const std::string& line) {
+                return line.find(" tributed ") != std::string::npos;
+            });
         }
     }
-    std::cout << "[tribute decks over LAN] " << ended << " of " << played << " ended alike\n";
+    std::cout << "[tribute decks over LAN] " << ended << " of " << played << " ended alike; " << sacrificed
+              << " units sacrificed\n";
 }
 
 // ---- Feral and berserk units, seed by seed ----
