@@ -264,7 +264,7 @@ TEST(LanMatch, TheClientsComputerAnswersAJokersGambitAndTheMatchEndsByTheRules) 
 // The host's person wins a Joker's Gambit and keeps its three cheapest cards, not the three the computer would
 // keep: the client's copy shows the gambit, waits for the host's picks and adds the same cards.
 TEST(LanMatch, TheHostsPersonsGambitPicksReachTheClientsCopy) {
-    const std::uint32_t seed = 17;
+    const std::uint32_t seed = 30;
     LanMatchPlan plan = randomDecksPlan(seed, PersonSeat::host);
     plan.personPlays.cheapestGambitPicks = true;
     const LanMatchOutcome match = playHeadlessLanMatch(plan);
