@@ -35,7 +35,7 @@ protected:
             card.type = "spell";
             card.stats.reset();
             card.cost = cost;
-            CardEffect effect = makeEffect("on_cast", "deal_damage");
+            CardEffect effect = makeEffect("on_play", "deal_damage");
             effect.target = target;
             card.effects = {effect};
         });
