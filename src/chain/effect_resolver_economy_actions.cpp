@@ -136,8 +136,9 @@ EffectResolutionResult EffectResolver::resolveBuffStartingChampionHp(const Chain
                             (notice.empty() ? plusSigned(amount) + " HP to starting champion" : notice));
         state.context->report(
             match_events::Reported{.seat = link.activatingPlayer,
-                                   .text = sourceCard->name + ": +" + std::to_string(amount) + " HP to " + championName,
-                                   .source = sourceCard});
+                                   .sentence = {sourceCard->name + ": +" + std::to_string(amount) + " HP to ",
+                                                UnitMention::of(state, *champion)},
+                                   .sourceUnit = UnitMention::of(state, *sourceUnit)});
         listener_->specialNotification(sourceCard, sourceUnit->position, notice, popup, link.activatingPlayer);
     }
 
