@@ -87,7 +87,7 @@ void BattleActionExecutor::reportAbility(const KnownUnits& before, const UnitOnB
     // The ability's sentence names the acting unit, the unit it chose and the unit it made: a reader who
     // did not know one of them before the ability acted (or, for the unit it made, does not see it now)
     // reads only that the acting unit used an ability.
-    std::vector<UnitMention> named;
+    std::vector<UnitMention> named{before.mention(unit)};
     if (result.targetUnitId) {
         if (std::optional<UnitMention> target = before.mention(*result.targetUnitId))
             named.push_back(*target);

@@ -122,8 +122,8 @@ std::optional<std::string> GameManager::useActivatedAbility(const UnitRef& unit,
     if (!result.success)
         return result.message;
     state.log.push_back(result.message);
-    state.context->report(
-        match_events::Reported{.seat = unit->owner, .sentence = {result.message}, .sourceUnit = acting});
+    state.context->report(match_events::Reported{
+        .seat = unit->owner, .sentence = {result.message}, .sourceUnit = acting, .named = {acting}});
     requestEffect(*context, result.cardsDrawn > 0 ? "card_draw_gold" : "blood_sacrifice", unit->position);
     if (result.flowGained > 0) {
         state.log.push_back(unit->card->name + " gained " + std::to_string(result.flowGained) + " flow");

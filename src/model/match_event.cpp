@@ -54,13 +54,10 @@ std::string textOf(const MatchEventSink& sink, const std::vector<match_events::R
     return text;
 }
 
-// The sentence the reader reads: the whole one when it knew every unit its words name and the acting
-// unit, else the one for a reader who did not.
+// The sentence the reader reads: the whole one when it knew every unit its words name, else the one for
+// a reader who did not.
 std::string reportFor(const MatchEventSink& sink, const match_events::Reported& e) {
-    const bool knewAll =
-        std::all_of(e.named.begin(), e.named.end(), [&](const UnitMention& unit) { return knows(sink, unit); }) &&
-        (!e.sourceUnit || knows(sink, *e.sourceUnit));
-    if (knewAll)
+    if (std::all_of(e.named.begin(), e.named.end(), [&](const UnitMention& unit) { return knows(sink, unit); }))
         return textOf(sink, e.sentence);
     if (!e.unread.empty())
         return textOf(sink, e.unread);

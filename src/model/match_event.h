@@ -213,11 +213,11 @@ struct SocketTriggered {
 using ReportPart = std::variant<std::string, UnitMention>;
 
 // A card's effect, or another happening, that the players read as a sentence of the rules' own.
-// `sentence` is that sentence in parts. `source` is a card both seats saw that it belongs to (a spell
-// played, an item's own card, a castle); `sourceUnit` the unit that acted, whose card is shown when
-// there is no `source` and the reader knew the unit. `named` lists the units that words of the
-// sentence name (a sentence of the rules, such as an ability's, names units by their cards' names):
-// a reader who did not know one of them, or the acting unit, reads `unread` instead, by default that
+// `sentence` is that sentence in parts, its units worded for each reader. `source` is a card both seats
+// saw that it belongs to (a spell played, an item's own card, a castle); `sourceUnit` the unit that
+// acted, whose card is shown when there is no `source` and the reader knew the unit. `named` lists the
+// units that the sentence's words name (a sentence of the rules, such as an ability's, names units by
+// their cards' names): a reader who did not know one of them reads `unread` instead, by default that
 // the acting unit used an ability.
 struct Reported {
     Player seat = Player::player1;
