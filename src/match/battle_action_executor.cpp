@@ -410,7 +410,6 @@ QCoro::Task<void> BattleActionExecutor::processEndOfBattlePhaseEffects() {
     const EndOfBattlePhaseResult result = endOfBattlePhaseSystem.processEndOfBattlePhaseEffects(units);
     if (result.healsByUnitId.empty() && result.damageByUnitId.empty())
         co_return;
-    const KnownUnits before(gameState);
     for (const auto& [id, amount] : result.healsByUnitId) {
         const UnitRef unit = findUnitByInstanceId(id);
         if (!unit)
@@ -430,6 +429,7 @@ QCoro::Task<void> BattleActionExecutor::processEndOfBattlePhaseEffects() {
     for (const UnitRef& unit : damaged) {
         if (unit && unit->currentHp <= 0) {
             gameState.log.push_back(unit->card->name + " was destroyed!");
+            // The death path reports the death once, as each seat knew the unit.
             defeat(unit, nullptr);
         }
     }
@@ -440,10 +440,6 @@ QCoro::Task<void> BattleActionExecutor::processEndOfBattlePhaseEffects() {
             continue;
         gameState.context->report(match_events::Damaged{
             .unitId = unit->instanceId, .cell = unit->position, .amount = asInt(amount), .raw = true});
-        if (unit->currentHp <= 0)
-            gameState.context->report(match_events::Reported{.seat = unit->owner,
-                                                             .sentence = {before.mention(*unit), " was destroyed"},
-                                                             .sourceUnit = before.mention(*unit)});
     }
     gameState.log.insert(gameState.log.end(), result.messages.begin(), result.messages.end());
     co_await pause(kBattleActionPauseMs);

@@ -71,17 +71,27 @@ struct SightBoard {
         const Position shadeCell = sight == Sight::fog ? kShadeInFog : kShadeInSight;
         if (sight == Sight::bush)
             state.getTile(shadeCell)->upgrade = TileUpgrade::bush();
-        place(makeUnitCard({.id = "unit_scout", .name = "Scout", .move = 0, .visionRange = 3}), Player::player1,
-              kScoutCell);
+        scout = place(makeUnitCard({.id = "unit_scout", .name = "Scout", .move = 0, .visionRange = 3}), Player::player1,
+                      kScoutCell);
         shadeCard =
             makeUnitCard({.id = "unit_shade",
                           .name = "Shade",
                           .hp = 10,
                           .move = 0,
+                          .attackRange = 4,
+                          .visionRange = 5,
+                          .manifestAtk = {{"magic", 2}},
+                          .basicAttackManifests = {"magic"},
                           .itemSlots = 1,
                           .itemSlotTypes = {"any"},
                           .effects = {effectFromJson(R"({"trigger":"battle_ability","effect":"apply_buff_self"})"),
-                                      effectFromJson(R"({"trigger":"activated_ability","effect":"draw_cards"})")}});
+                                      effectFromJson(R"({"trigger":"activated_ability","effect":"draw_cards"})"),
+                                      effectFromJson(R"({"trigger":"activated_ability","effect":"summon_token",
+                             "value_map":{"token_id":"token_zombie"}})")}},
+                         [](CardModel& card) {  // its magic reaches the Scout from the fog
+                             card.stats->manifestAttackConfigs =
+                                 tsl::ordered_map<std::string, ManifestAttackConfig>{{"magic", {5, true, "bolt", {}}}};
+                         });
         shade = place(shadeCard, Player::player2, shadeCell);
         if (sight == Sight::stealth)
             shade->addStatusEffect("Stealthed");
@@ -102,6 +112,7 @@ struct SightBoard {
             state.isUnitConcealed(*shade, Player::player1) != hiddenInSight)
             throw std::logic_error(std::string("the Shade does not stand ") + sightName(sight));
 
+        game.registerTokenCards({packagedToken("token_zombie")});
         log.setViewingPlayer(Player::player1);
         context->events = std::make_shared<ActionLogSink>(&log);
     }
@@ -160,6 +171,7 @@ struct SightBoard {
     GameManager game;
     GameActionLog log;
     CardRef shadeCard;
+    UnitRef scout;
     UnitRef shade;
     UnitRef priest;
     UnitRef imp;
@@ -201,6 +213,20 @@ TEST_F(UnseenUnitLogTest, ALineNamesTheShadeOnlyToAReaderWhoKnewItBeforeTheAct) 
              GameManagerProbe::executorHooks(b.game).defeatUnit(b.shade, nullptr);
          },
          {"Enemy Unit was destroyed"}},
+        {"its death at the end of the battle phase",
+         [](SightBoard& b) {
+             b.place(
+                 makeUnitCard(
+                     {.id = "unit_pyre", .name = "Pyre", .effects = {effectFromJson(R"({"trigger":"end_of_battle_phase",
+                                       "effect":"damage_all_enemies","value":10})")}}),
+                 Player::player1, Position(9, 3));
+             for (const UnitRef& unit : b.game.state().getPlayerUnits(Player::player2))
+                 if (unit != b.shade)
+                     unit->currentHp = 100;
+             runTask(GameManagerProbe::battleActions(b.game).processEndOfBattlePhaseEffects());
+             runTask(b.pause(5000));
+         },
+         {"Enemy Unit was destroyed"}},
         {"its battle ability",
          [](SightBoard& b) {
              b.battleTurnOf(b.shade);
@@ -221,6 +247,12 @@ TEST_F(UnseenUnitLogTest, ALineNamesTheShadeOnlyToAReaderWhoKnewItBeforeTheAct) 
              b.act(CastSpell{Player::player2, burst, {.targetUnit = b.shade}});
          },
          {"Enemy cast Burst of Speed | on Enemy Unit [Burst of Speed]"}},
+        {"its attack",
+         [](SightBoard& b) {
+             b.battleTurnOf(b.shade);
+             b.act(Attack{Player::player2, b.shade->instanceId, b.scout->instanceId});
+         },
+         {"Enemy Unit attacks Scout"}},
         {"its activated ability",
          [](SightBoard& b) {
              b.act(ActivateAbility{Player::player2, b.shade->instanceId, 0});
@@ -243,6 +275,29 @@ TEST_F(UnseenUnitLogTest, ALineNamesTheShadeOnlyToAReaderWhoKnewItBeforeTheAct) 
             EXPECT_EQ(board.lines(), fog.lines());
         }
     }
+}
+
+// A token is a unit nobody was shown as it was played: summoned out of the reader's sight it is "Enemy
+// Unit", without its card or cell; summoned on a cell the reader sees, it is named there.
+TEST_F(UnseenUnitLogTest, ATokenSummonedOutOfSightIsNotNamed) {
+    // The Shade's token ability placed on a cell player 1 sees, or does not see.
+    const auto summonToken = [](SightBoard& b, bool inSight) {
+        for (const Position cell : b.game.getValidActivatedAbilityPlacements(b.shade, 1))
+            if (b.game.state().isVisibleTo(cell, Player::player1) == inSight) {
+                b.act(game_action::ActivateAbility{Player::player2, b.shade->instanceId, 1, cell});
+                return cell;
+            }
+        throw std::logic_error("no token cell to try");
+    };
+    SightBoard fog(time.clock(), Sight::fog);
+    summonToken(fog, false);
+    EXPECT_EQ(fog.lines(), std::vector<std::string>{"Enemy summoned Enemy Unit"});
+
+    SightBoard seen(time.clock(), Sight::seen);
+    const Position cell = summonToken(seen, true);
+    const std::string zombie = packagedToken("token_zombie")->name;
+    EXPECT_EQ(seen.lines(),
+              std::vector<std::string>{"Enemy summoned " + zombie + " | at " + cell.toString() + " [" + zombie + "]"});
 }
 
 }  // namespace
