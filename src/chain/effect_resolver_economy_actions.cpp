@@ -134,10 +134,13 @@ EffectResolutionResult EffectResolver::resolveBuffStartingChampionHp(const Chain
 
         state.log.push_back(sourceCard->name + ": " +
                             (notice.empty() ? plusSigned(amount) + " HP to starting champion" : notice));
+        const UnitMention acting = UnitMention::of(state, *sourceUnit);
         state.context->report(
             match_events::Reported{.seat = link.activatingPlayer,
-                                   .text = sourceCard->name + ": +" + std::to_string(amount) + " HP to " + championName,
-                                   .source = sourceCard});
+                                   .sentence = {sourceCard->name + ": +" + std::to_string(amount) + " HP to ",
+                                                UnitMention::of(state, *champion)},
+                                   .sourceUnit = acting,
+                                   .named = {acting}});
         listener_->specialNotification(sourceCard, sourceUnit->position, notice, popup, link.activatingPlayer);
     }
 

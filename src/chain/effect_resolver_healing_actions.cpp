@@ -180,7 +180,9 @@ EffectResolutionResult EffectResolver::resolveHealSelfAndAdjacent(const ChainLin
     }
     const std::string text = cardName + " Flow Resonance: healed " + parts + " for " + std::to_string(amount) + " HP";
     state.log.push_back("  → " + text);
-    state.context->report(match_events::Reported{.seat = healer->owner, .text = text, .source = healer->card});
+    const UnitMention acting = UnitMention::of(state, *healer);
+    state.context->report(
+        match_events::Reported{.seat = healer->owner, .sentence = {text}, .sourceUnit = acting, .named = {acting}});
     return EffectResolutionResult::success(cardName + " healed self and " + std::to_string(neighbours) +
                                            " adjacent allies for " + std::to_string(amount) + " HP");
 }

@@ -82,6 +82,24 @@ void BattleActionExecutor::checkGameOver() const {
     hooks_.checkGameOver();
 }
 
+void BattleActionExecutor::reportAbility(const KnownUnits& before, const UnitOnBoard& unit,
+                                         const BattleAbilityResult& result) {
+    // The ability's sentence names the acting unit, the unit it chose and the unit it made: a reader who
+    // did not know one of them before the ability acted (or, for the unit it made, does not see it now)
+    // reads only that the acting unit used an ability.
+    std::vector<UnitMention> named{before.mention(unit)};
+    if (result.targetUnitId) {
+        if (std::optional<UnitMention> target = before.mention(*result.targetUnitId))
+            named.push_back(*target);
+    }
+    if (result.summonedUnit)
+        named.push_back(UnitMention::of(gameState, *result.summonedUnit));
+    gameState.context->report(match_events::Reported{.seat = unit.owner,
+                                                     .sentence = {result.message},
+                                                     .sourceUnit = before.mention(unit),
+                                                     .named = std::move(named)});
+}
+
 void BattleActionExecutor::defeat(const UnitRef& unit, const UnitRef& killer) {
     if (!hooks_.defeatUnit(unit, killer))
         executor_support::removeFromBoard(gameState, unit);
@@ -166,11 +184,8 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(
     if (target && !executor_support::isCellOnBoard(*target))
         co_return "Invalid target position";
 
-    // What the other seat knew of the acting unit and of the unit aimed at, before the ability acted.
-    const SeatSight opponentSight(gameState, opponentOf(unit->owner));
-    const bool sourceKnown = opponentSight.knowsUnit(*unit);
-    const UnitRef aimed = target ? gameState.getUnitAt(*target) : nullptr;
-    const bool aimedKnown = !aimed || opponentSight.knowsUnit(*aimed);
+    // What each seat knew of the acting unit and of the units the ability touches, before it acted.
+    const KnownUnits before(gameState);
     const BattleAbilityResult result = BattleAbilitySystem::useBattleAbility(
         unit, gameState, cardToDiscard, target, [this](const std::string& id) { return getTokenCardById(id); },
         chosenCostAmount);
@@ -179,12 +194,7 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(
         co_return result.message;
     }
     gameState.log.push_back(result.message);
-    gameState.context->report(match_events::Reported{
-        .seat = unit->owner,
-        .text = result.message,
-        .source = unit->card,
-        .sourceSeenByOpponent = sourceKnown,
-        .targetSeenByOpponent = aimedKnown || !aimed || result.targetUnitId != aimed->instanceId});
+    reportAbility(before, *unit, result);
     for (const auto& card : result.discardedCards)
         gameState.log.push_back(kArrow + ("Discarded " + card->name));
     if (result.flowPaid > 0)
@@ -419,6 +429,7 @@ QCoro::Task<void> BattleActionExecutor::processEndOfBattlePhaseEffects() {
     for (const UnitRef& unit : damaged) {
         if (unit && unit->currentHp <= 0) {
             gameState.log.push_back(unit->card->name + " was destroyed!");
+            // The death path reports the death once, as each seat knew the unit.
             defeat(unit, nullptr);
         }
     }
@@ -429,9 +440,6 @@ QCoro::Task<void> BattleActionExecutor::processEndOfBattlePhaseEffects() {
             continue;
         gameState.context->report(match_events::Damaged{
             .unitId = unit->instanceId, .cell = unit->position, .amount = asInt(amount), .raw = true});
-        if (unit->currentHp <= 0)
-            gameState.context->report(
-                match_events::Reported{.seat = unit->owner, .text = unit->card->name + " was destroyed"});
     }
     gameState.log.insert(gameState.log.end(), result.messages.begin(), result.messages.end());
     co_await pause(kBattleActionPauseMs);

@@ -14,6 +14,7 @@
 #include "match/executor_hooks.h"
 #include "model/game_action.h"
 #include "model/game_state.h"
+#include "model/unit_mention.h"
 #include "rules/battle_ability_system.h"
 
 namespace quorvane {
@@ -82,6 +83,8 @@ private:
     QCoro::Task<void> showDebuff(const UnitRef& unit, const BattleAbilityResult& result);
     QCoro::Task<void> resolveLineDamage(const UnitRef& unit, const BattleAbilityResult& result);
     QCoro::Task<void> carryOutBerserkTurn(UnitRef unit, std::optional<Position> to, UnitRef target);
+    // The ability's line, naming its units as the other seat knew them before it acted.
+    void reportAbility(const KnownUnits& before, const UnitOnBoard& unit, const BattleAbilityResult& result);
     void defeat(const UnitRef& unit, const UnitRef& killer);
     void recalculateVision();
     void checkGameOver() const;

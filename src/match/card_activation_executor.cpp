@@ -376,6 +376,8 @@ void CardActivationExecutor::payTribute(const CardActivation& activation) {
         if (!executor_support::isOnBoard(gameState, unit))
             continue;
         log("[CardActivationExecutor]   -> Sacrificing " + unit->card->name + " at " + unit->position.toString());
+        // The other seat reads of the tribute as it knew the unit before it was given.
+        const UnitMention given = UnitMention::of(gameState, *unit);
         requestEffect(*gameState.context, "sacrifice_unit", unit->position);
         const OnTributeResult gift = onTribute.processOnTributeEffects(*unit);
         if (gift.flowGained > 0) {
@@ -383,14 +385,14 @@ void CardActivationExecutor::payTribute(const CardActivation& activation) {
                 static_cast<int>(std::clamp<std::int64_t>(owner.flow + gift.flowGained, 0, std::max(owner.flowCap, 0)));
             for (const std::string& message : gift.messages) {
                 gameState.log.push_back(message);
-                gameState.context->report(
-                    match_events::Reported{.seat = activation.player, .text = message, .source = unit->card});
+                gameState.context->report(match_events::Reported{
+                    .seat = activation.player, .sentence = {message}, .sourceUnit = given, .named = {given}});
             }
         }
         executor_support::removeFromBoard(gameState, unit);
         gameState.log.push_back(owner.name + " tributed " + unit->card->name);
-        gameState.context->report(match_events::Reported{
-            .seat = activation.player, .text = "Tributed " + unit->card->name, .source = unit->card});
+        gameState.context->report(
+            match_events::Reported{.seat = activation.player, .sentence = {"Tributed ", given}, .sourceUnit = given});
     }
 }
 
@@ -441,11 +443,10 @@ void CardActivationExecutor::resolveSpell(const CardActivation& activation) {
     caster.scrapPile.push_back(card);
     gameState.log.push_back(caster.name + " cast " + card->name);
     const UnitRef& aimed = activation.targetUnit;
-    gameState.context->report(match_events::CardPlayed{
-        .card = card,
-        .seat = activation.player,
-        .targetName = aimed ? std::optional<std::string>(aimed->card->name) : std::nullopt,
-        .targetSeenByOpponent = !aimed || SeatSight(gameState, opponentOf(activation.player)).knowsUnit(*aimed)});
+    gameState.context->report(
+        match_events::CardPlayed{.card = card,
+                                 .seat = activation.player,
+                                 .target = aimed ? std::optional(UnitMention::of(gameState, *aimed)) : std::nullopt});
     hooks_.spellEffects(activation);
     chainController.onSpellCast(card, activation.player);
 }
@@ -488,6 +489,8 @@ void CardActivationExecutor::resolveItemEquip(const CardActivation& activation) 
         fizzle(target ? "fizzled (invalid target)" : "fizzled (no target)");
         return;
     }
+    // The other seat reads of the equip as it knew the unit before the item changed it (an item may hide it).
+    const UnitMention holder = UnitMention::of(gameState, *target);
     owner.spendFlow(cost + itemEquipCost(*card));
     takeOneFromHand(owner, activation);
     const std::int64_t slot = target->findSlotForItem(*card);
@@ -502,7 +505,7 @@ void CardActivationExecutor::resolveItemEquip(const CardActivation& activation) 
     requestEffect(*gameState.context, card->equipVfxId().value_or("equipment_equip"), target->position);
     gameState.log.push_back(owner.name + " equipped " + card->name + " to " + target->card->name);
     gameState.context->report(match_events::Reported{
-        .seat = activation.player, .text = "Equipped " + card->name + " to " + target->card->name, .source = card});
+        .seat = activation.player, .sentence = {"Equipped " + card->name + " to ", holder}, .source = card});
     itemSystemExecutor.executeItemEquipEffects(*card, *target);
 }
 

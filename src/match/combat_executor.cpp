@@ -640,21 +640,17 @@ std::string CombatExecutor::formatStatName(std::string_view stat) {
 }
 
 void CombatExecutor::reportAttack(const AttackOutcome& outcome, const UnitOnBoard& attacker,
-                                  const UnitOnBoard& defender) {
-    gameState.context->report(match_events::Attacked{.attackerId = attacker.instanceId,
-                                                     .attacker = attacker.card,
-                                                     .defenderId = defender.instanceId,
-                                                     .defender = defender.card,
+                                  const UnitOnBoard& /*defender*/) {
+    gameState.context->report(match_events::Attacked{.attacker = outcome.attacker,
+                                                     .defender = outcome.defender,
                                                      .seat = attacker.owner,
                                                      .from = outcome.attackerCell,
-                                                     .target = outcome.defenderCell,
-                                                     .attackerSeenByOpponent = outcome.attackerKnownToOpponent,
-                                                     .defenderSeenByOpponent = outcome.defenderKnownToOpponent});
+                                                     .target = outcome.defenderCell});
 }
 
 void CombatExecutor::reportDeath(const UnitOnBoard& unit) {
-    gameState.context->report(
-        match_events::Died{.unitId = unit.instanceId, .card = unit.card, .seat = unit.owner, .cell = unit.position});
+    // As the other seat knew the unit when it fell: one felled out of its sight stays unknown to it.
+    gameState.context->report(match_events::Died{.unit = UnitMention::of(gameState, unit), .cell = unit.position});
 }
 
 void CombatExecutor::matchLog(std::string line) {

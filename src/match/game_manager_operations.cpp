@@ -117,29 +117,25 @@ std::optional<std::string> GameManager::useActivatedAbility(const UnitRef& unit,
         "summon_token")
         return "This ability needs a placement cell";
     // The other seat reads of the act as it knew the unit when it acted.
-    const bool known = SeatSight(state, opponentOf(unit->owner)).knowsUnit(*unit);
+    const UnitMention acting = UnitMention::of(state, *unit);
     const AbilityUseResult result = activatedAbilitySystem.useAbility(*unit, index, state, cardToDiscard);
     if (!result.success)
         return result.message;
     state.log.push_back(result.message);
     state.context->report(match_events::Reported{
-        .seat = unit->owner, .text = result.message, .source = unit->card, .sourceSeenByOpponent = known});
+        .seat = unit->owner, .sentence = {result.message}, .sourceUnit = acting, .named = {acting}});
     requestEffect(*context, result.cardsDrawn > 0 ? "card_draw_gold" : "blood_sacrifice", unit->position);
     if (result.flowGained > 0) {
         state.log.push_back(unit->card->name + " gained " + std::to_string(result.flowGained) + " flow");
-        state.context->report(match_events::FlowGained{.seat = unit->owner,
-                                                       .amount = static_cast<int>(result.flowGained),
-                                                       .source = unit->card,
-                                                       .sourceSeenByOpponent = known});
+        state.context->report(match_events::FlowGained{
+            .seat = unit->owner, .amount = static_cast<int>(result.flowGained), .sourceUnit = acting});
     }
     if (result.cardsDrawn > 0) {
         const std::string line = unit->card->name + " drew " + std::to_string(result.cardsDrawn) + " card" +
                                  (result.cardsDrawn == 1 ? "" : "s");
         state.log.push_back(line);
-        state.context->report(match_events::CardsDrawn{.seat = unit->owner,
-                                                       .count = static_cast<int>(result.cardsDrawn),
-                                                       .source = unit->card,
-                                                       .sourceSeenByOpponent = known});
+        state.context->report(match_events::CardsDrawn{
+            .seat = unit->owner, .count = static_cast<int>(result.cardsDrawn), .sourceUnit = acting});
     }
     if (result.hpSacrificed > 0)
         context->report(match_events::Damaged{.unitId = unit->instanceId,

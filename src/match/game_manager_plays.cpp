@@ -129,8 +129,12 @@ std::optional<std::string> GameManager::playUnit(const CardRef& card, Position c
     player.hand.erase(std::find(player.hand.begin(), player.hand.end(), card));
     recomputeVision();
     state.log.push_back(player.name + " played " + card->name + " at " + cell.toString());
-    state.context->report(match_events::Summoned{
-        .unitId = unit->instanceId, .card = card, .seat = seat, .cell = cell, .seenByOpponent = seenByOpponent});
+    state.context->report(match_events::Summoned{.unitId = unit->instanceId,
+                                                 .card = card,
+                                                 .seat = seat,
+                                                 .cell = cell,
+                                                 .seenByOpponent = seenByOpponent,
+                                                 .cardShown = true});
     return std::nullopt;
 }
 

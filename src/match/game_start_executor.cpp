@@ -53,7 +53,7 @@ void GameStartExecutor::processCastleGameStart(const UnitRef& castle, Player pla
     for (const std::string& line : result.logs)
         gameState.log.push_back(line);
     for (const std::string& line : result.logs)
-        gameState.context->report(match_events::Reported{.seat = player, .text = line, .source = castle->card});
+        gameState.context->report(match_events::Reported{.seat = player, .sentence = {line}, .source = castle->card});
 }
 
 void GameStartExecutor::processRelicGameStart(Player player, const std::string& label,
@@ -66,7 +66,7 @@ void GameStartExecutor::processRelicGameStart(Player player, const std::string& 
     for (const std::string& line : result.logs)
         gameState.log.push_back(line);
     for (const std::string& line : result.logs)
-        gameState.context->report(match_events::Reported{.seat = player, .text = line, .source = relic});
+        gameState.context->report(match_events::Reported{.seat = player, .sentence = {line}, .source = relic});
 }
 
 void GameStartExecutor::playDrawVfx(const std::vector<DrawVfxInfo>& notifications, const UnitOnBoard& unit,

@@ -72,10 +72,12 @@ QCoro::Task<void> SpellEffectExecutor::executePokerGambitEffect() {
     matchLog(gambit.playerResult.description);
     gameState.log.push_back("  Enemy hand: " + gambitHandText(gambit.opponentCards));
     matchLog(gambit.opponentResult.description);
-    gameState.context->report(match_events::Reported{
-        .seat = Player::player1, .text = "Your hand: " + gambit.playerResult.description, .source = handA.front()});
-    gameState.context->report(match_events::Reported{
-        .seat = Player::player2, .text = "Enemy hand: " + gambit.opponentResult.description, .source = handB.front()});
+    gameState.context->report(match_events::Reported{.seat = Player::player1,
+                                                     .sentence = {"Your hand: " + gambit.playerResult.description},
+                                                     .source = handA.front()});
+    gameState.context->report(match_events::Reported{.seat = Player::player2,
+                                                     .sentence = {"Enemy hand: " + gambit.opponentResult.description},
+                                                     .source = handB.front()});
 
     if (comparison != 0) {
         const Player winnerSeat = comparison > 0 ? Player::player1 : Player::player2;
@@ -106,7 +108,7 @@ QCoro::Task<void> SpellEffectExecutor::executePokerGambitEffect() {
         }
         if (!kept.empty())
             gameState.context->report(match_events::Reported{
-                .seat = winnerSeat, .text = who + " added " + std::to_string(kept.size()) + " cards to hand"});
+                .seat = winnerSeat, .sentence = {who + " added " + std::to_string(kept.size()) + " cards to hand"}});
         loser.deck.insert(loser.deck.end(), lost.begin(), lost.end());
         gameState.context->random->shuffle(winner.deck);
         gameState.context->random->shuffle(loser.deck);

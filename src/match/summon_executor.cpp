@@ -153,8 +153,12 @@ UnitRef SummonExecutor::summonUnit(const std::shared_ptr<const CardModel>& card,
     gameState.log.push_back(playerName(owner) + " " + verb + " " + card->name +
                             (cellHidden ? std::string() : " at " + cell.toString()));
     if (events) {
-        gameState.context->report(match_events::Summoned{
-            .unitId = unit->instanceId, .card = card, .seat = owner, .cell = cell, .seenByOpponent = seenByOpponent});
+        gameState.context->report(match_events::Summoned{.unitId = unit->instanceId,
+                                                         .card = card,
+                                                         .seat = owner,
+                                                         .cell = cell,
+                                                         .seenByOpponent = seenByOpponent,
+                                                         .cardShown = true});
     } else {
         std::ostringstream identity;
         identity << static_cast<const void*>(&gameState);

@@ -1,5 +1,7 @@
 #include "model/match_event.h"
 
+#include <algorithm>
+
 #include "model/card_model.h"
 #include "model/match_event_sink.h"
 
@@ -18,21 +20,49 @@ std::string cardNameOf(const match_events::CardRef& card) {
     return card ? card->name : std::string();
 }
 
-// The sink's reader is not the acting seat and does not know what the event says its seat's side saw.
-bool unknownToReader(const MatchEventSink& sink, Player seat, bool seenByOpponent) {
-    const std::optional<Player> viewer = sink.viewingSeat();
-    return viewer && seat != *viewer && !seenByOpponent;
+// The one rule of what a line tells its reader of a unit: a unit the reader did not know before the
+// act is "Enemy Unit", and its card is not shown.
+bool knows(const MatchEventSink& sink, const UnitMention& unit) {
+    return unit.knownTo(sink.viewingSeat());
 }
 
-// A unit's card name for the reader, or the unseen unit's name.
-std::string nameFor(const MatchEventSink& sink, Player seat, bool seenByOpponent, const match_events::CardRef& card) {
-    return unknownToReader(sink, seat, seenByOpponent) ? std::string(match_events::kUnseenUnitName) : cardNameOf(card);
+std::string nameFor(const MatchEventSink& sink, const UnitMention& unit) {
+    return knows(sink, unit) ? cardNameOf(unit.card) : std::string(match_events::kUnseenUnitName);
 }
 
-// A unit's card for the reader: none for a unit it does not know.
-match_events::CardRef cardFor(const MatchEventSink& sink, Player seat, bool seenByOpponent,
-                              const match_events::CardRef& card) {
-    return unknownToReader(sink, seat, seenByOpponent) ? nullptr : card;
+match_events::CardRef cardFor(const MatchEventSink& sink, const UnitMention& unit) {
+    return knows(sink, unit) ? unit.card : nullptr;
+}
+
+// What a line of a card or a unit names as its source, and shows beside it: the card both seats saw,
+// else the acting unit as the reader knew it.
+std::string sourceNameFor(const MatchEventSink& sink, const match_events::CardRef& card,
+                          const std::optional<UnitMention>& unit) {
+    return unit && !card ? nameFor(sink, *unit) : cardNameOf(card);
+}
+
+match_events::CardRef sourceCardFor(const MatchEventSink& sink, const match_events::CardRef& card,
+                                    const std::optional<UnitMention>& unit) {
+    return unit && !card ? cardFor(sink, *unit) : card;
+}
+
+std::string textOf(const MatchEventSink& sink, const std::vector<match_events::ReportPart>& parts) {
+    std::string text;
+    for (const match_events::ReportPart& part : parts)
+        text += std::holds_alternative<std::string>(part) ? std::get<std::string>(part)
+                                                          : nameFor(sink, std::get<UnitMention>(part));
+    return text;
+}
+
+// The sentence the reader reads: the whole one when it knew every unit its words name, else the one for
+// a reader who did not.
+std::string reportFor(const MatchEventSink& sink, const match_events::Reported& e) {
+    if (std::all_of(e.named.begin(), e.named.end(), [&](const UnitMention& unit) { return knows(sink, unit); }))
+        return textOf(sink, e.sentence);
+    if (!e.unread.empty())
+        return textOf(sink, e.unread);
+    return e.sourceUnit ? nameFor(sink, *e.sourceUnit) + " used an ability"
+                        : std::string(match_events::kUnseenUnitName) + " used an ability";
 }
 
 }  // namespace
@@ -59,10 +89,16 @@ void wordMatchEvent(const MatchEvent& event, MatchEventSink& sink) {
     std::visit(
         MatchEventCases{
             [&](const Summoned& e) {
-                // The other seat learns of the summon and the card, not of a cell it cannot see.
+                // The other seat learns of a summon from the hand and its card, which it was shown, but not
+                // of a cell it cannot see; of a token out of its sight only that a unit was summoned.
+                const UnitMention unit{.id = e.unitId,
+                                       .card = e.card,
+                                       .owner = e.seat,
+                                       .knownToOtherSeat = e.cardShown || e.seenByOpponent};
                 const std::optional<Player> viewer = sink.viewingSeat();
                 const bool cellHidden = viewer && e.seat != *viewer && !e.seenByOpponent;
-                sink.logSummon(cardNameOf(e.card), cellHidden ? std::string() : e.cell.toString(), e.seat, e.card);
+                sink.logSummon(nameFor(sink, unit), cellHidden ? std::string() : e.cell.toString(), e.seat,
+                               cardFor(sink, unit));
             },
             [&](const Moved& e) {
                 const std::optional<Player> viewer = sink.viewingSeat();
@@ -79,36 +115,32 @@ void wordMatchEvent(const MatchEvent& event, MatchEventSink& sink) {
                                    e.seat);
             },
             [&](const Attacked& e) {
-                sink.logAttack(nameFor(sink, e.seat, e.attackerSeenByOpponent, e.attacker),
-                               nameFor(sink, e.seat, e.defenderSeenByOpponent, e.defender), e.seat,
-                               cardFor(sink, e.seat, e.attackerSeenByOpponent, e.attacker));
+                sink.logAttack(nameFor(sink, e.attacker), nameFor(sink, e.defender), e.seat, cardFor(sink, e.attacker));
             },
-            [&](const Died& e) { sink.logDeath(cardNameOf(e.card), e.seat, e.card); },
+            [&](const Died& e) { sink.logDeath(nameFor(sink, e.unit), e.unit.owner, cardFor(sink, e.unit)); },
             [&](const CardPlayed& e) {
                 sink.logSpell(cardNameOf(e.card),
-                              unknownToReader(sink, e.seat, e.targetSeenByOpponent) ? std::nullopt : e.targetName,
-                              e.seat, e.card);
+                              e.target ? std::optional<std::string>(nameFor(sink, *e.target)) : std::nullopt, e.seat,
+                              e.card);
             },
             [&](const Socketed& e) { sink.logSocket(cardNameOf(e.card), e.faceUp, e.seat, e.card); },
             [&](const GameOver& e) { sink.logAction(e.reason.value_or("Game over"), e.winner); },
             [&](const FlowGained& e) {
                 const std::string text = "gained " + std::to_string(e.amount) + " Flow";
-                if (e.source)
-                    sink.logEffect(text, e.seat, cardFor(sink, e.seat, e.sourceSeenByOpponent, e.source));
+                if (e.source || e.sourceUnit)
+                    sink.logEffect(text, e.seat, sourceCardFor(sink, e.source, e.sourceUnit));
                 else
                     sink.logAction(text, e.seat);
             },
             [&](const CardsDrawn& e) {
-                sink.logEffect(nameFor(sink, e.seat, e.sourceSeenByOpponent, e.source) + " drew " +
-                                   std::to_string(e.count) + " card" + (e.count == 1 ? "" : "s"),
-                               e.seat, cardFor(sink, e.seat, e.sourceSeenByOpponent, e.source));
+                sink.logEffect(sourceNameFor(sink, e.source, e.sourceUnit) + " drew " + std::to_string(e.count) +
+                                   " card" + (e.count == 1 ? "" : "s"),
+                               e.seat, sourceCardFor(sink, e.source, e.sourceUnit));
             },
             [&](const Reported& e) {
-                const bool unread = unknownToReader(sink, e.seat, e.sourceSeenByOpponent && e.targetSeenByOpponent);
-                const std::string text =
-                    unread ? nameFor(sink, e.seat, e.sourceSeenByOpponent, e.source) + " used an ability" : e.text;
-                if (e.source)
-                    sink.logEffect(text, e.seat, cardFor(sink, e.seat, e.sourceSeenByOpponent, e.source));
+                const std::string text = reportFor(sink, e);
+                if (e.source || e.sourceUnit)
+                    sink.logEffect(text, e.seat, sourceCardFor(sink, e.source, e.sourceUnit));
                 else
                     sink.logAction(text, e.seat);
             },

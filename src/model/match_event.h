@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "model/game_enums.h"
 #include "model/position.h"
+#include "model/unit_mention.h"
 
 namespace quorvane {
 
@@ -18,7 +20,10 @@ class UnitOnBoard;
 // What happened in a match, as the match reports it to whoever watches (the action log, the effects
 // and numbers on the board, a test). Units are named by their instance id and card; cells are board
 // cells. Events carry facts, never wording: the action log's lines are made from them
-// (`wordMatchEvent`), and a listener that shows nothing may ignore them all.
+// (`wordMatchEvent`), and a listener that shows nothing may ignore them all. A unit the log names is a
+// `UnitMention`, which carries what the other seat knew of it before the act: the log reads it to a
+// reader who did not know it as "Enemy Unit", without its card. Every flag of what the other seat knew
+// defaults to "did not know".
 namespace match_events {
 
 using CardRef = std::shared_ptr<const CardModel>;
@@ -27,13 +32,15 @@ using CardRef = std::shared_ptr<const CardModel>;
 // concealed from it), in place of its card's name; such a unit's card is not shown either.
 inline constexpr std::string_view kUnseenUnitName = "Enemy Unit";
 
-// A unit entered the board. `seenByOpponent`: the other seat sees the cell it entered.
+// A unit entered the board. `seenByOpponent`: the other seat sees the cell it entered; `cardShown`: the
+// card was shown to both seats as it was played from the hand (a token an ability makes is not).
 struct Summoned {
     std::string unitId{};
     CardRef card{};
     Player seat = Player::player1;
     Position cell{};
-    bool seenByOpponent = true;
+    bool seenByOpponent = false;
+    bool cardShown = false;
 };
 
 // A unit moved from one cell to another. `seenByOpponent`: the other seat sees either end of the move.
@@ -43,23 +50,19 @@ struct Moved {
     Player seat = Player::player1;
     Position from{};
     Position to{};  // where the unit ended: short of the cell it was sent to when `blocked`
-    bool seenByOpponent = true;
+    bool seenByOpponent = false;
     // A unit its seat could not see stood in the way, and the unit stopped before it.
     bool blocked = false;
 };
 
 // One unit attacked another (the blow itself; its damage follows as `Damaged`).
+// `attacker` and `defender` as they were known when the attack began.
 struct Attacked {
-    std::string attackerId{};
-    CardRef attacker{};
-    std::string defenderId{};
-    CardRef defender{};
+    UnitMention attacker{};
+    UnitMention defender{};
     Player seat = Player::player1;  // the attacker's
     Position from{};
     Position target{};
-    // The other seat knew the attacker, and the defender, as the attack began.
-    bool attackerSeenByOpponent = true;
-    bool defenderSeenByOpponent = true;
 };
 
 // A unit lost hit points: `damageKind` names the kind of the blow ("slash", "magic", ...), `raw` marks
@@ -99,20 +102,17 @@ struct UnitEffectsChanged {
     bool removed = false;
 };
 
+// A unit died, as it was known when it fell (a unit felled out of sight stays unknown).
 struct Died {
-    std::string unitId{};
-    CardRef card{};
-    Player seat = Player::player1;  // the dead unit's
+    UnitMention unit{};
     Position cell{};
 };
 
-// A card was played from the hand (a spell cast, optionally at a named unit).
+// A card was played from the hand (a spell cast, optionally at a unit): both seats see the card.
 struct CardPlayed {
     CardRef card{};
     Player seat = Player::player1;
-    std::optional<std::string> targetName{};
-    // The other seat knows the unit the card was played at: else it is not named to it.
-    bool targetSeenByOpponent = true;
+    std::optional<UnitMention> target{};
 };
 
 // A card went into a socket, or face down on a tile as a trap (`faceUp` false).
@@ -135,22 +135,21 @@ struct GameOver {
     std::optional<std::string> reason{};
 };
 
-// A seat gained Flow; `source` is the card that gave it, when one did.
+// A seat gained Flow; `source` is a card both seats know that gave it (a castle, a relic), `sourceUnit`
+// the unit whose act gave it.
 struct FlowGained {
     Player seat = Player::player1;
     int amount = 0;
     CardRef source{};
-    // The other seat knows the unit whose card `source` is: else the card is not shown to it.
-    bool sourceSeenByOpponent = true;
+    std::optional<UnitMention> sourceUnit{};
 };
 
-// A card's effect drew cards for its seat.
+// A card's effect drew cards for its seat: `source` and `sourceUnit` as for FlowGained.
 struct CardsDrawn {
     Player seat = Player::player1;
     int count = 0;
     CardRef source{};
-    // The other seat knows the unit whose card `source` is: else it is not named to it.
-    bool sourceSeenByOpponent = true;
+    std::optional<UnitMention> sourceUnit{};
 };
 
 // A unit earned gold (a reward over its cell).
@@ -210,17 +209,23 @@ struct SocketTriggered {
     std::optional<std::string> effectText{};
 };
 
-// A card's effect, or another happening, that the players read as a sentence of the rules' own:
-// `text` is that sentence. `source` is the card it belongs to (none: an entry of the seat alone).
+// One part of a reported sentence: words, or a unit, which each reader reads as it knew the unit.
+using ReportPart = std::variant<std::string, UnitMention>;
+
+// A card's effect, or another happening, that the players read as a sentence of the rules' own.
+// `sentence` is that sentence in parts, its units worded for each reader. `source` is a card both seats
+// saw that it belongs to (a spell played, an item's own card, a castle); `sourceUnit` the unit that
+// acted, whose card is shown when there is no `source` and the reader knew the unit. `named` lists the
+// units that the sentence's words name (a sentence of the rules, such as an ability's, names units by
+// their cards' names): a reader who did not know one of them reads `unread` instead, by default that
+// the acting unit used an ability.
 struct Reported {
     Player seat = Player::player1;
-    std::string text{};
+    std::vector<ReportPart> sentence{};
     CardRef source{};
-    // The other seat knows the unit whose card `source` is, and the unit it acted on. When it does not
-    // know one of them the sentence, which names both, is not read to it: it reads that a unit used an
-    // ability, named (and shown) only when it knows the source.
-    bool sourceSeenByOpponent = true;
-    bool targetSeenByOpponent = true;
+    std::optional<UnitMention> sourceUnit{};
+    std::vector<UnitMention> named{};
+    std::vector<ReportPart> unread{};
 };
 
 }  // namespace match_events

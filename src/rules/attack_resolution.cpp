@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/card_model.h"
-#include "model/seat_sight.h"
 #include "rules/combat_system.h"
 #include "rules/passive_ability_system.h"
 
@@ -44,9 +43,8 @@ AttackResolution::AttackResolution(GameState& state, UnitOnBoard& attacker, Unit
     o.counterKind = counterManifestOf(defender, attacker);
     o.attackerCell = attacker.position;
     o.defenderCell = defender.position;
-    const SeatSight opponent(state, opponentOf(attacker.owner));
-    o.attackerKnownToOpponent = opponent.knowsUnit(attacker);
-    o.defenderKnownToOpponent = opponent.knowsUnit(defender);
+    o.attacker = UnitMention::of(state, attacker);
+    o.defender = UnitMention::of(state, defender);
 }
 
 void AttackResolution::absorbHit() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/game_state.h"
+#include "model/unit_mention.h"
 #include "rules/combat_trigger_system.h"
 
 namespace quorvane {
@@ -29,8 +30,8 @@ struct AttackOutcome {
     Position defenderCell;
     // The seat the attacker attacks knew the attacker, and the defender, as the attack began (before
     // the attack cost the attacker its stealth or invisibility).
-    bool attackerKnownToOpponent = true;
-    bool defenderKnownToOpponent = true;
+    UnitMention attacker;
+    UnitMention defender;
 
     // The hit landed.
     std::int64_t dealt = 0;                 // what got past the defender's shields: the HP it lost

@@ -16,10 +16,13 @@ std::optional<std::string> demolishWall(GameState& state, const UnitRef& wallEnt
         return "Not a wall";
     if (state.phase != GamePhase::mainPhase)
         return "Can only demolish during Main Phase";
+    // The other seat reads of it as it knew the wall before it went: one it did not know keeps its cell.
+    const UnitMention demolished = UnitMention::of(state, *wall);
     state.unindexUnit(*wall);
     const std::string text = "Wall demolished at " + wall->position.toString();
     state.log.push_back(text);
-    state.context->report(match_events::Reported{.seat = seat, .text = text});
+    state.context->report(match_events::Reported{
+        .seat = seat, .sentence = {text}, .named = {demolished}, .unread = {demolished, " was demolished"}});
     return std::nullopt;
 }
 

@@ -44,7 +44,7 @@ TEST(MatchPresentationTest, TheMatchSinkWordsTheLogAndShowsEachEventOnItsChannel
     sink->onEvent(Healed{.unitId = "squire", .cell = {8, 4}, .amount = 0});  // nothing restored: no number
     sink->onEvent(GoldGained{.unitId = "squire", .cell = {8, 3}, .amount = 1});
     sink->onEvent(SocketTriggered{.card = ward, .seat = Player::player1, .cell = {13, 7}, .effectText = "Block"});
-    sink->onEvent(Died{.unitId = "orc", .card = makeUnitCard({.name = "Orc"}), .seat = Player::player2});
+    sink->onEvent(Died{.unit = {.id = "orc", .card = makeUnitCard({.name = "Orc"}), .owner = Player::player2}});
 
     EXPECT_EQ(numbersOn(presentation->hitsplats()),
               (std::vector<std::string>{"orc -5", "orc -2", "orc BLOCKED", "squire +3", "squire +1 Gold"}));
@@ -66,7 +66,7 @@ TEST(MatchPresentationTest, TheMatchSinkWordsTheLogAndShowsEachEventOnItsChannel
     // Once the presentation is gone the sink still words the log.
     presentation.reset();
     sink->onEvent(Damaged{.unitId = "orc", .cell = {8, 3}, .amount = 1});
-    sink->onEvent(Died{.unitId = "squire", .card = makeUnitCard({.name = "Squire"}), .seat = Player::player1});
+    sink->onEvent(Died{.unit = {.id = "squire", .card = makeUnitCard({.name = "Squire"}), .owner = Player::player1}});
     EXPECT_EQ(log.actions().size(), 2u);
 }
 

@@ -50,7 +50,7 @@ std::string describe(const MatchEvent& event) {
     else if (const auto* e = std::get_if<Moved>(&event))
         line << " " << e->unitId << " " << cell(e->from) << "->" << cell(e->to);
     else if (const auto* e = std::get_if<Attacked>(&event))
-        line << " " << e->attackerId << " " << cell(e->from) << "->" << e->defenderId << " " << cell(e->target);
+        line << " " << e->attacker.id << " " << cell(e->from) << "->" << e->defender.id << " " << cell(e->target);
     else if (const auto* e = std::get_if<Damaged>(&event))
         line << " " << e->unitId << " at " << cell(e->cell) << " by " << e->amount << (e->raw ? " raw" : "")
              << (e->damageKind ? " " + *e->damageKind : "");
@@ -59,9 +59,10 @@ std::string describe(const MatchEvent& event) {
     else if (const auto* e = std::get_if<Healed>(&event))
         line << " " << e->unitId << " at " << cell(e->cell) << " by " << e->amount;
     else if (const auto* e = std::get_if<Died>(&event))
-        line << " " << e->unitId << " at " << cell(e->cell);
+        line << " " << e->unit.id << " at " << cell(e->cell);
     else if (const auto* e = std::get_if<CardPlayed>(&event))
-        line << " " << nameOf(e->card) << " by " << enumName(e->seat) << (e->targetName ? " on " + *e->targetName : "");
+        line << " " << nameOf(e->card) << " by " << enumName(e->seat)
+             << (e->target ? " on " + nameOf(e->target->card) : "");
     else if (const auto* e = std::get_if<Socketed>(&event))
         line << " " << nameOf(e->card) << " by " << enumName(e->seat) << (e->faceUp ? " face up" : " face down");
     else if (const auto* e = std::get_if<FlowGained>(&event))
@@ -69,7 +70,7 @@ std::string describe(const MatchEvent& event) {
     else if (const auto* e = std::get_if<SocketTriggered>(&event))
         line << " " << nameOf(e->card) << " of " << enumName(e->seat) << " at " << cell(e->cell);
     else if (const auto* e = std::get_if<Reported>(&event))
-        line << " " << enumName(e->seat) << ": " << e->text;
+        line << " " << enumName(e->seat) << ": " << e->sentence.size() << " parts";
     else if (const auto* e = std::get_if<EffectShown>(&event))
         line << " " << e->effectId << " at " << cell(e->cell) << (e->from ? " from " + cell(*e->from) : "")
              << (e->asDamage ? " as damage" : "");

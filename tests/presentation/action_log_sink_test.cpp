@@ -42,9 +42,9 @@ TEST(ActionLogSinkTest, AnUnseenSummonNamesThePlayerAndTheCardButNoCell) {
     log.setPlayerNames("Hana", "Jun");
     ActionLogSink sink(&log);
 
-    sink.onEvent(match_events::Summoned{"player2_unit_1", scout, Player::player2, {2, 6}, false});
-    sink.onEvent(match_events::Summoned{"player2_unit_2", scout, Player::player2, {3, 6}, true});
-    sink.onEvent(match_events::Summoned{"player1_unit_3", scout, Player::player1, {12, 6}, false});
+    sink.onEvent(match_events::Summoned{"player2_unit_1", scout, Player::player2, {2, 6}, false, true});
+    sink.onEvent(match_events::Summoned{"player2_unit_2", scout, Player::player2, {3, 6}, true, true});
+    sink.onEvent(match_events::Summoned{"player1_unit_3", scout, Player::player1, {12, 6}, false, true});
 
     ASSERT_EQ(log.actions().size(), 3u);
     EXPECT_EQ(log.actions()[0].category, ActionCategory::summon);

@@ -15,6 +15,7 @@
 
 #include "ai/ai_personality.h"
 #include "controller/controller_fixture.h"
+#include "presentation/action_log_sink.h"
 #include "rules/vision_pass.h"
 #include "support/game_manager_probe.h"
 #include "support/packaged_cards.h"
@@ -389,6 +390,15 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             c.interaction()->actionLog().log(
                 ActionCategory::card, "You drew cards",
                 {.cards = hand, .details = std::string("Start of turn"), .isPlayer1 = true});
+            // Units the person never saw, as the log reads them: "Enemy Unit", without their cards.
+            ActionLogSink asRead(&c.interaction()->actionLog());
+            const UnitMention unseen{
+                .id = "player2_unit_99", .card = hand.empty() ? nullptr : hand.back(), .owner = Player::player2};
+            wordMatchEvent(match_events::Reported{.seat = Player::player2,
+                                                  .sentence = {"Equipped Warden's Charm to ", unseen},
+                                                  .source = hand.empty() ? nullptr : hand.front()},
+                           asRead);
+            wordMatchEvent(match_events::Died{.unit = unseen}, asRead);
             if (own)
                 c.interaction()->setHoveredPosition(own->position);
             advance(10);
