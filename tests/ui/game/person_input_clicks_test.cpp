@@ -370,7 +370,10 @@ TEST_F(PersonInputClicksTest, ACardPickedWhileAnotherIsOnShowStaysSelectedWhenTh
     ASSERT_EQ(body().hand()->model().cards.size(), 2u);
     EXPECT_TRUE(body().hand()->model().cards[0].selected);
     EXPECT_FALSE(body().hand()->model().cards[1].selected) << "the card that slid into the picked place is selected";
-    // The card after it is picked at the first click, and its CAST is on again.
+    // The card after it is picked at the first click, and its CAST is on again (Gentle Rain has a hurt ally
+    // to heal).
+    const UnitRef hurt = c().match().state().getPlayerUnits(Player::player1).front();
+    hurt->currentHp = hurt->maxHp() - 1;
     driver->clickHandCardOnce(1);
     EXPECT_EQ(c().interaction()->selectedCard(), rain);
     ASSERT_TRUE(popupShows());

@@ -117,7 +117,13 @@ TEST_F(PopupCastTableTest, CastIsLitExactlyWhenTheCastAsksForATargetOrPlaysTheCa
          [](CastBoard& b) { b.match.state().removeUnit(b.medic); }},
         {"discard cost", card("spell_black_050"), "CAST", asItIs,
          [](CastBoard& b) { b.match.state().player1.hand.resize(1); }},
-        {"item", card("item_wardens_charm"), "CAST", asItIs, noOwnUnits},
+        // Only a unit that may carry the item is a target.
+        {"item", card("item_wardens_charm"), "CAST",
+         [](CastBoard& b) {
+             b.match.harness.place(makeUnitCard({.id = "Squire", .name = "Squire", .itemSlots = 2}), Player::player1,
+                                   {12, 6});
+         },
+         asItIs},
         {"socket target", card("spell_neutral_lumenar_severance"), "CAST", asItIs,
          [](CastBoard& b) {
              b.match.state().player1.sockets[0].reset();
