@@ -169,6 +169,9 @@ std::optional<std::string> CardActivationExecutor::checkActivation(const CardRef
         if (!executor_support::isOnBoard(gameState, target) || target->currentHp < 1 || !target->canEquipItem(*card))
             return "Target unit cannot equip this item";
     }
+    if (type == CardActivationType::summon)
+        if (auto refusal = checkAims(*card, targets))
+            return refusal;
     if (type == CardActivationType::spell) {
         if (auto refusal = validateSpellTargets(*card))
             return refusal;
