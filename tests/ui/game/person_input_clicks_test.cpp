@@ -571,8 +571,10 @@ TEST_F(PersonInputClicksTest, APressWhileASpellResolvesIsNotLostAndPlaysTheCardO
         if (c().dialogs().pendingPokerGambit())
             c().actions().answerPokerGambit(
                 {.selectedIndices = std::nullopt, .skipped = true, .seat = c().interaction()->humanPlayer()});
+        // Nothing but the end of the effects tells the screen: the buttons come back by themselves.
         ASSERT_TRUE(waitFor([&] { return !c().match().turns().playEffectsRunning(); }));
-        settle();
+        for (int turn = 0; turn < 4; ++turn)
+            processEvents();
         ASSERT_TRUE(popupShows()) << "the popup did not stay open";
         cast = visibleButton(QStringLiteral("CAST"));
         ASSERT_NE(cast, nullptr);
