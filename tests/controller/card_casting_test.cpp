@@ -195,6 +195,17 @@ TEST_F(CardCastingTest, ACardPutOnAnUnseenEnemysCellIsRefusedAndLost) {
     EXPECT_EQ(game().player1.flow, flowBeforeTotem - getEffectiveCost(game(), *totem, Player::player1));
     EXPECT_EQ(game().player1.scrapPile.back(), totem);
     EXPECT_FALSE(controller().overlays().showActivationOverlay());
+
+    // The person's log says the same of both, naming nothing that stood there.
+    std::vector<std::string> lines;
+    const GameActionSnapshot entries = controller().interaction()->actionLog().actions();
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        lines.push_back(entries[index].message);
+    for (const std::string wanted : {"Something unseen blocks this tile: Snare Net and its 1 Flow are spent",
+                                     "Something unseen blocks this tile: Fire Totem and its 2 Flow are spent"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), wanted), lines.end()) << wanted;
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("Shade"), std::string::npos) << line;
 }
 
 TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
