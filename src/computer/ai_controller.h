@@ -155,6 +155,9 @@ private:
     Position selectBestTokenPlacement(const std::vector<Position>& cells);
     // Every action of the seat: through `post`, or the facade's door without one.
     ActionResult act(const GameAction& action);
+    // The door takes the play as the match stands (its dry run, `GameManager::check`): the seat picks only such
+    // plays; a refused one is logged and left.
+    bool doorTakes(const GameAction& action) const;
     // Waits for the started activation's display, then resolves it; false (logged) when it fails.
     QCoro::Task<bool> resolveShownActivation();
 

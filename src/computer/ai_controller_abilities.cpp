@@ -76,6 +76,8 @@ QCoro::Task<> AIController::tryActivatedAbilities(const PlayerState& playerState
                     log("  -> Selected placement: " + placement->toString());
                 }
                 const game_action::ActivateAbility use{aiPlayer, unit->instanceId, i, placement, discard};
+                if (!doorTakes(use))
+                    continue;
                 if (const std::optional<std::string> error = act(use).error()) {
                     log("  -> Failed: " + *error);
                     continue;

@@ -71,7 +71,10 @@ QCoro::Task<> AIController::tryPlayItems(const PlayerState& playerState) {
                     ")");
                 continue;
             }
-            const std::vector<UnitRef> targets = gameManager.validEquipTargets(*card);
+            std::vector<UnitRef> targets = gameManager.validEquipTargets(*card);
+            std::erase_if(targets, [&](const UnitRef& unit) {
+                return gameManager.check(game_action::Equip{aiPlayer, card, {.targetUnit = unit}}).has_value();
+            });
             if (targets.empty()) {
                 log("  -> No valid equip targets for this item");
                 continue;

@@ -50,6 +50,13 @@ ActionResult AIController::act(const GameAction& action) {
     return post ? post(action) : gameManager.apply(action);
 }
 
+bool AIController::doorTakes(const GameAction& action) const {
+    const std::optional<ActionRefusal> refusal = gameManager.check(action);
+    if (refusal)
+        log("  -> Not taken now: " + refusal->reason);
+    return !refusal;
+}
+
 QCoro::Task<bool> AIController::resolveShownActivation() {
     co_await lifetime(gameManager.waitForActivationDisplay());
     co_await delay(200);
@@ -153,7 +160,7 @@ QCoro::Task<> AIController::tryDemolishWalls() {
             if (!wall)
                 continue;
             const game_action::DemolishWall demolish{aiPlayer, wall->instanceId};
-            if (!act(demolish).applied())
+            if (!doorTakes(demolish) || !act(demolish).applied())
                 continue;
             log("[AI] Demolished wall at " + cell.toString() + " to free trapped unit " + unit->card->name);
             co_await delay(runSettings.actionDelayMs);

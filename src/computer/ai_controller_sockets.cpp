@@ -131,7 +131,7 @@ QCoro::Task<> AIController::trySocketCards(const PlayerState& playerState) {
             co_await delay(runSettings.actionDelayMs / 2);
             const int slot = playerState.firstEmptySlotIndex();
             const game_action::Socket socket{aiPlayer, card, slot, continuous};
-            if (slot < 0 || !act(socket).applied()) {
+            if (slot < 0 || !doorTakes(socket) || !act(socket).applied()) {
                 log("  -> Socket failed");
                 continue;
             }
@@ -158,7 +158,7 @@ QCoro::Task<> AIController::trySocketCards(const PlayerState& playerState) {
                 const int slot = playerState.firstEmptySlotIndex();
                 const bool continuous = isContinuousSocketCard(*card);
                 const game_action::Socket socket{aiPlayer, card, slot, continuous};
-                if (slot < 0 || !act(socket).applied())
+                if (slot < 0 || !doorTakes(socket) || !act(socket).applied())
                     continue;
                 log("  -> SOCKETED " + card->name + " in slot " + std::to_string(slot) + " (hand management)" +
                     (continuous ? " (face-up/ACTIVATE)" : ""));
@@ -264,7 +264,8 @@ void AIController::manageSocketTriggers(const PlayerState& playerState) {
         }
         log("  " + name + (wanted ? ": enabling (was false)" : ": disabling (was true)"));
         const game_action::ToggleSocket toggle{aiPlayer, socketed->slotIndex};
-        act(toggle);
+        if (doorTakes(toggle))
+            act(toggle);
     }
 }
 

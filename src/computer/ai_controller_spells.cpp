@@ -284,6 +284,8 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
                 const bool discarding = kind == SpellCastKind::discardCost;
                 const std::size_t discardCount = cast.targets.discardedCardIndices.value_or(std::vector<int>{}).size();
                 const game_action::CastSpell castSpell{aiPlayer, card, cast.targets};
+                if (!doorTakes(castSpell))
+                    continue;
                 if (auto refusal = act(castSpell).error()) {
                     log((discarding ? "  -> Activation failed (discard cost): " : "  -> Activation failed: ") +
                         *refusal);

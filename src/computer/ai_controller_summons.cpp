@@ -160,6 +160,9 @@ QCoro::Task<> AIController::trySummonUnits(const PlayerState& playerState) {
             } else {
                 cells = AITactics::getValidSummonPositions(state(), aiPlayer, height, width);
             }
+            std::erase_if(cells, [&](Position at) {
+                return gameManager.check(game_action::Summon{aiPlayer, card, {.targetPosition = at}}).has_value();
+            });
             log("  -> Valid positions: " + std::to_string(cells.size()));
             if (cells.empty()) {
                 log("  -> No valid positions available");

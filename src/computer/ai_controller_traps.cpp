@@ -61,8 +61,11 @@ QCoro::Task<> AIController::tryPlaceTraps(const PlayerState& playerState) {
                 allowed->push_back(trapStepTileTypeOf(name));
         }
         const GameState& game = state();
-        const std::vector<Position> cells =
+        std::vector<Position> cells =
             getValidTrapPositions(allowed, SeatSight(game, aiPlayer).occupancy(), game.phase, aiPlayer, game.tiles);
+        std::erase_if(cells, [&](Position at) {
+            return gameManager.check(game_action::PlaceTrap{aiPlayer, card, at}).has_value();
+        });
         if (cells.empty()) {
             log("No valid positions for trap " + card->name);
             continue;

@@ -1,17 +1,23 @@
 #include "controller/cast_plan.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "controller/casting_candidates.h"
 #include "match/game_manager.h"
+#include "match/spell_aim.h"
 #include "model/game_state.h"
-#include "model/seat_sight.h"
-#include "rules/cost_rules.h"
 
 namespace quorvane {
 namespace {
+
+using CardRef = std::shared_ptr<const CardModel>;
+// The door's answer to the play one pick makes; none: taken.
+using Refusal = std::optional<std::string>;
+// How many full tributes are asked of the door for one offered unit, at most.
+constexpr int kMaxTributeTries = 256;
 
 CastPlan refuse(std::string text) {
     return CastPlan{std::move(text), input_mode::Idle{}};
@@ -21,25 +27,141 @@ CastPlan aim(PersonInputMode mode) {
     return CastPlan{std::nullopt, std::move(mode)};
 }
 
-// The other seat has a unit `seat` sees that is not a structure.
-bool seesEnemyUnit(const GameState& game, Player seat) {
-    const SeatSight sight(game, seat);
-    const Player other = seat == Player::player1 ? Player::player2 : Player::player1;
-    const std::vector<UnitRef> units = game.getPlayerUnits(other);
-    return std::any_of(units.begin(), units.end(), [&sight](const UnitRef& unit) {
-        return !(unit->card->stats && unit->card->stats->isStructure) && sight.knowsUnit(*unit);
-    });
+Refusal askDoor(const GameManager& match, const GameAction& action) {
+    const std::optional<ActionRefusal> refusal = match.check(action);
+    return refusal ? Refusal(refusal->reason) : std::nullopt;
+}
+
+// Keeps the candidates whose play the door takes; the door's words for the first one when it takes none.
+template <typename Candidate>
+Refusal keepTaken(std::vector<Candidate>& candidates, const std::function<Refusal(const Candidate&)>& door) {
+    Refusal first;
+    std::vector<Candidate> taken;
+    for (const Candidate& candidate : candidates) {
+        Refusal refusal = door(candidate);
+        if (!refusal)
+            taken.push_back(candidate);
+        else if (!first)
+            first = std::move(refusal);
+    }
+    candidates = std::move(taken);
+    return candidates.empty() ? first : std::nullopt;
+}
+
+// The candidates that the door takes in a pick of two: with some other candidate.
+template <typename Candidate>
+Refusal keepTakenInPairs(std::vector<Candidate>& candidates,
+                         const std::function<Refusal(const Candidate&, const Candidate&)>& door) {
+    Refusal first;
+    std::vector<Candidate> taken;
+    for (const Candidate& candidate : candidates) {
+        bool paired = false;
+        for (const Candidate& other : candidates) {
+            if (other == candidate)
+                continue;
+            Refusal refusal = door(candidate, other);
+            paired = !refusal;
+            if (paired)
+                break;
+            if (!first)
+                first = std::move(refusal);
+        }
+        if (paired)
+            taken.push_back(candidate);
+    }
+    candidates = std::move(taken);
+    return candidates.size() < 2 ? first : std::nullopt;
+}
+
+// The door's words for the plan's picks; the candidates it would not take are dropped.
+Refusal narrowToDoor(const GameManager& match, Player seat, PersonInputMode& mode) {
+    const auto play = [&](const CardRef& card, CardActivationTargets targets) {
+        return askDoor(match, handPlay(seat, card, std::move(targets)));
+    };
+    if (auto* trap = std::get_if<input_mode::TrapPlacement>(&mode))
+        return keepTaken<Position>(trap->candidates, [&](const Position& cell) {
+            return askDoor(match, game_action::PlaceTrap{seat, trap->card, cell});
+        });
+    if (auto* units = std::get_if<input_mode::UnitTargeting>(&mode))
+        return keepTaken<UnitRef>(units->candidates,
+                                  [&](const UnitRef& unit) { return play(units->card, {.targetUnit = unit}); });
+    if (auto* cells = std::get_if<input_mode::CellTargeting>(&mode))
+        return keepTaken<Position>(cells->candidates,
+                                   [&](const Position& cell) { return play(cells->card, {.targetPosition = cell}); });
+    if (auto* socket = std::get_if<input_mode::SocketTargeting>(&mode))
+        return keepTaken<SocketReference>(socket->candidates, [&](const SocketReference& slot) {
+            return play(socket->card, {.targetSocketOwner = slot.owner, .targetSocketSlot = slot.slotIndex});
+        });
+    if (auto* sockets = std::get_if<input_mode::DualSocketTargeting>(&mode))
+        return keepTakenInPairs<SocketReference>(
+            sockets->candidates, [&](const SocketReference& first, const SocketReference& second) {
+                return play(sockets->card, {.targetSocketOwner = first.owner,
+                                            .targetSocketSlot = first.slotIndex,
+                                            .targetSocketOwner2 = second.owner,
+                                            .targetSocketSlot2 = second.slotIndex});
+            });
+    if (auto* swap = std::get_if<input_mode::SwapTargeting>(&mode))
+        return keepTakenInPairs<UnitRef>(swap->candidates, [&](const UnitRef& first, const UnitRef& second) {
+            return play(swap->card, {.targetUnit = first, .swapTargetUnit = second});
+        });
+    if (auto* tribute = std::get_if<input_mode::TributeSelection>(&mode)) {
+        // A unit is offered when some full tribute with it is taken (which sacrifices free the cell the unit
+        // stands on can matter): it with the first others, then with the other choices of the rest.
+        const int required = tribute->required;
+        const std::vector<UnitRef>& all = tribute->candidates;
+        return keepTaken<UnitRef>(tribute->candidates, [&](const UnitRef& unit) {
+            std::vector<UnitRef> picks{unit};
+            Refusal first;
+            bool taken = false;
+            int attempts = 0;
+            const std::function<void(std::size_t)> choose = [&](std::size_t from) {
+                if (taken || attempts >= kMaxTributeTries)
+                    return;
+                if (static_cast<int>(picks.size()) >= required) {
+                    ++attempts;
+                    Refusal refusal = play(tribute->card, {.tributeUnits = picks});
+                    taken = !refusal;
+                    if (!first)
+                        first = std::move(refusal);
+                    return;
+                }
+                for (std::size_t index = from; index < all.size() && !taken; ++index) {
+                    if (all[index] == unit)
+                        continue;
+                    picks.push_back(all[index]);
+                    choose(index + 1);
+                    picks.pop_back();
+                }
+            };
+            choose(0);
+            return taken ? Refusal{} : first;
+        });
+    }
+    if (auto* discard = std::get_if<input_mode::DiscardCostSelection>(&mode)) {
+        // The play with the first cards of the hand but the one cast.
+        std::vector<int> picks;
+        const int handSize = static_cast<int>(match.state().getPlayerState(seat).hand.size());
+        for (int index = 0; index < handSize && static_cast<int>(picks.size()) < discard->required; ++index)
+            if (index != discard->castCardIndex)
+                picks.push_back(index);
+        return play(discard->card, {.discardedCardIndices = std::move(picks)});
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-CastPlan planCast(const GameManager& match, Player seat, const std::shared_ptr<const CardModel>& card, int handIndex) {
+GameAction handPlay(Player seat, const CardRef& card, CardActivationTargets targets) {
+    if (card && card->isUnit())
+        return game_action::Summon{seat, card, std::move(targets)};
+    if (card && card->isItem())
+        return game_action::Equip{seat, card, std::move(targets)};
+    return game_action::CastSpell{seat, card, std::move(targets)};
+}
+
+CastPlan planAim(const GameManager& match, Player seat, const CardRef& card, int handIndex) {
     const GameState& game = match.state();
     if (card->isTrap()) {
-        // Nothing is paid before the cell is clicked: the Flow is looked at now.
-        const int cost = getEffectiveCost(game, *card, seat);
-        if (game.getPlayerState(seat).flow < cost)
-            return refuse("Not enough Flow (need " + std::to_string(cost) + ")");
         std::vector<Position> cells = casting_candidates::trapCells(game, seat, *card);
         if (cells.empty())
             return refuse("No valid trap positions for " + card->name);
@@ -65,7 +187,7 @@ CastPlan planCast(const GameManager& match, Player seat, const std::shared_ptr<c
         return aim(input_mode::DiscardCostSelection{card, handIndex, required, {}});
     }
     if (card->isItem()) {
-        std::vector<UnitRef> units = game.getPlayerUnits(seat);
+        std::vector<UnitRef> units = match.validEquipTargets(*card);
         if (units.empty())
             return refuse("No valid targets for " + card->name);
         return aim(input_mode::UnitTargeting{card, std::move(units)});
@@ -89,41 +211,61 @@ CastPlan planCast(const GameManager& match, Player seat, const std::shared_ptr<c
         return aim(input_mode::DualSocketTargeting{card, std::move(slots), {}});
     }
     if (card->requiresSwapTarget()) {
-        std::vector<UnitRef> units = casting_candidates::swapTargets(game, seat);
+        std::vector<UnitRef> units = spell_aim::swapTargets(game, seat);
         if (units.size() < 2)
             return refuse("Not enough valid units to swap (need at least 2)");
         return aim(input_mode::SwapTargeting{card, std::move(units), {}});
     }
     if (card->requiresVisibleTileTarget()) {
-        std::vector<Position> cells = casting_candidates::visibleCells(game, seat);
+        std::vector<Position> cells = spell_aim::visibleCells(game, seat);
         if (cells.empty())
             return refuse("No visible tiles to target");
         return aim(input_mode::CellTargeting{card, std::move(cells)});
     }
     if (card->requiresTilePlacement()) {
-        std::vector<Position> cells = casting_candidates::spellPlacementCells(match, *card, seat);
+        std::vector<Position> cells = spell_aim::placementCells(
+            game, *card, seat, [&match](const std::string& id) { return match.tokenCard(id); });
         if (cells.empty())
             return refuse("No valid placement positions");
         return aim(input_mode::CellTargeting{card, std::move(cells)});
     }
-    const bool karmicBalance = std::any_of(card->effects.begin(), card->effects.end(),
-                                           [](const CardEffect& effect) { return effect.effect == "karmic_balance"; });
-    if (karmicBalance && game.player1.scrapPile.empty() && game.player2.scrapPile.empty())
-        return refuse("Both scrap piles are empty");
     // A unit needs a cell whether or not it also aims at a unit: a unit that has none would wait for a
     // placement that no click can give.
     if (card->isUnit() && match.validSummonPlacements(*card, seat).empty())
         return refuse("No valid placement positions for " + card->name);
     if (card->requiresUnitTarget()) {
-        std::vector<UnitRef> targets = casting_candidates::spellTargets(game, *card, seat);
+        std::vector<UnitRef> targets = spell_aim::unitTargets(game, *card, seat);
         if (targets.empty())
             return refuse("No valid targets for " + card->name);
         return aim(input_mode::UnitTargeting{card, std::move(targets)});
     }
-    // A card that strikes every enemy in sight has nothing to strike while none is seen.
-    if (card->targetingRequirement() == "all_visible_enemies" && !seesEnemyUnit(game, seat))
-        return refuse("No visible targets");
     return aim(input_mode::Idle{});
+}
+
+CastPlan planCast(const GameManager& match, Player seat, const CardRef& card, int handIndex) {
+    CastPlan plan = planAim(match, seat, card, handIndex);
+    if (plan.refused())
+        return plan;
+    plan.refusal = std::holds_alternative<input_mode::Idle>(plan.mode) ? askDoor(match, handPlay(seat, card, {}))
+                                                                       : narrowToDoor(match, seat, plan.mode);
+    return plan;
+}
+
+CastPlan planSocketCast(const GameManager& match, Player seat, int slot) {
+    const game_action::CastFromSocket cast{seat, slot, {}};
+    const auto& socketed = match.state().getPlayerState(seat).sockets;
+    if (slot < 0 || slot >= static_cast<int>(socketed.size()) || !socketed[static_cast<std::size_t>(slot)])
+        return refuse(askDoor(match, cast).value_or("No card in that socket"));
+    const CardRef card = socketed[static_cast<std::size_t>(slot)]->card;
+    if (!card->requiresUnitTarget())
+        return CastPlan{askDoor(match, cast), input_mode::Idle{}};
+    input_mode::UnitTargeting targeting{card, spell_aim::unitTargets(match.state(), *card, seat)};
+    if (targeting.candidates.empty())
+        return refuse("No valid targets for " + card->name);
+    Refusal refusal = keepTaken<UnitRef>(targeting.candidates, [&](const UnitRef& unit) {
+        return askDoor(match, game_action::CastFromSocket{seat, slot, {.targetUnit = unit}});
+    });
+    return CastPlan{std::move(refusal), std::move(targeting)};
 }
 
 }  // namespace quorvane

@@ -1,4 +1,6 @@
 #include "controller/unified_game_controller.h"
+#include "match/trap_setting.h"
+#include "rules/cost_rules.h"
 
 #include "foundation/random.h"
 #include "model/seat_sight.h"
@@ -235,11 +237,14 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
     const CardRef card = trap && trap->card ? trap->card : state_->selectedCard();
     if (!card || !card->isTrap())
         return;
+    const int cost = getEffectiveCost(match().state(), *card, personsSeat());
     if (std::optional<std::string> error = post(game_action::PlaceTrap{personsSeat(), card, cell}).error()) {
-        // Meeting a unit the person could not see costs the trap, paid and lost: the placement ends.
+        // Meeting a unit the person could not see costs the trap, paid and lost: the placement ends, and the
+        // person is told what was spent.
         if (*error == kUnseenOccupantRefusal) {
             state_->cancel<input_mode::TrapPlacement>();
             state_->clearSelection();
+            error = unseenOccupantLoss(*card, cost);
         }
         if (hooks_.onError)
             hooks_.onError(*error);

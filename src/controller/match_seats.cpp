@@ -21,7 +21,13 @@ ComputerSeat::ComputerSeat(UnifiedGameController& controller, std::unique_ptr<AI
     : controller_(controller), computer_(std::move(computer)) {
     if (!computer_)
         return;
-    computer_->post = [&controller](const GameAction& action) { return controller.post(action); };
+    // The computer picks only plays the door takes: one it refused anyway is written to the match's console.
+    computer_->post = [&controller](const GameAction& action) {
+        ActionResult result = controller.post(action);
+        if (result.refusal)
+            controller.reportActionError(result.refusal->reason, actingSeat(action));
+        return result;
+    };
     computer_->moveUnitAnimated = [&controller](UnitRef unit, Position target) {
         return controller.moveUnitAnimated(std::move(unit), target, true);
     };

@@ -8,7 +8,9 @@
 #include "controller/person_input.h"
 #include "controller/timed_overlays.h"
 #include "match/game_manager.h"
+#include "match/trap_setting.h"
 #include "model/seat_sight.h"
+#include "rules/cost_rules.h"
 
 // Playing a card from the human player's hand: `onCastCard` starts the activation at once or enters
 // the targeting or selection mode the card needs, with its candidates; the confirmations start the
@@ -129,11 +131,14 @@ void PersonInput::confirmSpellTilePlacement(Position cell) {
     if (!aim->allows(cell))
         return host_.reportActionError("Invalid placement position", board_->humanPlayer());
     const CardRef card = aim->card;
+    const int cost = getEffectiveCost(match_.state(), *card, board_->humanPlayer());
     if (auto refusal = host_.playFromHand(card, {.targetPosition = cell})) {
-        // Meeting a unit the person could not see costs the card, paid and lost: the aiming ends.
+        // Meeting a unit the person could not see costs the card, paid and lost: the aiming ends, and the
+        // person is told what was spent.
         if (*refusal == kUnseenOccupantRefusal) {
             board_->cancel<input_mode::CellTargeting>();
             host_.notify();
+            return host_.reportActionError(unseenOccupantLoss(*card, cost), board_->humanPlayer());
         }
         return host_.reportActionError(*refusal, board_->humanPlayer());
     }

@@ -4,7 +4,7 @@
 #include "controller/action_post.h"
 #include "controller/board_focus.h"
 #include "controller/board_interaction.h"
-#include "controller/casting_candidates.h"
+#include "controller/cast_plan.h"
 #include "controller/game_mode_config.h"
 #include "controller/match_seat.h"
 #include "controller/network_mirror.h"
@@ -12,7 +12,6 @@
 #include "controller/timed_overlays.h"
 #include "match/game_manager.h"
 #include "net/game_action_codec.h"
-#include "rules/cost_rules.h"
 
 // The human player's socket actions: socketing hand cards face-down or face-up, casting a socketed
 // card, switching one-shot cards on and off, and the banner of a face-up continuous socket card.
@@ -92,35 +91,20 @@ void PersonInput::onCastFromSocket(int slot) {
         return;
     if (focus_.pendingPlacementCard())
         return host_.reportActionError("Place summoned unit first", board_->humanPlayer());
-    const GameState& game = match_.state();
-    const PlayerState& player = match_.state().getPlayerState(board_->humanPlayer());
-    if (slot < 0 || slot >= static_cast<int>(PlayerState::kSocketSlotCount) ||
-        !player.sockets[static_cast<std::size_t>(slot)])
-        return host_.reportActionError("No card in that socket", board_->humanPlayer());
-    if (game.phase != GamePhase::mainPhase)
-        return host_.reportActionError("Can only cast from socket during Main Phase", board_->humanPlayer());
-    if (game.currentPlayer != board_->humanPlayer())
-        return host_.reportActionError("Not your turn", board_->humanPlayer());
-    const CardRef card = player.sockets[static_cast<std::size_t>(slot)]->card;
-    const int cost = getEffectiveCost(game, *card, board_->humanPlayer());
-    if (player.flow < cost)
-        return host_.reportActionError("Not enough Flow (need " + std::to_string(cost) + ")", board_->humanPlayer());
-
     pendingSocketCast.reset();
-    if (card->requiresUnitTarget()) {
-        std::vector<UnitRef> targets = casting_candidates::spellTargets(game, *card);
-        if (targets.empty()) {
-            posting_.post(game_action::ScrapSocket{board_->humanPlayer(), slot});
-            host_.reportActionError("No valid targets for " + card->name, board_->humanPlayer());
-            board_->clearSelection(true);
-        } else {
-            // The card leaves its slot when the cast starts: a cancelled targeting leaves it where it is.
-            pendingSocketCast = PendingSocketCast{slot, card};
-            board_->start(input_mode::UnitTargeting{card, std::move(targets)});
-        }
-    } else {
+    // The match's answer, with the units it takes as targets: a refused cast leaves the card in its slot.
+    CastPlan plan = planSocketCast(match_, host_.personsSeat(), slot);
+    if (plan.refusal)
+        return host_.reportActionError(*plan.refusal, board_->humanPlayer());
+    const CardRef card =
+        match_.state().getPlayerState(host_.personsSeat()).sockets[static_cast<std::size_t>(slot)]->card;
+    if (std::holds_alternative<input_mode::Idle>(plan.mode)) {
         castFromSocketNow(slot, card, {});
         board_->clearSelection(true);
+    } else {
+        // The card leaves its slot when the cast starts: a cancelled targeting leaves it where it is.
+        pendingSocketCast = PendingSocketCast{slot, card};
+        board_->start(std::move(plan.mode));
     }
     focus_.setSelectedElementRect({});
     host_.notify();

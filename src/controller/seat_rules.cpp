@@ -36,6 +36,27 @@ std::optional<std::string> SeatRules::castRefusal(const std::shared_ptr<const Ca
     return planCast(manager(), seat, card, at == hand.end() ? -1 : static_cast<int>(at - hand.begin())).refusal;
 }
 
+std::optional<std::string> SeatRules::socketCastRefusal(int slot) const {
+    return planSocketCast(manager(), viewedSeat(), slot).refusal;
+}
+
+std::optional<std::string> SeatRules::socketRefusal(const std::shared_ptr<const CardModel>& card, bool faceUp) const {
+    const Player seat = viewedSeat();
+    const int slot = game().getPlayerState(seat).firstEmptySlotIndex();
+    if (slot < 0)
+        return "No empty socket slots";
+    return doorRefusal(game_action::Socket{seat, card, slot, faceUp});
+}
+
+std::optional<std::string> SeatRules::itemUseRefusal(const UnitRef& unit, std::int64_t slot) const {
+    return doorRefusal(game_action::UseItem{viewedSeat(), unit->instanceId, slot});
+}
+
+std::optional<std::string> SeatRules::doorRefusal(const GameAction& action) const {
+    const std::optional<ActionRefusal> refusal = manager().check(action);
+    return refusal ? std::optional<std::string>(refusal->reason) : std::nullopt;
+}
+
 std::vector<Position> SeatRules::placementCells(const CardModel& card) const {
     return manager().validSummonPlacements(card, viewedSeat());
 }
@@ -47,8 +68,7 @@ bool SeatRules::isEquipped(const CardModel& card) const {
 
 bool SeatRules::canPlay(const std::shared_ptr<const CardModel>& card) const {
     const Player seat = viewedSeat();
-    return game().phase == GamePhase::mainPhase && game().currentPlayer == seat &&
-           game().getPlayerState(seat).flow >= costOf(*card) && !isEquipped(*card) &&
+    return game().phase == GamePhase::mainPhase && game().currentPlayer == seat && !isEquipped(*card) &&
            !MatchView(parts_).person().isWaitingForPlacement() && !castRefusal(card);
 }
 
@@ -78,7 +98,23 @@ std::vector<Position> SeatRules::abilityLineCells(const UnitOnBoard& unit, const
 }
 
 AbilityCheckResult SeatRules::activatedAbilityCheck(const UnitOnBoard& unit, std::size_t index) const {
-    return manager().canUseActivatedAbility(unit, static_cast<std::int64_t>(index));
+    const auto at = static_cast<std::int64_t>(index);
+    const UnitRef standing = game().getUnitById(unit.instanceId);
+    if (!standing)
+        return AbilityCheckResult::failure("Unit not found: " + unit.instanceId);
+    // A token's use names its cell: the first one it may take stands for all.
+    std::optional<Position> cell;
+    const std::vector<ActivatedAbility> abilities = manager().getUnitActivatedAbilities(standing);
+    if (index < abilities.size() && abilities[index].effectType() == "summon_token") {
+        const std::vector<Position> cells = manager().getValidActivatedAbilityPlacements(standing, at);
+        if (cells.empty())
+            return AbilityCheckResult::failure("No valid placement positions");
+        cell = cells.front();
+    }
+    if (std::optional<std::string> refusal =
+            doorRefusal(game_action::ActivateAbility{viewedSeat(), unit.instanceId, at, cell}))
+        return AbilityCheckResult::failure(std::move(*refusal));
+    return AbilityCheckResult::success();
 }
 
 SetupSubPhase SeatRules::setupSubPhase() const {

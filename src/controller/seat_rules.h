@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/card_model.h"
+#include "model/game_action.h"
 #include "model/game_enums.h"
 #include "model/position.h"
 #include "model/unit_on_board.h"
@@ -35,16 +36,23 @@ public:
     Player viewedSeat() const;
     // What the card costs the viewed seat now.
     int costOf(const CardModel& card) const;
-    // Why casting the hand card would be refused now, as the cast itself words it (no target, no cell, too
-    // few units to tribute, ...): the one rule of the cast (`planCast`); none when the cast would ask for a
-    // target or resolve. The Flow is not looked at, but for a trap.
+    // Why casting the hand card would be refused now, in the words the person is then told (nothing to aim
+    // at, or the match's own refusal: Flow, phase, the last spell still resolving, ...): the one rule of the
+    // cast (`planCast`); none when the press would ask for a target the match takes or play the card.
     std::optional<std::string> castRefusal(const std::shared_ptr<const CardModel>& card) const;
+    // The same for casting the viewed seat's socketed card in `slot` (`planSocketCast`).
+    std::optional<std::string> socketCastRefusal(int slot) const;
+    // Why socketing the hand card (face up when asked) would be refused now: no empty slot, or the match's
+    // refusal of the socket into the first empty slot.
+    std::optional<std::string> socketRefusal(const std::shared_ptr<const CardModel>& card, bool faceUp) const;
+    // Why using the item in the unit's slot would be refused now, as the match refuses it.
+    std::optional<std::string> itemUseRefusal(const UnitRef& unit, std::int64_t slot) const;
     // The cells where the viewed seat may place the unit card (its anchors).
     std::vector<Position> placementCells(const CardModel& card) const;
     // A possessed item that one of the viewed seat's units already carries.
     bool isEquipped(const CardModel& card) const;
-    // The viewed seat may play the card from its hand now: its main phase and turn, the Flow for its cost,
-    // not an item already carried, no refusal of its cast, and no card waiting for its cell.
+    // The viewed seat may play the card from its hand now: its main phase and turn, not an item already
+    // carried, no refusal of its cast (its Flow among them), and no card waiting for its cell.
     bool canPlay(const std::shared_ptr<const CardModel>& card) const;
 
     // Where the unit may move; the units it may attack; the tile upgrades it may attack.
@@ -57,7 +65,8 @@ public:
     // The cells a line ability of the unit aimed at `clicked` strikes.
     std::vector<Position> abilityLineCells(const UnitOnBoard& unit, const BattleAbility& ability,
                                            Position clicked) const;
-    // Whether the unit may use its activated ability of that index now, and why not.
+    // Whether the unit may use its activated ability of that index now, and why not, as the match answers
+    // the use (a token's use with the first cell it may take).
     AbilityCheckResult activatedAbilityCheck(const UnitOnBoard& unit, std::size_t index) const;
 
     // The step of the set-up and the cells where the seat setting up may place its champion or castle
@@ -69,6 +78,8 @@ public:
     std::size_t battleTurnCount() const;
 
 private:
+    // The match's answer to the viewed seat's act, as words.
+    std::optional<std::string> doorRefusal(const GameAction& action) const;
     const GameManager& manager() const;
     const GameState& game() const;
 

@@ -1,5 +1,7 @@
 #include "controller/unified_game_controller.h"
 
+#include "controller/cast_plan.h"
+
 #include "controller/match_screen.h"
 
 #include <cmath>
@@ -122,12 +124,7 @@ Player UnifiedGameController::personsSeat() const {
 }
 
 std::optional<std::string> UnifiedGameController::playFromHand(const CardRef& card, CardActivationTargets targets) {
-    const Player seat = personsSeat();
-    if (card && card->isUnit())
-        return post(game_action::Summon{seat, card, std::move(targets)}).error();
-    if (card && card->isItem())
-        return post(game_action::Equip{seat, card, std::move(targets)}).error();
-    return post(game_action::CastSpell{seat, card, std::move(targets)}).error();
+    return post(handPlay(personsSeat(), card, std::move(targets))).error();
 }
 
 const PlayerState& UnifiedGameController::localPlayerState() const {

@@ -26,6 +26,11 @@ enum class RefusalKind {
     rule,            // the rules that apply the action refused it
 };
 
+// How the door judges a cell where a unit stands that the acting seat could not see: as the board is (an
+// act that is carried out meets the unit there), or as the seat knows the board (the dry run of
+// `GameManager::check`, whose answer must not tell where such a unit stands).
+enum class Judged { onTheBoard, asTheSeatKnows };
+
 struct ActionRefusal {
     RefusalKind kind = RefusalKind::rule;
     std::string reason;  // the text players and peers are shown

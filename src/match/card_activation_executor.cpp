@@ -7,6 +7,7 @@
 #include "foundation/enum_names.h"
 #include "match/executor_support.h"
 #include "match/item_system_executor.h"
+#include "match/spell_aim.h"
 #include "match/summon_executor.h"
 #include "match/trap_setting.h"
 #include "model/card_activation_manager.h"
@@ -82,6 +83,16 @@ bool socketSlotInRange(const std::optional<int>& slot) {
     return !slot || (*slot >= 0 && *slot < static_cast<int>(PlayerState::kSocketSlotCount));
 }
 
+CardActivationType activationTypeOf(const CardModel& card) {
+    if (card.isUnit())
+        return CardActivationType::summon;
+    if (card.type == "spell")
+        return CardActivationType::spell;
+    if (card.isItem())
+        return CardActivationType::equipment;
+    return CardActivationType::trap;
+}
+
 }  // namespace
 
 CardActivationExecutor::CardActivationExecutor(GameState& gameState, CardActivationManager& activationManager,
@@ -103,10 +114,11 @@ void CardActivationExecutor::log(const std::string& line) const {
 
 // ---- Starting a play ----
 
-std::optional<std::string> CardActivationExecutor::startActivation(const CardRef& card, CardActivationTargets targets,
-                                                                   bool fromSocket) {
+std::optional<std::string> CardActivationExecutor::checkActivation(const CardRef& card,
+                                                                   const CardActivationTargets& targets,
+                                                                   bool fromSocket, Judged judged) const {
     const Player seat = gameState.currentPlayer;
-    PlayerState& player = gameState.getPlayerState(seat);
+    const PlayerState& player = gameState.getPlayerState(seat);
     if (!card || (!fromSocket && std::find(player.hand.begin(), player.hand.end(), card) == player.hand.end()))
         return "Card not in hand";
     // A card already on its way (shown, or waiting behind another play) is not played a second time.
@@ -131,29 +143,24 @@ std::optional<std::string> CardActivationExecutor::startActivation(const CardRef
         const UnitRef& occupant = gameState.getUnitAt(*targets.targetPosition);
         const std::vector<UnitRef> tributes = distinctUnits(targets.tributeUnits.value_or(std::vector<UnitRef>{}));
         const bool sacrificed = occupant && std::find(tributes.begin(), tributes.end(), occupant) != tributes.end();
-        if (auto refusal = validateUnitPosition(*targets.targetPosition, *card, sacrificed ? occupant.get() : nullptr))
+        if (auto refusal =
+                validateUnitPosition(*targets.targetPosition, *card, sacrificed ? occupant.get() : nullptr, judged))
             return refusal;
     }
-
-    CardActivationType type;
-    if (card->isUnit())
-        type = CardActivationType::summon;
-    else if (card->type == "spell")
-        type = CardActivationType::spell;
-    else if (card->isItem())
-        type = CardActivationType::equipment;
-    else if (card->isTrap())
-        type = CardActivationType::trap;
-    else
+    if (!card->isUnit() && card->type != "spell" && !card->isItem() && !card->isTrap())
         return "Unknown card type";
 
+    // A card put on a cell where a unit its seat could not see stands meets it there; the seat's own
+    // knowledge shows the cell free.
+    const auto unseenPasses = [judged](const std::optional<std::string>& refusal) {
+        return judged == Judged::asTheSeatKnows && refusal == kUnseenOccupantRefusal;
+    };
+    const CardActivationType type = activationTypeOf(*card);
     if (type == CardActivationType::trap) {
         if (!targets.targetPosition)
             return "Invalid tile position";
-        if (auto refusal = checkTrapCell(gameState, *card, *targets.targetPosition, seat))
-            return *refusal == kUnseenOccupantRefusal && !fromSocket
-                       ? loseCardToUnseenOccupant(gameState, card, seat, cost)
-                       : *refusal;
+        if (auto refusal = checkTrapCell(gameState, *card, *targets.targetPosition, seat); !unseenPasses(refusal))
+            return refusal;
     }
     if (type == CardActivationType::equipment && targets.targetUnit) {
         const UnitRef& target = targets.targetUnit;
@@ -162,18 +169,73 @@ std::optional<std::string> CardActivationExecutor::startActivation(const CardRef
         if (!executor_support::isOnBoard(gameState, target) || target->currentHp < 1 || !target->canEquipItem(*card))
             return "Target unit cannot equip this item";
     }
+    if (type == CardActivationType::summon)
+        if (auto refusal = checkAims(*card, targets))
+            return refusal;
     if (type == CardActivationType::spell) {
         if (auto refusal = validateSpellTargets(*card))
             return refusal;
+        if (auto refusal = checkAims(*card, targets))
+            return refusal;
         // A spell that puts something on its cell meets a unit its seat could not see there: it is lost.
-        if (card->requiresTilePlacement() && targets.targetPosition &&
+        if (card->requiresTilePlacement() && targets.targetPosition && judged == Judged::onTheBoard &&
             SeatSight(gameState, seat).hidesOccupantAt(*targets.targetPosition))
-            return fromSocket ? std::string(kUnseenOccupantRefusal)
-                              : loseCardToUnseenOccupant(gameState, card, seat, cost);
+            return std::string(kUnseenOccupantRefusal);
     }
+    return std::nullopt;
+}
 
+std::optional<std::string> CardActivationExecutor::checkAims(const CardModel& card,
+                                                             const CardActivationTargets& targets) const {
+    const Player seat = gameState.currentPlayer;
+    const auto among = [](const auto& candidates, const auto& pick) {
+        return std::find(candidates.begin(), candidates.end(), pick) != candidates.end();
+    };
+    if (targets.targetUnit && card.requiresUnitTarget() && spell_aim::aimsAtUnits(card) &&
+        !among(spell_aim::unitTargets(gameState, card, seat), targets.targetUnit))
+        return "Invalid target for " + card.name;
+    const auto socketAimed = [&](const std::optional<Player>& owner, const std::optional<int>& slot) {
+        return !slot || spell_aim::socketTargetable(gameState, owner.value_or(seat), *slot,
+                                                    card.requiresFaceUpLumenarSocketTarget());
+    };
+    if (!socketAimed(targets.targetSocketOwner, targets.targetSocketSlot) ||
+        !socketAimed(targets.targetSocketOwner2, targets.targetSocketSlot2) ||
+        (targets.targetSocketSlot && targets.targetSocketSlot2 &&
+         targets.targetSocketSlot == targets.targetSocketSlot2 &&
+         targets.targetSocketOwner == targets.targetSocketOwner2))
+        return std::string("Invalid socket target");
+    if (targets.targetPosition && card.requiresVisibleTileTarget() &&
+        !among(spell_aim::visibleCells(gameState, seat), *targets.targetPosition))
+        return std::string("Invalid placement position");
+    if (targets.targetPosition && card.requiresTilePlacement() &&
+        !among(spell_aim::placementCells(gameState, card, seat,
+                                         [this](const std::string& id) { return hooks_.tokenCard(id); }),
+               *targets.targetPosition))
+        return std::string("Invalid placement position");
+    if (card.requiresSwapTarget() && (targets.targetUnit || targets.swapTargetUnit)) {
+        const std::vector<UnitRef> swappable = spell_aim::swapTargets(gameState, seat);
+        if (!targets.targetUnit || !targets.swapTargetUnit || targets.targetUnit == targets.swapTargetUnit ||
+            !among(swappable, targets.targetUnit) || !among(swappable, targets.swapTargetUnit))
+            return std::string("Invalid swap targets");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CardActivationExecutor::startActivation(const CardRef& card, CardActivationTargets targets,
+                                                                   bool fromSocket) {
+    if (auto refusal = checkActivation(card, targets, fromSocket, Judged::onTheBoard)) {
+        // A trap or tile spell that meets a unit its seat could not see is paid and lost, as a stopped move is
+        // spent (a socketed card has left its slot already).
+        if (*refusal == kUnseenOccupantRefusal && !fromSocket)
+            return loseCardToUnseenOccupant(gameState, card, gameState.currentPlayer,
+                                            getEffectiveCost(gameState, *card, gameState.currentPlayer));
+        return refusal;
+    }
+    const Player seat = gameState.currentPlayer;
+    PlayerState& player = gameState.getPlayerState(seat);
+    const CardActivationType type = activationTypeOf(*card);
     if (type != CardActivationType::equipment)
-        player.spendFlow(cost);
+        player.spendFlow(getEffectiveCost(gameState, *card, seat));
     // From now until it resolves the card stays shown in the hand, held by this play.
     if (!fromSocket)
         player.cardsBeingPlayed.push_back(card);
@@ -317,14 +379,18 @@ std::optional<std::string> CardActivationExecutor::validateSpellTargets(const Ca
         } else if (effect.effect.id() == EffectId::pokerGambit) {
             if (gameState.player1.deck.size() <= 4 || gameState.player2.deck.size() <= 4)
                 return "Both players need at least 5 cards in their deck";
+        } else if (effect.effect.id() == EffectId::karmicBalance) {
+            if (gameState.player1.scrapPile.empty() && gameState.player2.scrapPile.empty())
+                return "Both scrap piles are empty";
         }
     }
     return std::nullopt;
 }
 
 std::optional<std::string> CardActivationExecutor::validateUnitPosition(Position position, const CardModel& card,
-                                                                        const UnitOnBoard* leaving) const {
-    return summonExecutor ? summonExecutor->validateUnitPosition(position, card, leaving)
+                                                                        const UnitOnBoard* leaving,
+                                                                        Judged judged) const {
+    return summonExecutor ? summonExecutor->validateUnitPosition(position, card, leaving, judged)
                           : std::optional<std::string>{};
 }
 

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include "foundation/log.h"
+#include "match/action_result.h"
 #include "match/executor_hooks.h"
 #include "model/card_activation.h"
 #include "model/game_state.h"
@@ -38,9 +39,15 @@ public:
                            LogCallback logCallback = {}, SummonExecutor* summonExecutor = nullptr,
                            ExecutorHooks* hooks = nullptr);
 
-    // The current player's play; the error text of the first check that fails, with nothing changed.
+    // The current player's play; the error text of the first check that fails, with nothing changed (but a
+    // card put on a cell where a unit its seat could not see stands, which is paid and lost).
     std::optional<std::string> startActivation(const std::shared_ptr<const CardModel>& card,
                                                CardActivationTargets targets = {}, bool fromSocket = false);
+    // Every check of `startActivation`, in its order and with its words, changing nothing. Judged as the
+    // seat knows the board, a cell where a unit the seat could not see stands passes.
+    std::optional<std::string> checkActivation(const std::shared_ptr<const CardModel>& card,
+                                               const CardActivationTargets& targets, bool fromSocket,
+                                               Judged judged) const;
     // Resolves the activation on display and ends it; a failed summon or trap says why.
     std::optional<std::string> resolve();
 
@@ -52,11 +59,14 @@ public:
     std::optional<std::string> validateSpellTargets(const CardModel& card) const;
     // `leaving`: a unit on the cell that leaves before the unit is placed (one the play sacrifices).
     std::optional<std::string> validateUnitPosition(Position position, const CardModel& card,
-                                                    const UnitOnBoard* leaving = nullptr) const;
+                                                    const UnitOnBoard* leaving = nullptr,
+                                                    Judged judged = Judged::onTheBoard) const;
 
 private:
     std::optional<std::string> checkChoices(const CardModel& card, const CardActivationTargets& targets,
                                             bool fromSocket) const;
+    // The units, socket slots and cells a spell aims at are among those its seat may aim it at.
+    std::optional<std::string> checkAims(const CardModel& card, const CardActivationTargets& targets) const;
     std::optional<std::string> resolveSummon(const CardActivation& activation);
     void payTribute(const CardActivation& activation);
     void resolveSpell(const CardActivation& activation);

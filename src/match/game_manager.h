@@ -178,6 +178,12 @@ public:
     // Checks the action for its seat, turn, phase, unit, reach and range and applies it, or refuses it and
     // changes nothing. The person's, the computer's and the peer's actions all come through here.
     ActionResult apply(const GameAction& action);
+    // The dry run of `apply`: the same checks in the same order, with the same words, changing nothing;
+    // past the door's own checks it asks the checks of the operation that carries a play out (a card's
+    // play, a trap, a socket, an item, an ability). It answers as the acting seat knows the board: a cell
+    // where a unit that seat could not see stands counts as free (the act itself then meets the unit), so
+    // that no answer tells where such a unit stands. None: `apply` would take the action.
+    std::optional<ActionRefusal> check(const GameAction& action) const;
 
     // ---- What a unit may do, and the match's own steps ----
 
@@ -259,8 +265,8 @@ private:
     friend struct GameManagerProbe;
     struct RetiredMatch;
     class Wiring;
+    template <typename Game>
     struct ActionDoor;
-    friend struct ActionDoor;
 
     // ---- The operations the door carries out once its checks pass; tests reach them through the probe ----
 
@@ -292,6 +298,9 @@ private:
     // Moves the unit whose battle turn it is to a free cell, without the door's reach check. An error
     // text, or none when done.
     std::optional<std::string> moveUnit(const UnitRef& unit, Position target);
+    // The checks of `moveUnit`, changing nothing; as the seat knows the board, also that the unit can stand
+    // on the cell.
+    std::optional<std::string> checkMove(const UnitRef& unit, Position target, Judged judged) const;
     // The shown activation resolves (its display is over); an error text, or none when done.
     std::optional<std::string> resolveCurrentActivation();
     void abandonMatch(const std::string& reason);
@@ -299,10 +308,17 @@ private:
     void passResponsePriority();
     QCoro::Task<std::optional<std::string>> attackTileUpgrade(UnitRef attacker, Position cell);
     std::optional<std::string> placeTrap(const CardRef& card, Position cell);
+    // The current player's free copy in hand of the trap card (by id), or null.
+    CardRef freeTrapCopy(const CardRef& card) const;
+    // Every check of `placeTrap`, in its order and with its words, changing nothing.
+    std::optional<std::string> checkTrapPlacement(const CardRef& card, Position cell, Judged judged) const;
     std::optional<std::string> useActivatedAbility(const UnitRef& unit, std::int64_t index,
                                                    const CardRef& cardToDiscard = nullptr);
     std::optional<std::string> useActivatedAbilityWithPlacement(const UnitRef& unit, std::int64_t index, Position cell,
                                                                 const CardRef& cardToDiscard = nullptr);
+    // The checks of both uses of an activated ability (with a placement cell for a token), changing nothing.
+    std::optional<std::string> checkActivatedAbility(const UnitRef& unit, std::int64_t index,
+                                                     std::optional<Position> cell, Judged judged) const;
     // The older direct play from the current player's hand (development board screen): no activation
     // queue, no chain, no cast costs, the printed cost.
     std::optional<std::string> playCard(const CardRef& card, Position cell);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <type_traits>
 
 #include "foundation/random.h"
 #include "match/game_manager.h"
@@ -28,11 +29,23 @@ bool doorHoldsCard(const PlayerState& player, const std::shared_ptr<const CardMo
 
 }  // namespace
 
-// The facade's checks of each kind of action, and its application. A friend of the facade.
+// The facade's checks of each kind of action, written once. Over the facade (`apply`) the door carries an
+// action out once its checks pass; over the const facade (`check`) it is the dry run, which, past its own
+// checks, asks the checks of the operation that would carry the action out and changes nothing. The dry run
+// judges as the acting seat knows the board: a unit the seat could not see leaves its cell free.
+template <typename Game>
 struct GameManager::ActionDoor {
-    GameManager& game;
+    static constexpr bool dryRun = std::is_const_v<Game>;
+    static constexpr Judged judged = dryRun ? Judged::asTheSeatKnows : Judged::onTheBoard;
 
-    GameState& state() const { return *game.gameState; }
+    Game& game;
+
+    const GameState& state() const { return *game.gameState; }
+
+    // Past the door's checks, the operation's own checks in a dry run (none: taken).
+    static ActionResult checked(std::optional<std::string> refusal) {
+        return ActionResult::fromRules(std::move(refusal));
+    }
 
     // The seat acts now: it is the current player, whose Flow an action spends.
     DoorRefusal inTurn(Player seat) const {
@@ -101,7 +114,10 @@ struct GameManager::ActionDoor {
             return {std::move(refusal), {}};
         if (DoorRefusal refusal = summonRoom(action.seat, action.card, action.targets))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
+        if constexpr (dryRun)
+            return checkedPlay(action.card, action.targets);
+        else
+            return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
     }
 
     // A unit summoned without a cell is placed once its card has resolved: the seat must have a cell for it,
@@ -125,7 +141,14 @@ struct GameManager::ActionDoor {
     ActionResult operator()(const game_action::CastSpell& action) const {
         if (DoorRefusal refusal = cardPlay(action.seat, action.card))
             return {std::move(refusal), {}};
-        return takenWhenUnseen(ActionResult::fromRules(game.startCardActivation(action.card, action.targets)));
+        if constexpr (dryRun)
+            return checkedPlay(action.card, action.targets);
+        else
+            return takenWhenUnseen(ActionResult::fromRules(game.startCardActivation(action.card, action.targets)));
+    }
+
+    ActionResult checkedPlay(const CardRef& card, const CardActivationTargets& targets, bool fromSocket = false) const {
+        return checked(game.cardActivationExecutor->checkActivation(card, targets, fromSocket, judged));
     }
 
     // A card put on a cell where a unit its seat could not see stands is lost all the same.
@@ -137,7 +160,10 @@ struct GameManager::ActionDoor {
     ActionResult operator()(const game_action::Equip& action) const {
         if (DoorRefusal refusal = cardPlay(action.seat, action.card))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
+        if constexpr (dryRun)
+            return checkedPlay(action.card, action.targets);
+        else
+            return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
     }
 
     ActionResult operator()(const game_action::EquipNow& action) const {
@@ -146,7 +172,10 @@ struct GameManager::ActionDoor {
             return {std::move(refusal), {}};
         if (DoorRefusal refusal = inTurnAfterPlays(action.seat))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.equipItemToUnit(action.card, unit));
+        if constexpr (dryRun)
+            return checked(game.itemSystemExecutor->checkEquip(action.card, unit.get()));
+        else
+            return ActionResult::fromRules(game.equipItemToUnit(action.card, unit));
     }
 
     DoorRefusal cardPlay(Player seat, const CardRef& card) const {
@@ -162,10 +191,15 @@ struct GameManager::ActionDoor {
             return ActionResult::refused(RefusalKind::emptySocket, "No card in that socket");
         if (DoorRefusal refusal = inMainPhase(action.seat, "Can only cast from socket during Main Phase"))
             return {std::move(refusal), {}};
-        ActionResult result = ActionResult::fromRules(game.castFromSocket(action.seat, action.slot, action.targets));
-        // A refused cast loses the card all the same.
-        result.refusalTakes = !result.applied() && !player.sockets[static_cast<std::size_t>(action.slot)];
-        return result;
+        if constexpr (dryRun) {
+            return checkedPlay(player.sockets[static_cast<std::size_t>(action.slot)]->card, action.targets, true);
+        } else {
+            ActionResult result =
+                ActionResult::fromRules(game.castFromSocket(action.seat, action.slot, action.targets));
+            // A refused cast loses the card all the same.
+            result.refusalTakes = !result.applied() && !player.sockets[static_cast<std::size_t>(action.slot)];
+            return result;
+        }
     }
 
     ActionResult operator()(const game_action::PlaceTrap& action) const {
@@ -173,7 +207,10 @@ struct GameManager::ActionDoor {
             return {std::move(refusal), {}};
         if (DoorRefusal refusal = inHand(action.seat, action.card))
             return {std::move(refusal), {}};
-        return takenWhenUnseen(ActionResult::fromRules(game.placeTrap(action.card, action.cell)));
+        if constexpr (dryRun)
+            return checked(game.checkTrapPlacement(action.card, action.cell, judged));
+        else
+            return takenWhenUnseen(ActionResult::fromRules(game.placeTrap(action.card, action.cell)));
     }
 
     ActionResult operator()(const game_action::PlaceAfterCast& action) const {
@@ -182,7 +219,10 @@ struct GameManager::ActionDoor {
         const std::vector<CardRef>& waiting = state().getPlayerState(action.seat).cardsAwaitingPlacement;
         if (!action.card || std::find(waiting.begin(), waiting.end(), action.card) == waiting.end())
             return ActionResult::refused(RefusalKind::nothingToPlace, "No unit waiting to be placed");
-        return ActionResult::fromRules(game.placeUnitAfterCast(action.card, action.cell));
+        if constexpr (dryRun)
+            return checked(game.summonExecutor->validateUnitPosition(action.cell, *action.card, nullptr, judged));
+        else
+            return ActionResult::fromRules(game.placeUnitAfterCast(action.card, action.cell));
     }
 
     ActionResult operator()(const game_action::Socket& action) const {
@@ -192,7 +232,12 @@ struct GameManager::ActionDoor {
             return {std::move(refusal), {}};
         if (!state().getPlayerState(action.seat).hasFreeCopyInHand(action.card))
             return ActionResult::refused(RefusalKind::rule, "Card is already being played");
-        return ActionResult::fromRules(game.socketCard(action.seat, action.card, action.slot, action.faceUp));
+        if constexpr (dryRun)
+            return checked(state().getPlayerState(action.seat).canSocketCard(action.card, action.slot)
+                               ? std::nullopt
+                               : std::optional<std::string>("Failed to socket card"));
+        else
+            return ActionResult::fromRules(game.socketCard(action.seat, action.card, action.slot, action.faceUp));
     }
 
     ActionResult operator()(const game_action::ToggleSocket& action) const {
@@ -204,7 +249,14 @@ struct GameManager::ActionDoor {
         if (state().phase == GamePhase::mainPhase && state().currentPlayer == action.seat)
             if (DoorRefusal refusal = afterPlayEffects())
                 return {std::move(refusal), {}};
-        if (!game.toggleSocketEnabled(action.seat, action.slot))
+        bool toggled = false;
+        if constexpr (dryRun) {
+            const auto& socketed = state().getPlayerState(action.seat).sockets[static_cast<std::size_t>(action.slot)];
+            toggled = socketed && socketed->canToggleEnabled();
+        } else {
+            toggled = game.toggleSocketEnabled(action.seat, action.slot);
+        }
+        if (!toggled)
             return ActionResult::refused(RefusalKind::rule,
                                          "Socket slot " + std::to_string(action.slot) + " cannot be toggled");
         return {};
@@ -220,7 +272,10 @@ struct GameManager::ActionDoor {
         const std::vector<Position> reachable = game.getValidMovePositions(unit);
         if (std::find(reachable.begin(), reachable.end(), action.to) == reachable.end())
             return ActionResult::refused(RefusalKind::outOfReach, "Cannot move unit there");
-        return ActionResult::fromRules(game.moveUnit(unit, action.to));
+        if constexpr (dryRun)
+            return checked(game.checkMove(unit, action.to, judged));
+        else
+            return ActionResult::fromRules(game.moveUnit(unit, action.to));
     }
 
     ActionResult operator()(const game_action::Attack& action) const {
@@ -243,7 +298,10 @@ struct GameManager::ActionDoor {
         if (action.manifest &&
             !contains(attacker->getManifestsInRange(attacker->nearestCellOf(*defender)), *action.manifest))
             return ActionResult::refused(RefusalKind::outOfRange, "Target out of " + *action.manifest + " range");
-        return ActionResult::running(game.combatExecutor->attackAnimated(attacker, defender, action.manifest));
+        if constexpr (dryRun)
+            return {};
+        else
+            return ActionResult::running(game.combatExecutor->attackAnimated(attacker, defender, action.manifest));
     }
 
     ActionResult operator()(const game_action::AttackTileUpgrade& action) const {
@@ -256,7 +314,10 @@ struct GameManager::ActionDoor {
         const std::vector<Position> cells = game.getAttackableTileUpgradePositions(attacker);
         if (std::find(cells.begin(), cells.end(), action.cell) == cells.end())
             return ActionResult::refused(RefusalKind::outOfRange, "Target out of range");
-        return ActionResult::running(game.attackTileUpgrade(attacker, action.cell));
+        if constexpr (dryRun)
+            return {};
+        else
+            return ActionResult::running(game.attackTileUpgrade(attacker, action.cell));
     }
 
     ActionResult operator()(const game_action::UseBattleAbility& action) const {
@@ -269,8 +330,14 @@ struct GameManager::ActionDoor {
                                          "Invalid cost amount: " + std::to_string(*action.costAmount));
         if (action.discard && !doorHoldsCard(state().getPlayerState(action.seat), action.discard))
             return ActionResult::refused(RefusalKind::notInHand, "Card not in hand");
-        return ActionResult::running(
-            game.battleActionExecutor->useBattleAbility(unit, action.discard, action.target, action.costAmount));
+        if constexpr (dryRun) {
+            const BattleAbilityCheckResult usable = game.canUseBattleAbility(unit);
+            return checked(usable.canUse ? std::nullopt
+                                         : std::optional<std::string>(usable.reason.value_or("Cannot use ability")));
+        } else {
+            return ActionResult::running(
+                game.battleActionExecutor->useBattleAbility(unit, action.discard, action.target, action.costAmount));
+        }
     }
 
     ActionResult operator()(const game_action::ActivateAbility& action) const {
@@ -281,10 +348,14 @@ struct GameManager::ActionDoor {
             return {std::move(refusal), {}};
         if (action.discard && !doorHoldsCard(state().getPlayerState(action.seat), action.discard))
             return ActionResult::refused(RefusalKind::notInHand, "Card not in hand");
-        if (action.cell)
-            return ActionResult::fromRules(
-                game.useActivatedAbilityWithPlacement(unit, action.index, *action.cell, action.discard));
-        return ActionResult::fromRules(game.useActivatedAbility(unit, action.index, action.discard));
+        if constexpr (dryRun) {
+            return checked(game.checkActivatedAbility(unit, action.index, action.cell, judged));
+        } else {
+            if (action.cell)
+                return ActionResult::fromRules(
+                    game.useActivatedAbilityWithPlacement(unit, action.index, *action.cell, action.discard));
+            return ActionResult::fromRules(game.useActivatedAbility(unit, action.index, action.discard));
+        }
     }
 
     ActionResult operator()(const game_action::UseItem& action) const {
@@ -293,7 +364,10 @@ struct GameManager::ActionDoor {
             return {std::move(refusal), {}};
         if (DoorRefusal refusal = inTurnAfterPlays(action.seat))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.useItemAbility(unit, action.slot));
+        if constexpr (dryRun)
+            return checked(game.itemSystemExecutor->checkItemUse(unit.get(), action.slot));
+        else
+            return ActionResult::fromRules(game.useItemAbility(unit, action.slot));
     }
 
     ActionResult operator()(const game_action::UnequipItem& action) const {
@@ -302,7 +376,10 @@ struct GameManager::ActionDoor {
             return {std::move(refusal), {}};
         if (DoorRefusal refusal = inTurnAfterPlays(action.seat))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.unequipItemFromUnit(unit, action.slot));
+        if constexpr (dryRun)
+            return {};
+        else
+            return ActionResult::fromRules(game.unequipItemFromUnit(unit, action.slot));
     }
 
     ActionResult operator()(const game_action::DemolishWall& action) const {
@@ -313,13 +390,17 @@ struct GameManager::ActionDoor {
             return ActionResult::refused(RefusalKind::notYourUnit, "Not your wall");
         if (DoorRefusal refusal = inMainPhase(action.seat, "Can only demolish during Main Phase"))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.demolishWall(wall));
+        if constexpr (dryRun)
+            return {};
+        else
+            return ActionResult::fromRules(game.demolishWall(wall));
     }
 
     ActionResult operator()(const game_action::EndPhase& action) const {
         if (DoorRefusal refusal = inTurn(action.seat))
             return {std::move(refusal), {}};
-        game.endTurn();
+        if constexpr (!dryRun)
+            game.endTurn();
         return {};
     }
 
@@ -329,25 +410,31 @@ struct GameManager::ActionDoor {
         const UnitRef& unit = game.turnManager.currentBattleUnit();
         if (unit && unit->owner != action.seat)
             return ActionResult::refused(RefusalKind::notThisUnitsTurn, "Not this unit's turn in battle phase");
-        if (action.skipped)
-            game.skipBattleAction();
-        else
-            game.completeBattleAction();
+        if constexpr (!dryRun) {
+            if (action.skipped)
+                game.skipBattleAction();
+            else
+                game.completeBattleAction();
+        }
         return {};
     }
 
     ActionResult operator()(const game_action::MulliganDone& action) const {
         if (state().phase != GamePhase::mulligan)
             return ActionResult::refused(RefusalKind::wrongPhase, "Not in mulligan phase");
-        if (!action.redraw) {
-            game.keepOpeningHand(action.seat);
+        if constexpr (dryRun) {
             return {};
+        } else {
+            if (!action.redraw) {
+                game.keepOpeningHand(action.seat);
+                return {};
+            }
+            // Both copies of a seeded network match redraw the seat's hand alike.
+            std::optional<Random> seeded;
+            if (game.seed)
+                seeded.emplace(*game.seed * 31 + (action.seat == Player::player1 ? 1u : 2u));
+            return ActionResult::fromRules(game.mulligan(action.seat, seeded ? *seeded : *game.context->random));
         }
-        // Both copies of a seeded network match redraw the seat's hand alike.
-        std::optional<Random> seeded;
-        if (game.seed)
-            seeded.emplace(*game.seed * 31 + (action.seat == Player::player1 ? 1u : 2u));
-        return ActionResult::fromRules(game.mulligan(action.seat, seeded ? *seeded : *game.context->random));
     }
 
     ActionResult operator()(const game_action::Discard& action) const {
@@ -372,8 +459,9 @@ struct GameManager::ActionDoor {
             if (!card || copies - held < chosen)
                 return ActionResult::refused(RefusalKind::notInHand, "Card not in hand");
         }
-        for (const CardRef& card : action.cards)
-            game.discardFromHand(action.seat, card);
+        if constexpr (!dryRun)
+            for (const CardRef& card : action.cards)
+                game.discardFromHand(action.seat, card);
         return {};
     }
 
@@ -403,8 +491,9 @@ struct GameManager::ActionDoor {
                                                                 std::to_string(indices.size()) + " for " +
                                                                 std::to_string(player.cardsToDiscard()) + ")");
         // Highest position first, so that the lower positions stay where they were.
-        for (auto index = indices.rbegin(); index != indices.rend(); ++index)
-            game.discardHandCardAt(action.seat, static_cast<std::size_t>(*index));
+        if constexpr (!dryRun)
+            for (auto index = indices.rbegin(); index != indices.rend(); ++index)
+                game.discardHandCardAt(action.seat, static_cast<std::size_t>(*index));
         return {};
     }
 
@@ -418,7 +507,8 @@ struct GameManager::ActionDoor {
         if (std::find(player.cardsBeingPlayed.begin(), player.cardsBeingPlayed.end(), card) !=
             player.cardsBeingPlayed.end())
             return ActionResult::refused(RefusalKind::notInHand, "The card is being played");
-        game.discardHandCardAt(action.seat, static_cast<std::size_t>(action.handIndex));
+        if constexpr (!dryRun)
+            game.discardHandCardAt(action.seat, static_cast<std::size_t>(action.handIndex));
         return {};
     }
 
@@ -429,7 +519,8 @@ struct GameManager::ActionDoor {
             return ActionResult::refused(RefusalKind::emptySocket, "No card in that socket");
         if (DoorRefusal refusal = inMainPhase(action.seat, "Can only cast from socket during Main Phase"))
             return {std::move(refusal), {}};
-        game.scrapSocketCard(action.seat, action.slot);
+        if constexpr (!dryRun)
+            game.scrapSocketCard(action.seat, action.slot);
         return {};
     }
 
@@ -452,13 +543,17 @@ struct GameManager::ActionDoor {
         if (action.targetId)
             if (DoorRefusal refusal = findUnit(*action.targetId, target))
                 return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.activateResponseEffect(action.seat, pool[action.effectIndex], target));
+        if constexpr (dryRun)
+            return {};
+        else
+            return ActionResult::fromRules(game.activateResponseEffect(action.seat, pool[action.effectIndex], target));
     }
 
     ActionResult operator()(const game_action::PassPriority& action) const {
         if (DoorRefusal refusal = responsePriority(action.seat))
             return {std::move(refusal), {}};
-        game.passResponsePriority();
+        if constexpr (!dryRun)
+            game.passResponsePriority();
         return {};
     }
 
@@ -469,7 +564,8 @@ struct GameManager::ActionDoor {
             return {std::move(refusal), {}};
         if (!game.turnManager.isWaitingForStandbyEnd())
             return ActionResult::refused(RefusalKind::rule, "The standby phase is not waiting");
-        game.endStandbyPhase();
+        if constexpr (!dryRun)
+            game.endStandbyPhase();
         return {};
     }
 
@@ -479,13 +575,17 @@ struct GameManager::ActionDoor {
             return ActionResult::refused(RefusalKind::rule, "No active activation");
         if (shown->player != action.seat)
             return ActionResult::refused(RefusalKind::notYourTurn, "Not your activation");
-        return ActionResult::fromRules(game.resolveCurrentActivation());
+        if constexpr (dryRun)
+            return {};
+        else
+            return ActionResult::fromRules(game.resolveCurrentActivation());
     }
 
     ActionResult operator()(const game_action::EndMulligan&) const {
         if (state().phase != GamePhase::mulligan)
             return ActionResult::refused(RefusalKind::wrongPhase, "Not in mulligan phase");
-        game.endMulliganPhase();
+        if constexpr (!dryRun)
+            game.endMulliganPhase();
         return {};
     }
 
@@ -494,7 +594,10 @@ struct GameManager::ActionDoor {
         if (DoorRefusal refusal =
                 battleUnit(action.seat, action.unitId, "Can only move units during Battle Phase", unit))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.moveUnit(unit, action.to));
+        if constexpr (dryRun)
+            return checked(game.checkMove(unit, action.to, judged));
+        else
+            return ActionResult::fromRules(game.moveUnit(unit, action.to));
     }
 
     // The decision was made on the copy where the seat is played: here it must be one the berserk rules
@@ -516,13 +619,17 @@ struct GameManager::ActionDoor {
             if (!BerserkSystem::mayAttackFrom(*unit, action.to.value_or(unit->position), *target, state()))
                 return ActionResult::refused(RefusalKind::outOfRange, "Cannot attack");
         }
-        return ActionResult::running(game.battleActionExecutor->runBerserkTurn(unit, action.to, target));
+        if constexpr (dryRun)
+            return {};
+        else
+            return ActionResult::running(game.battleActionExecutor->runBerserkTurn(unit, action.to, target));
     }
 
     ActionResult operator()(const game_action::Abandon& action) const {
         if (state().phase == GamePhase::gameOver)
             return ActionResult::refused(RefusalKind::wrongPhase, "The match is over");
-        game.abandonMatch(action.reason);
+        if constexpr (!dryRun)
+            game.abandonMatch(action.reason);
         return {};
     }
 
@@ -544,21 +651,33 @@ struct GameManager::ActionDoor {
         std::optional<Player> placedFor;
         if (DoorRefusal refusal = setupSeat(action.seat, placedFor))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.placeChampionDuringSetup(action.cell, placedFor));
+        if constexpr (dryRun)
+            return {};
+        else
+            return ActionResult::fromRules(game.placeChampionDuringSetup(action.cell, placedFor));
     }
 
     ActionResult operator()(const game_action::PlaceCastle& action) const {
         std::optional<Player> placedFor;
         if (DoorRefusal refusal = setupSeat(action.seat, placedFor))
             return {std::move(refusal), {}};
-        return ActionResult::fromRules(game.placeCastleDuringSetup(action.cell, placedFor));
+        if constexpr (dryRun)
+            return {};
+        else
+            return ActionResult::fromRules(game.placeCastleDuringSetup(action.cell, placedFor));
     }
 };
 
 ActionResult GameManager::apply(const GameAction& action) {
     if (!gameState)
         return ActionResult::refused(RefusalKind::noMatch, "No match");
-    return std::visit(ActionDoor{*this}, action);
+    return std::visit(ActionDoor<GameManager>{*this}, action);
+}
+
+std::optional<ActionRefusal> GameManager::check(const GameAction& action) const {
+    if (!gameState)
+        return ActionRefusal{RefusalKind::noMatch, "No match"};
+    return std::visit(ActionDoor<const GameManager>{*this}, action).refusal;
 }
 
 }  // namespace quorvane

@@ -5,6 +5,7 @@
 
 #include "foundation/enum_names.h"
 #include "match/trap_setting.h"
+#include "model/board_layout.h"
 #include "model/match_event_sink.h"
 #include "model/seat_sight.h"
 #include "rules/cost_rules.h"
@@ -19,8 +20,8 @@ bool GameManager::isVisible(Position cell, Player seat) const {
     return SeatSight(*gameState, seat).sees(cell);
 }
 
-std::optional<std::string> GameManager::moveUnit(const UnitRef& unit, Position target) {
-    GameState& state = *gameState;
+std::optional<std::string> GameManager::checkMove(const UnitRef& unit, Position target, Judged judged) const {
+    const GameState& state = *gameState;
     if (!unit || unit->owner != state.currentPlayer)
         return "Not your unit";
     if (state.phase != GamePhase::battlePhase)
@@ -29,6 +30,24 @@ std::optional<std::string> GameManager::moveUnit(const UnitRef& unit, Position t
         return "Not this unit's turn in battle phase";
     if (!unit->canMove())
         return "Unit has already moved this turn";
+    if (judged == Judged::onTheBoard)
+        return std::nullopt;
+    // As the seat knows the board: the unit can stand there, among the units the seat knows (one it could not
+    // see is met by the move itself, which stops before it).
+    const SeatSight sight(state, unit->owner);
+    for (const Position cell : UnitOnBoard(unit->card, {}, unit->owner, target).getOccupiedPositions()) {
+        const Tile* tile = board_layout::isOnBoard(cell) ? state.getTile(cell) : nullptr;
+        const UnitOnBoard* occupant = sight.occupantAt(cell).unit;
+        if (!tile || !tile->canBeEntered() || (occupant && occupant != unit.get()))
+            return "Cannot move unit there";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> GameManager::moveUnit(const UnitRef& unit, Position target) {
+    GameState& state = *gameState;
+    if (auto refusal = checkMove(unit, target, Judged::onTheBoard))
+        return refusal;
     const Position from = unit->position;
     const Player opponent = opponentOf(unit->owner);
     const bool seenLeaving = SeatSight(state, opponent).knowsAnyCellOf(*unit);
@@ -75,24 +94,41 @@ std::vector<Position> GameManager::getValidMovePositions(const UnitRef& unit) co
     return cells;
 }
 
+GameManager::CardRef GameManager::freeTrapCopy(const CardRef& card) const {
+    const PlayerState& player = gameState->getCurrentPlayerState();
+    const auto inHand = std::find_if(player.hand.begin(), player.hand.end(), [&](const CardRef& held) {
+        return card && held && held->id == card->id && player.hasFreeCopyInHand(held);
+    });
+    return inHand == player.hand.end() ? nullptr : *inHand;
+}
+
+std::optional<std::string> GameManager::checkTrapPlacement(const CardRef& card, Position cell, Judged judged) const {
+    const GameState& state = *gameState;
+    const Player seat = state.currentPlayer;
+    const CardRef trapCard = freeTrapCopy(card);
+    if (!trapCard)
+        return "Card not in hand";
+    const int cost = getEffectiveCost(state, *trapCard, seat);
+    // A unit the seat could not see is met only by the trap that is set: the seat's knowledge shows the cell free.
+    if (auto refusal = checkTrapCell(state, *trapCard, cell, seat);
+        refusal && !(judged == Judged::asTheSeatKnows && *refusal == kUnseenOccupantRefusal))
+        return refusal;
+    if (cost > state.getPlayerState(seat).flow)
+        return "Not enough Flow";
+    return std::nullopt;
+}
+
 std::optional<std::string> GameManager::placeTrap(const CardRef& card, Position cell) {
     GameState& state = *gameState;
     const Player seat = state.currentPlayer;
     PlayerState& player = state.getPlayerState(seat);
-    const auto inHand = std::find_if(player.hand.begin(), player.hand.end(), [&](const CardRef& held) {
-        return card && held && held->id == card->id && player.hasFreeCopyInHand(held);
-    });
-    if (inHand == player.hand.end())
-        return "Card not in hand";
-    const CardRef trapCard = *inHand;
-    const int cost = getEffectiveCost(state, *trapCard, seat);
-    if (auto refusal = checkTrapCell(state, *trapCard, cell, seat)) {
+    const CardRef trapCard = freeTrapCopy(card);
+    const int cost = trapCard ? getEffectiveCost(state, *trapCard, seat) : 0;
+    if (auto refusal = checkTrapPlacement(card, cell, Judged::onTheBoard)) {
         if (*refusal == kUnseenOccupantRefusal && cost <= player.flow)
             return loseCardToUnseenOccupant(state, trapCard, seat, cost);
         return refusal;
     }
-    if (cost > player.flow)
-        return "Not enough Flow";
     if (!setTrapOnTile(state, *trapCard, cell, seat, cost))
         return "Cannot place trap here";
     player.spendFlow(cost);
@@ -105,17 +141,8 @@ std::optional<std::string> GameManager::placeTrap(const CardRef& card, Position 
 std::optional<std::string> GameManager::useActivatedAbility(const UnitRef& unit, std::int64_t index,
                                                             const CardRef& cardToDiscard) {
     GameState& state = *gameState;
-    if (!unit)
-        return "Unit is dead";
-    if (unit->owner != state.currentPlayer)
-        return "Not your unit";
-    const AbilityCheckResult check = activatedAbilitySystem.canUseAbility(*unit, index, state, state.phase);
-    if (!check.canUse)
-        return check.reason.value_or("Cannot use this ability");
-    // A token is placed only through the placement operation, which names its cell.
-    if (ActivatedAbilitySystem::getActivatedAbilities(*unit)[static_cast<std::size_t>(index)].effectType() ==
-        "summon_token")
-        return "This ability needs a placement cell";
+    if (auto refusal = checkActivatedAbility(unit, index, std::nullopt, Judged::onTheBoard))
+        return refusal;
     // The other seat reads of the act as it knew the unit when it acted.
     const UnitMention acting = UnitMention::of(state, *unit);
     const AbilityUseResult result = activatedAbilitySystem.useAbility(*unit, index, state, cardToDiscard);

@@ -38,9 +38,9 @@ std::vector<Position> GameManager::getValidActivatedAbilityPlacements(const Unit
     return cells;
 }
 
-std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const UnitRef& unit, std::int64_t index,
-                                                                         Position cell, const CardRef& cardToDiscard) {
-    GameState& state = *gameState;
+std::optional<std::string> GameManager::checkActivatedAbility(const UnitRef& unit, std::int64_t index,
+                                                              std::optional<Position> cell, Judged judged) const {
+    const GameState& state = *gameState;
     if (!unit)
         return "Unit is dead";
     if (unit->owner != state.currentPlayer)
@@ -48,11 +48,17 @@ std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const U
     const AbilityCheckResult check = activatedAbilitySystem.canUseAbility(*unit, index, state, state.phase);
     if (!check.canUse)
         return check.reason.value_or("Cannot use this ability");
-    const std::vector<Position> cells = getValidActivatedAbilityPlacements(unit, index);
-    if (std::find(cells.begin(), cells.end(), cell) == cells.end())
-        return "Invalid placement position";
     const ActivatedAbility ability =
         ActivatedAbilitySystem::getActivatedAbilities(*unit)[static_cast<std::size_t>(index)];
+    if (!cell) {
+        // A token is placed only through the placement operation, which names its cell.
+        if (ability.effectType() == "summon_token")
+            return "This ability needs a placement cell";
+        return std::nullopt;
+    }
+    const std::vector<Position> cells = getValidActivatedAbilityPlacements(unit, index);
+    if (std::find(cells.begin(), cells.end(), *cell) == cells.end())
+        return "Invalid placement position";
     const std::optional<std::string> tokenId = ability.tokenId();
     if (!tokenId)
         return "No token ID specified in ability";
@@ -60,8 +66,19 @@ std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const U
     if (!token)
         return "Token card not found: " + *tokenId;
     // A unit the owner could not see stands there: refused before anything is paid.
-    if (!state.cellsAreFree(UnitOnBoard(token, {}, unit->owner, cell).getOccupiedPositions(), nullptr))
+    if (judged == Judged::onTheBoard &&
+        !state.cellsAreFree(UnitOnBoard(token, {}, unit->owner, *cell).getOccupiedPositions(), nullptr))
         return std::string(kUnseenOccupantRefusal);
+    return std::nullopt;
+}
+
+std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const UnitRef& unit, std::int64_t index,
+                                                                         Position cell, const CardRef& cardToDiscard) {
+    GameState& state = *gameState;
+    if (auto refusal = checkActivatedAbility(unit, index, cell, Judged::onTheBoard))
+        return refusal;
+    const CardRef token = battleActionExecutor->getTokenCardById(
+        *ActivatedAbilitySystem::getActivatedAbilities(*unit)[static_cast<std::size_t>(index)].tokenId());
     const AbilityUseResult result = activatedAbilitySystem.useAbility(*unit, index, state, cardToDiscard);
     if (!result.success)
         return result.message;

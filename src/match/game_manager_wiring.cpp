@@ -1,5 +1,7 @@
 #include "match/game_manager_wiring.h"
 
+#include <functional>
+
 #include "model/match_event_sink.h"
 
 namespace quorvane {
@@ -224,8 +226,21 @@ ExecutorHooks::Step<DamageAnswer> GameManager::Wiring::championDamageChain(UnitR
     return game_.chainController.onChampionDamage(std::move(champion), damage, std::move(source));
 }
 
+namespace {
+
+// The effects, then the owner is told that the match changed: the seat's plays, refused while the effects
+// ran, are open again.
+QCoro::Task<void> playEffectsThenTell(QCoro::Task<void> effects, std::function<void()> tell) {
+    co_await std::move(effects);
+    tell();
+}
+
+}  // namespace
+
 ExecutorHooks::Step<> GameManager::Wiring::spellEffects(CardActivation activation) {
-    return game_.turnManager.runPlayEffects(game_.spellEffectExecutor->executeSpellEffects(std::move(activation)));
+    return playEffectsThenTell(
+        game_.turnManager.runPlayEffects(game_.spellEffectExecutor->executeSpellEffects(std::move(activation))),
+        [this] { stateChanged(); });
 }
 
 ExecutorHooks::Step<PokerGambitDialogResult> GameManager::Wiring::pokerGambitChoice(PokerGambitState request) {

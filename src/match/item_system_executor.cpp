@@ -40,31 +40,43 @@ std::vector<UnitRef> ItemSystemExecutor::getValidEquipTargets(const CardModel& c
     return targets;
 }
 
-std::optional<std::string> ItemSystemExecutor::equipItemToUnit(const std::shared_ptr<const CardModel>& card,
-                                                               const UnitRef& unit) {
+std::optional<std::string> ItemSystemExecutor::checkEquip(const std::shared_ptr<const CardModel>& card,
+                                                          const UnitOnBoard* unit) const {
     if (!card || !card->isItem())
         return "Card is not an item";
     if (!unit || unit->owner != gameState.currentPlayer)
         return "Can only equip items to your own units";
     if (gameState.phase != GamePhase::mainPhase)
         return "Can only equip items during Main Phase";
-    PlayerState& player = gameState.getCurrentPlayerState();
-    auto inHand = std::find(player.hand.begin(), player.hand.end(), card);
-    if (inHand == player.hand.end())
+    const PlayerState& player = gameState.getCurrentPlayerState();
+    if (std::find(player.hand.begin(), player.hand.end(), card) == player.hand.end())
         return "Item not in hand";
     if (!player.hasFreeCopyInHand(card))
         return "Card is already being played";
     // A unit that has fallen, or is no longer on the board, takes no item.
-    if (unit->currentHp < 1 || !executor_support::isOnBoard(gameState, unit) || !unit->canEquipItem(*card))
+    const UnitRef& standing = gameState.getUnitById(unit->instanceId);
+    if (unit->currentHp < 1 || standing.get() != unit || !unit->canEquipItem(*card))
         return "Unit cannot equip this item";
-    const std::int64_t equipCost = card->itemConfig ? std::max(card->itemConfig->equipCost, 0) : 0;
-    const std::int64_t cost =
-        std::max<std::int64_t>(getEffectiveCost(gameState, *card, gameState.currentPlayer), 0) + equipCost;
-    if (player.flow < cost)
-        return notEnoughFlow(cost, player.flow);
-    const std::int64_t slot = unit->findSlotForItem(*card);
-    if (slot < 0)
+    if (player.flow < equipDue(*card))
+        return notEnoughFlow(equipDue(*card), player.flow);
+    if (unit->findSlotForItem(*card) < 0)
         return "No available slot for this item";
+    return std::nullopt;
+}
+
+std::int64_t ItemSystemExecutor::equipDue(const CardModel& card) const {
+    const std::int64_t equipCost = card.itemConfig ? std::max(card.itemConfig->equipCost, 0) : 0;
+    return std::max<std::int64_t>(getEffectiveCost(gameState, card, gameState.currentPlayer), 0) + equipCost;
+}
+
+std::optional<std::string> ItemSystemExecutor::equipItemToUnit(const std::shared_ptr<const CardModel>& card,
+                                                               const UnitRef& unit) {
+    if (auto refusal = checkEquip(card, unit.get()))
+        return refusal;
+    PlayerState& player = gameState.getCurrentPlayerState();
+    auto inHand = std::find(player.hand.begin(), player.hand.end(), card);
+    const std::int64_t cost = equipDue(*card);
+    const std::int64_t slot = unit->findSlotForItem(*card);
 
     const int flowBefore = player.flow;
     player.spendFlow(executor_support::asInt(cost));
@@ -119,10 +131,10 @@ bool ItemSystemExecutor::isBattlePhaseOnly(const CardModel& card) {
     });
 }
 
-std::optional<std::string> ItemSystemExecutor::useItemAbility(const UnitRef& unit, std::int64_t slot) {
+std::optional<std::string> ItemSystemExecutor::checkItemUse(const UnitOnBoard* unit, std::int64_t slot) const {
     if (!unit || unit->owner != gameState.currentPlayer)
         return "Can only use items on your own units";
-    EquippedItem* item = unit->getEquippedItem(slot);
+    const EquippedItem* item = unit->getEquippedItem(slot);
     if (!item)
         return "No item in that slot";
     const std::shared_ptr<const CardModel> card = item->card;
@@ -139,10 +151,19 @@ std::optional<std::string> ItemSystemExecutor::useItemAbility(const UnitRef& uni
             return "Item has no activated ability";
         return "Item has no uses remaining";
     }
+    const std::int64_t cost = std::max(card->itemConfig->activateCost.value_or(0), 0);
+    if (gameState.getCurrentPlayerState().flow < cost)
+        return notEnoughFlow(cost, gameState.getCurrentPlayerState().flow);
+    return std::nullopt;
+}
+
+std::optional<std::string> ItemSystemExecutor::useItemAbility(const UnitRef& unit, std::int64_t slot) {
+    if (auto refusal = checkItemUse(unit.get(), slot))
+        return refusal;
+    EquippedItem* item = unit->getEquippedItem(slot);
+    const std::shared_ptr<const CardModel> card = item->card;
     PlayerState& player = gameState.getCurrentPlayerState();
     const std::int64_t cost = std::max(card->itemConfig->activateCost.value_or(0), 0);
-    if (player.flow < cost)
-        return notEnoughFlow(cost, player.flow);
 
     player.spendFlow(executor_support::asInt(cost));
     const bool spent = item->use();

@@ -41,9 +41,13 @@ public:
     // From the current player's hand onto one of its living units, in the main phase, for the card's
     // effective cost plus its equip cost.
     std::optional<std::string> equipItemToUnit(const std::shared_ptr<const CardModel>& card, const UnitRef& unit);
+    // Every check of `equipItemToUnit`, in its order and with its words, changing nothing.
+    std::optional<std::string> checkEquip(const std::shared_ptr<const CardModel>& card, const UnitOnBoard* unit) const;
     // Possessed items go back to the hand, others to the scrap pile.
     std::optional<std::string> unequipItemFromUnit(const UnitRef& unit, std::int64_t slot);
     std::optional<std::string> useItemAbility(const UnitRef& unit, std::int64_t slot);
+    // Every check of `useItemAbility`, in its order and with its words, changing nothing.
+    std::optional<std::string> checkItemUse(const UnitOnBoard* unit, std::int64_t slot) const;
     // Every item of a dying unit is lost to its owner's scrap pile; possessed items first release their
     // spirit around the unit, which is still on the board.
     void handleEquippedItemsOnDeath(UnitOnBoard& unit);
@@ -51,6 +55,8 @@ public:
     void executeItemEquipEffects(const CardModel& card, UnitOnBoard& holder);
 
 private:
+    // The Flow an equip costs the current player: the card and its equip cost.
+    std::int64_t equipDue(const CardModel& card) const;
     void executeItemUnequipEffects(const CardModel& card, const UnitOnBoard& holder);
     void executeItemActivateEffects(const CardModel& card, UnitOnBoard& holder);
     void executeItemDestroyedEffects(const CardModel& card);

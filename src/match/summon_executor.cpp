@@ -96,12 +96,14 @@ std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel
 }
 
 std::optional<std::string> SummonExecutor::validateUnitPosition(Position cell, const CardModel& card,
-                                                                const UnitOnBoard* leaving) const {
+                                                                const UnitOnBoard* leaving, Judged judged) const {
     if (!cellOnBoard(cell))
         return "Invalid position";
-    if (const UnitRef& occupant = gameState.getUnitAt(cell); occupant && occupant.get() != leaving)
-        return "Position occupied";
     const Player seat = gameState.currentPlayer;
+    const UnitOnBoard* occupant = judged == Judged::onTheBoard ? gameState.getUnitAt(cell).get()
+                                                               : SeatSight(gameState, seat).occupantAt(cell).unit;
+    if (occupant && occupant != leaving)
+        return "Position occupied";
     if (!card.stats || !card.stats->hasPlacementTerrain()) {
         if (!isInDeploymentZone(cell, seat))
             return "Can only place units in your deployment zone";

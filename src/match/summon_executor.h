@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "match/action_result.h"
 #include "match/executor_hooks.h"
 #include "model/game_state.h"
 
@@ -40,9 +41,11 @@ public:
     std::vector<Position> getValidPlacementPositions(const CardModel& card, std::optional<Player> player = std::nullopt,
                                                      const std::vector<UnitRef>& leaving = {}) const;
     // The anchor cell for the current player; the board tests the rest of a larger footprint.
-    // `leaving`: a unit on the cell that leaves before the unit is placed (one the play sacrifices).
+    // `leaving`: a unit on the cell that leaves before the unit is placed (one the play sacrifices). Judged as
+    // the seat knows the board, a unit it could not see leaves the cell free.
     std::optional<std::string> validateUnitPosition(Position cell, const CardModel& card,
-                                                    const UnitOnBoard* leaving = nullptr) const;
+                                                    const UnitOnBoard* leaving = nullptr,
+                                                    Judged judged = Judged::onTheBoard) const;
     // Places the current player's unit whose card has resolved; spends no Flow and leaves the hand.
     std::optional<std::string> placeUnitAfterCast(const std::shared_ptr<const CardModel>& card, Position cell);
 

@@ -7,6 +7,7 @@
 #include "chain/effect_resolver.h"
 #include "chain/trap_trigger_system.h"
 #include "foundation/enum_names.h"
+#include "model/match_event_sink.h"
 #include "model/seat_sight.h"
 #include "rules/trap_placement_system.h"
 
@@ -80,7 +81,14 @@ std::string loseCardToUnseenOccupant(GameState& state, const std::shared_ptr<con
     player.scrapPile.push_back(card);
     state.log.push_back(player.name + " played " + card->name + " - fizzled (" + std::string(kUnseenOccupantRefusal) +
                         ")");
+    state.context->report(
+        match_events::Reported{.seat = seat, .text = unseenOccupantLoss(*card, cost), .source = card});
     return std::string(kUnseenOccupantRefusal);
+}
+
+std::string unseenOccupantLoss(const CardModel& card, int cost) {
+    return std::string(kUnseenOccupantRefusal) + ": " + card.name + " and its " + std::to_string(cost) +
+           " Flow are spent";
 }
 
 bool setTrapOnTile(GameState& state, const CardModel& card, Position cell, Player seat, int cost) {

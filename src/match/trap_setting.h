@@ -30,8 +30,11 @@ std::optional<std::string> checkTrapCell(const GameState& state, const CardModel
 // move that meets one is spent: its Flow `cost` is paid and the card leaves the hand for the scrap pile,
 // so that trying the fog costs what the act costs. Returns the refusal ("Something unseen blocks this
 // tile"), which every copy of the match gives alike.
+// The seat reads in its log what it lost (naming the card, which its scrap pile shows, never what stood there).
 std::string loseCardToUnseenOccupant(GameState& state, const std::shared_ptr<const CardModel>& card, Player seat,
                                      int cost);
+// What the seat is told of such a loss: the tile is blocked, and the card and its Flow are spent.
+std::string unseenOccupantLoss(const CardModel& card, int cost);
 
 // Builds the seat's trap from the card's trap configuration ("trap_<n>" from the match's id counter; the
 // match's turn as its placing turn; `cost` as the Flow paid) and adds it to the cell's tile. The cell

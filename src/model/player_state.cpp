@@ -105,14 +105,15 @@ bool PlayerState::castleDestroyed() const {
     return castle && castle->currentHp < 1;
 }
 
+bool PlayerState::canSocketCard(const CardRef& card, int slotIndex) const {
+    return slotIndex >= 0 && slotIndex < static_cast<int>(kSocketSlotCount) &&
+           !sockets[static_cast<std::size_t>(slotIndex)] && hasFreeCopyInHand(card);
+}
+
 bool PlayerState::socketCard(CardRef card, int slotIndex, int turn, std::optional<bool> faceUp) {
-    if (slotIndex < 0 || slotIndex >= static_cast<int>(kSocketSlotCount))
+    if (!canSocketCard(card, slotIndex))
         return false;
     auto& slot = sockets[static_cast<std::size_t>(slotIndex)];
-    if (slot)
-        return false;
-    if (!hasFreeCopyInHand(card))
-        return false;
     hand.erase(findInHand(hand, card));
 
     // A trigger card waits hidden until it fires, whatever the caller asked for.

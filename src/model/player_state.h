@@ -90,6 +90,8 @@ struct PlayerState {
     // Puts a card from the hand into an empty slot (0 to 4); false (and no change) when the index is out
     // of range, the slot is taken or the hand holds no free copy of the card. Trigger cards always go face down.
     bool socketCard(CardRef card, int slotIndex, int turn, std::optional<bool> faceUp = std::nullopt);
+    // Whether `socketCard` would put the card into the slot.
+    bool canSocketCard(const CardRef& card, int slotIndex) const;
     // The filled slots in slot order; the pointers reach the slots themselves.
     std::vector<SocketedCard*> getSocketedCards();
     std::vector<const SocketedCard*> getSocketedCards() const;

@@ -44,7 +44,7 @@ void SocketedCard::flipFaceUp() {
 }
 
 bool SocketedCard::toggleEnabled() {
-    if (!isTrigger() || isFaceUp)
+    if (!canToggleEnabled())
         return false;
     isEnabled = !isEnabled;
     return true;

@@ -49,6 +49,8 @@ struct SocketedCard {
     void flipFaceUp();
     // Switches a face-down trigger card on or off; false (and no change) for any other card.
     bool toggleEnabled();
+    // Whether `toggleEnabled` would flip it: a one-shot card that still lies face down.
+    bool canToggleEnabled() const { return isTrigger() && !isFaceUp; }
 
     // "Non-Socket Card", "Continuous", "Trigger (One-Shot)" or "Unknown".
     std::string socketTypeDisplay() const;

@@ -213,7 +213,9 @@ TEST_F(AISpellTest, CastsOnlyTheFirstSpellByPriorityAndStops) {
     EXPECT_EQ(alice().hand, (std::vector<CardRef>{bolt}));
 }
 
-TEST_F(AISpellTest, RefusedActivationMovesOnToTheNextSpell) {
+// The computer asks the match's door before it plays: a spell the door would refuse is left, never posted,
+// and the next spell is cast.
+TEST_F(AISpellTest, ASpellTheDoorWouldRefuseIsLeftForTheNextOne) {
     const CardRef storm = taggedCard("minor_arcana/spell_black_048", {{"priority", 8}});
     const CardRef tide = taggedCard("minor_arcana/spell_black_054", {{"priority", 8}});
     alice().hand = {storm, tide};
@@ -221,7 +223,8 @@ TEST_F(AISpellTest, RefusedActivationMovesOnToTheNextSpell) {
 
     castSpells();
 
-    EXPECT_TRUE(logged("  -> Activation failed: No visible enemy units to target"));
+    EXPECT_TRUE(logged("  -> Not taken now: No visible enemy units to target"));
+    EXPECT_FALSE(logged("  -> Activation failed: No visible enemy units to target"));
     EXPECT_TRUE(logged("  -> SUCCESS! Spell cast"));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().cardId, tide->id);

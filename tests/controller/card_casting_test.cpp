@@ -111,7 +111,6 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
         {"spell_white_041", {"Medic"}},                                  // healing an ally: only the hurt one
         {"spell_neutral_burst_of_speed", {"Guard", "Medic"}},            // ally
         {"spell_neutral_karmic_balance", {"Guard", "Medic", "Raider"}},  // own first, then visible enemies
-        {"item_wardens_charm", {"Guard", "Medic"}},                      // an item goes to any own unit
     };
     game().player2.scrapPile.push_back(makeSpellCard());
     for (const Case& c : cases) {
@@ -123,6 +122,11 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
         EXPECT_FALSE(controller().overlays().showActivationOverlay());
         input().clearSelection();
     }
+
+    // An item goes only to an own unit that may carry it: not to the Guard and the Medic, which have no slot.
+    match().harness.place(makeUnitCard({.id = "Squire", .name = "Squire", .itemSlots = 2}), Player::player1, {12, 6});
+    cast(castingCard("item_wardens_charm"));
+    EXPECT_EQ(namesOf(modeOr<input_mode::UnitTargeting>(input()).candidates), std::vector<std::string>{"Squire"});
 
     // The cell tap ends the targeting and casts at the picked unit.
     const CardRef bolt = castingCard("spell_black_046");
@@ -171,7 +175,8 @@ TEST_F(CardCastingTest, ACardPutOnAnUnseenEnemysCellIsRefusedAndLost) {
     ASSERT_NE(std::find(trapCells.begin(), trapCells.end(), hidden), trapCells.end());
     const int flow = game().player1.flow;
     runTask(controller().personInput().onCellTap(hidden, nullptr));
-    EXPECT_EQ(errors(), std::vector<std::string>{"Something unseen blocks this tile"});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"Something unseen blocks this tile: Snare Net and its 1 Flow are spent"});
     EXPECT_FALSE(modeOr<input_mode::TrapPlacement>(input()).card);
     EXPECT_EQ(game().player1.flow, flow - getEffectiveCost(game(), *snare, Player::player1));
     EXPECT_EQ(std::count(game().player1.hand.begin(), game().player1.hand.end(), snare), 0);
@@ -185,11 +190,23 @@ TEST_F(CardCastingTest, ACardPutOnAnUnseenEnemysCellIsRefusedAndLost) {
     ASSERT_NE(std::find(spellCells.begin(), spellCells.end(), hidden), spellCells.end());
     const int flowBeforeTotem = game().player1.flow;
     runTask(controller().personInput().onCellTap(hidden, nullptr));
-    EXPECT_EQ(errors(), std::vector<std::string>{"Something unseen blocks this tile"});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"Something unseen blocks this tile: Fire Totem and its 2 Flow are spent"});
     EXPECT_FALSE(modeOr<input_mode::CellTargeting>(input()).card);
     EXPECT_EQ(game().player1.flow, flowBeforeTotem - getEffectiveCost(game(), *totem, Player::player1));
     EXPECT_EQ(game().player1.scrapPile.back(), totem);
     EXPECT_FALSE(controller().overlays().showActivationOverlay());
+
+    // The person's log says the same of both, naming nothing that stood there.
+    std::vector<std::string> lines;
+    const GameActionSnapshot entries = controller().interaction()->actionLog().actions();
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        lines.push_back(entries[index].message);
+    for (const std::string wanted : {"Something unseen blocks this tile: Snare Net and its 1 Flow are spent",
+                                     "Something unseen blocks this tile: Fire Totem and its 2 Flow are spent"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), wanted), lines.end()) << wanted;
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("Shade"), std::string::npos) << line;
 }
 
 TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {

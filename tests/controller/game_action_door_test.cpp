@@ -355,6 +355,13 @@ TEST(GameActionDoor, RefusedActionsChangeNothingAndSayWhy) {
         const std::string before = matchDigest(f.state());
         const bool shown = f.game.activations().currentActivation().has_value();
 
+        // The dry run gives the same refusal, and changes nothing either.
+        const std::optional<ActionRefusal> dry = f.game.check(row.action(board));
+        ASSERT_TRUE(dry);
+        EXPECT_EQ(dry->kind, row.kind);
+        EXPECT_EQ(dry->reason, row.reason);
+        EXPECT_EQ(matchDigest(f.state()), before);
+
         const ActionResult result = f.game.apply(row.action(board));
 
         ASSERT_TRUE(result.refusal);
@@ -400,6 +407,8 @@ TEST(GameActionDoor, APlayWaitsUntilTheLastSpellHasResolved) {
     f.advance(0);
     const std::string before = matchDigest(f.state());
 
+    EXPECT_EQ(f.game.check(game_action::CastSpell{Player::player2, board.spell})->reason,
+              "The last spell is still resolving");
     const ActionResult early = f.game.apply(game_action::CastSpell{Player::player2, board.spell});
     ASSERT_TRUE(early.refusal);
     EXPECT_EQ(early.refusal->kind, RefusalKind::rule);
@@ -414,6 +423,7 @@ TEST(GameActionDoor, APlayWaitsUntilTheLastSpellHasResolved) {
     ASSERT_EQ(f.results().size(), 1u);
     EXPECT_EQ(f.results()[0].result, "success") << f.results()[0].reason.value_or("");
     EXPECT_EQ(f.peer().hand.size(), 1u);
+    EXPECT_FALSE(f.game.check(game_action::CastSpell{Player::player2, board.spell}));
     EXPECT_FALSE(f.game.apply(game_action::CastSpell{Player::player2, board.spell}).refusal);
 }
 

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,22 @@ TEST(SelfPlay, TwoComputerSeatsPlayAWholeMatchToGameOverAndTheSeedDecidesIt) {
 
 // The controller adds nothing to a match of two computer seats but what it shows: the facade run alone,
 // its seats played by the computer through hooks and set up by the same choices, writes the same log.
+// The computer asks the match's door before each play: over seeded matches of two computer seats, the door
+// refuses none of the plays they make.
+TEST(SelfPlay, TheComputerMakesNoPlayTheDoorRefuses) {
+    VirtualTime time;
+    for (std::uint64_t seed : {11u, 12u, 13u, 243u, 1891u}) {
+        std::vector<std::string> refusals;
+        const SelfPlayResult result =
+            runTask(playSelfMatch(packagedControllerPool(), {.seed = seed, .diagnostics = [&](const std::string& line) {
+                                                                 if (line.find(" refused: ") != std::string::npos)
+                                                                     refusals.push_back(line);
+                                                             }}));
+        EXPECT_TRUE(result.finished) << "seed " << seed;
+        EXPECT_EQ(refusals, std::vector<std::string>{}) << "seed " << seed;
+    }
+}
+
 TEST(SelfPlay, TheFacadeAloneWritesTheSameMatchLogAsTheController) {
     VirtualTime time;
     for (std::uint64_t seed : {11u, 12u, 243u}) {

@@ -187,7 +187,7 @@ TEST_F(SocketsTest, OnlyAFaceDownOneShotCardToggles) {
     EXPECT_FALSE(person().sockets[0]->isEnabled);
 }
 
-TEST_F(SocketsTest, CastFromASocketIsSentAsSuchAndARefusedOneIsScrappedWithoutLeavingAMark) {
+TEST_F(SocketsTest, CastFromASocketIsSentAsSuchAndARefusedOneStaysInItsSlot) {
     const CardRef tide = socketTestCard("spell_black_054");
     const CardRef storm = socketTestCard("spell_black_048");  // needs a visible enemy
     socketDirectly(0, tide);
@@ -204,7 +204,7 @@ TEST_F(SocketsTest, CastFromASocketIsSentAsSuchAndARefusedOneIsScrappedWithoutLe
          [this] { match.state().phase = GamePhase::mainPhase; }},
         {"Not your turn", [this] { match.state().currentPlayer = Player::player2; },
          [this] { match.state().currentPlayer = Player::player1; }},
-        {"Not enough Flow (need 3)", [this] { person().flow = 2; }, [this] { person().flow = 10; }},
+        {"Not enough Flow (need 3, have 2)", [this] { person().flow = 2; }, [this] { person().flow = 10; }},
     };
     for (const Refusal& r : refusals) {
         match.harness.errors.clear();
@@ -215,38 +215,37 @@ TEST_F(SocketsTest, CastFromASocketIsSentAsSuchAndARefusedOneIsScrappedWithoutLe
         r.undo();
     }
 
-    // The facade refuses the storm: it leaves its slot for the scrap pile, and the peer is told of the cast,
-    // whose copy refuses it alike; the next play from the hand is sent as a play from the hand.
+    // The match would refuse the storm: the press tells why and the card stays in its slot; nothing is sent.
     match.harness.errors.clear();
     controller().personInput().onCastFromSocket(1);
     EXPECT_EQ(match.harness.errors, std::vector<std::string>{"No visible enemy units to target"});
-    EXPECT_FALSE(person().sockets[1]);
-    EXPECT_EQ(person().scrapPile, std::vector<CardRef>{storm});
+    ASSERT_TRUE(person().sockets[1]);
+    EXPECT_EQ(person().sockets[1]->card, storm);
+    EXPECT_TRUE(person().scrapPile.empty());
     EXPECT_FALSE(controller().focus().castFromSocketSlot());
-    ASSERT_EQ(actions().size(), 1u);
-    EXPECT_EQ(actions()[0].action, "cast_from_socket");
-    EXPECT_EQ(actions()[0].slotIndex, 1);
+    EXPECT_TRUE(actions().empty());
     const CardRef handTide = socketTestCard("spell_black_054");
     match.hold({handTide});
     controller().personInput().onCastCard();
-    ASSERT_EQ(actions().size(), 2u);
-    EXPECT_EQ(actions()[1].action, "cast_spell");
+    ASSERT_EQ(actions().size(), 1u);
+    EXPECT_EQ(actions()[0].action, "cast_spell");
     match.harness.advance(3000);
 
     controller().personInput().onCastFromSocket(0);
     EXPECT_FALSE(person().sockets[0]);
     ASSERT_TRUE(controller().overlays().showActivationOverlay());
-    ASSERT_EQ(actions().size(), 3u);
-    EXPECT_EQ(actions()[2].action, "cast_from_socket");
-    EXPECT_EQ(actions()[2].slotIndex, 0);
-    EXPECT_EQ(actions()[2].cardId, tide->id);
+    ASSERT_EQ(actions().size(), 2u);
+    EXPECT_EQ(actions()[1].action, "cast_from_socket");
+    EXPECT_EQ(actions()[1].slotIndex, 0);
+    EXPECT_EQ(actions()[1].cardId, tide->id);
     match.harness.advance(3000);
     EXPECT_EQ(person().scrapPile.back(), tide);
     EXPECT_EQ(person().flow, 10 - 2 * tide->cost);
 }
 
 // A socketed card aimed at a unit stays in its slot while the person picks: a click on an empty cell
-// leaves it there (in no other pile, with no mark for the next play); a click on a candidate casts it.
+// leaves it there (in no other pile, with no mark for the next play); a click on a candidate casts it; with
+// no candidate the press is refused and the card stays.
 TEST_F(SocketsTest, AimedCastFromASocketKeepsTheCardUntilItStartsAndItsCancelReturnsNothingElsewhere) {
     const CardRef bolt = socketTestCard("spell_black_046");
     auto scout = match.harness.place(makeUnitCard({.name = "Scout", .visionRange = 3}), Player::player1, {10, 4});
@@ -282,18 +281,18 @@ TEST_F(SocketsTest, AimedCastFromASocketKeepsTheCardUntilItStartsAndItsCancelRet
     match.harness.advance(3000);
     EXPECT_EQ(person().scrapPile.back(), bolt);
 
-    // Without a candidate the socketed card is spent at once, and the peer's copy spends it too.
+    // Without a candidate the press is refused and the socketed card stays where it is: nothing is thrown away.
     socketDirectly(3, bolt);
     match.state().removeUnit(raider);
     match.see();
     match.harness.errors.clear();
+    const std::size_t scrapped = person().scrapPile.size();
     controller().personInput().onCastFromSocket(3);
     EXPECT_EQ(match.harness.errors, std::vector<std::string>{"No valid targets for " + bolt->name});
-    EXPECT_FALSE(person().sockets[3]);
-    EXPECT_EQ(person().scrapPile.back(), bolt);
-    ASSERT_EQ(actions().size(), 3u);
-    EXPECT_EQ(actions()[2].action, "scrap_socket");
-    EXPECT_EQ(actions()[2].slotIndex, 3);
+    ASSERT_TRUE(person().sockets[3]);
+    EXPECT_EQ(person().sockets[3]->card, bolt);
+    EXPECT_EQ(person().scrapPile.size(), scrapped);
+    EXPECT_EQ(actions().size(), 2u);
     (void)scout;
 }
 

@@ -419,6 +419,7 @@ TEST_F(StartedMatchTest, AStrikeAtABushStrikesTheBushWhoeverHidesInIt) {
 // A trap set on a cell where an enemy its seat cannot see stands is refused in words that name nothing,
 // and is lost as a stopped move is spent: its Flow is paid and the card goes to the scrap pile, and every
 // copy of the match hears of it. A cell the seat sees an enemy on keeps its own refusal, which costs nothing.
+// The dry run never tells the hidden enemy apart from a free cell.
 TEST_F(StartedMatchTest, ATrapOnAnEnemyItsSeatCannotSeeIsRefusedWithoutNamingItAndLost) {
     lay(state(), {{10, 3}, {8, 3}, {9, 4}});
     auto scout = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Scout", .visionRange = 3}), "player1_unit_97",
@@ -435,6 +436,8 @@ TEST_F(StartedMatchTest, ATrapOnAnEnemyItsSeatCannotSeeIsRefusedWithoutNamingItA
         state().player1.scrapPile.clear();
         state().player1.flow = 5;
         const UnitRef shade = hideEnemy(state(), {8, 3}, hiding, std::string("player2_hidden_") + hidingName(hiding));
+        // The dry run answers as the seat knows the board: the cell looks free, the trap is taken (at its price).
+        EXPECT_FALSE(game.check(game_action::PlaceTrap{Player::player1, snare, {8, 3}}));
         const ActionResult result = game.apply(game_action::PlaceTrap{Player::player1, snare, {8, 3}});
         EXPECT_EQ(result.error(), "Something unseen blocks this tile");
         EXPECT_TRUE(result.refusalTakes);
@@ -451,6 +454,8 @@ TEST_F(StartedMatchTest, ATrapOnAnEnemyItsSeatCannotSeeIsRefusedWithoutNamingItA
                                                 Position(9, 4));
     ASSERT_TRUE(state().placeUnit(raider, {9, 4}));
     calculateVision(state(), Player::player1);
+    EXPECT_EQ(game.check(game_action::PlaceTrap{Player::player1, snare, {9, 4}})->reason,
+              "Cannot place trap on tile occupied by enemy unit");
     const ActionResult seen = game.apply(game_action::PlaceTrap{Player::player1, snare, {9, 4}});
     EXPECT_EQ(seen.error(), "Cannot place trap on tile occupied by enemy unit");
     EXPECT_FALSE(seen.refusalTakes);

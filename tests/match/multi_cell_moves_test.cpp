@@ -14,6 +14,7 @@
 
 #include "foundation/random.h"
 #include "match/game_manager.h"
+#include "model/board_layout.h"
 #include "support/game_manager_probe.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
@@ -55,9 +56,14 @@ struct MoveBoard {
         settle();
     }
 
-    // Alice's Planar Swap from the hand, resolved.
+    // Alice's Planar Swap from the hand, resolved; she sees the whole board (a swap aims only at units its
+    // seat sees).
     void swap(const UnitRef& first, const UnitRef& second) {
         state().phase = GamePhase::mainPhase;
+        for (int row = 0; row < board_layout::kBoardSize; ++row)
+            for (int col = 0; col < board_layout::kBoardSize; ++col)
+                state().visiblePositions[Player::player1].insert({row, col});
+        state().noteChange();
         const CardRef spell = packagedCard("minor_arcana/spell_neutral_planar_swap");
         state().player1.hand = {spell};
         state().player1.flow = 10;

@@ -15,6 +15,7 @@
 #include "foundation/enum_names.h"
 #include "foundation/random.h"
 #include "match/game_manager.h"
+#include "match/spell_aim.h"
 #include "model/vision_rules.h"
 #include "rules/vision_pass.h"
 #include "support/game_manager_probe.h"
@@ -286,13 +287,18 @@ const std::map<std::string, PoolPlay>& poolPlays() {
           }}},
         {"spell_neutral_sharpen_blade",
          {atSquire, [](PoolBoard& b) { EXPECT_EQ(UnitReading::of(*b.squire).slashAtk, b.squireBefore.slashAtk + 2); }}},
+        // The first cell of the caster's deployment zone it may take.
         {"spell_neutral_stone_barricade",
-         {atCell({10, 4}),
+         {[](PoolBoard& b) {
+              const std::vector<Position> cells =
+                  spell_aim::placementCells(b.state(), *pooled("spell_neutral_stone_barricade"), b.casterSeat,
+                                            [&b](const std::string& id) { return b.game.tokenCard(id); });
+              return CardActivationTargets{.targetPosition = cells.at(0)};
+          },
           [](PoolBoard& b) {
-              const UnitRef& wall = b.state().getUnitAt({10, 4});
-              ASSERT_NE(wall, nullptr);
-              EXPECT_EQ(wall->card->id, "token_stone_barricade");
-              EXPECT_EQ(wall->owner, b.casterSeat);
+              const auto walls = b.state().getPlayerUnits(b.casterSeat);
+              EXPECT_TRUE(std::any_of(walls.begin(), walls.end(),
+                                      [](const UnitRef& unit) { return unit->card->id == "token_stone_barricade"; }));
           }}},
         {"spell_neutral_tempered_edge",
          {atSquire,

@@ -85,8 +85,8 @@ char16_t abilityCostGlyph(AbilityCostType type) {
     return icon::sparkle;
 }
 
-PopupPanel itemRow(GameScreenActions& act, const PopupUnit& unit, std::int64_t slot, const EquippedItem& item,
-                   const SelectionPopupActions& actions) {
+PopupPanel itemRow(const MatchView& view, GameScreenActions& act, const PopupUnit& unit, std::int64_t slot,
+                   const EquippedItem& item, const SelectionPopupActions& actions) {
     const CardModel& card = *item.card;
     const bool possessed = card.itemConfig && card.itemConfig->possessed;
     PopupPanel row;
@@ -112,8 +112,16 @@ PopupPanel itemRow(GameScreenActions& act, const PopupUnit& unit, std::int64_t s
                               .tooltip = QStringLiteral("Use during Battle Phase")};
         return row;
     }
-    PopupButton use = compactButton(QStringLiteral("USE"), icon::flash, theme::colors::popupConfirmButton,
-                                    thenClose([&act, unit, slot] { act.onUseItem(unit, slot); }, actions));
+    // The match's answer to the use: greyed with its words when it would refuse.
+    const std::optional<std::string> refusal = view.rules().itemUseRefusal(unit, slot);
+    PopupButton use =
+        compactButton(QStringLiteral("USE"), icon::flash, refusal ? kGrey : theme::colors::popupConfirmButton,
+                      thenClose([&act, unit, slot] { act.onUseItem(unit, slot); }, actions));
+    use.enabled = !refusal;
+    if (refusal) {
+        use.reason = menuText(*refusal);
+        row.notes.push_back({.text = use.reason, .color = theme::colors::popupRefusalText, .size = 10});
+    }
     use.name = QStringLiteral("item:%1").arg(slot);
     row.action = std::move(use);
     return row;
@@ -254,7 +262,7 @@ void mainPhaseUnitPopup(SelectionPopupModel& model, const MatchView& view, GameS
                       .bold = true,
                       .icon = icon::box});
         for (const auto& [slot, item] : unit->equippedItems)
-            model.blocks.emplace_back(itemRow(act, unit, slot, item, actions));
+            model.blocks.emplace_back(itemRow(view, act, unit, slot, item, actions));
         if (items.empty())
             model.blocks.emplace_back(PopupText{
                 .text = QStringLiteral("No items equipped"), .color = theme::colors::secondaryText, .italic = true});

@@ -218,22 +218,37 @@ void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenAc
     model.blocks.emplace_back(std::move(second));
 }
 
+// The words of the first greyed button of a card popup, on screen under its buttons (not only in a tooltip).
+void showRefusal(SelectionPopupModel& model, const std::vector<PopupRowItem>& row) {
+    for (const PopupRowItem& item : row)
+        if (const auto* button = std::get_if<PopupButton>(&item);
+            button && !button->enabled && !button->reason.isEmpty() && button->form == PopupButton::Form::large) {
+            model.blocks.emplace_back(PopupText{.text = button->reason, .color = theme::colors::popupRefusalText});
+            return;
+        }
+}
+
 void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, PopupInput& input,
                const SelectionPopupActions& actions) {
     if (view.phase() != GamePhase::mainPhase)
         return;
     const auto card = view.person().selectedCard();
-    const PlayerState current = view.seatAsSeen(view.currentSeat());
     const bool equipped = view.rules().isEquipped(*card);
     const bool castable = (card->isUnit() || card->type == "spell" || card->isItem()) && !equipped;
     const bool activatableSocket = card->socketConfig && !card->socketConfig->oneShot;
-    const bool emptySlot = current.hasEmptySocketSlot();
-    const int cost = card->cost + (card->isItem() && card->itemConfig ? card->itemConfig->equipCost : 0);
+    // What the card costs this seat (its discounts applied), an item with its equip cost.
+    const int cost =
+        view.rules().costOf(*card) + (card->isItem() && card->itemConfig ? card->itemConfig->equipCost : 0);
     // While a played card is on show, pressing would do nothing: the buttons say so instead.
     const bool waiting = view.overlays().activationOverlayShown();
-    // The cast's own rule: CAST is lit exactly when pressing it would ask for a target or play the card.
-    const std::optional<std::string> refusal = castable ? view.rules().castRefusal(card) : std::nullopt;
-    const bool canCast = !waiting && !refusal && current.flow >= cost && !equipped;
+    // The cast's own rule, which asks the match: lit exactly when pressing would ask for a target the match
+    // takes or play the card.
+    const std::optional<std::string> refusal =
+        castable || card->isTrap() ? view.rules().castRefusal(card) : std::nullopt;
+    const bool canCast = !waiting && !refusal;
+    const auto reasonOf = [waiting](const std::optional<std::string>& refused) {
+        return waiting ? waitForPlayedCard() : refused ? popupText(*refused) : QString();
+    };
 
     model.kind = SelectionPopupModel::Kind::card;
     model.frame = SelectionPopupModel::Frame::large;
@@ -254,19 +269,16 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
         PopupButton cast = largeButton(card->requiresTribute() ? QStringLiteral("TRIBUTE") : QStringLiteral("CAST"),
                                        kind.glyph, canCast ? kind.color : kGrey);
         cast.enabled = canCast;
-        cast.reason = waiting ? waitForPlayedCard() : refusal ? popupText(*refusal) : QStringLiteral("Not enough Flow");
+        cast.reason = reasonOf(refusal);
         cast.press = thenClose([&input] { input.onCastCard(); }, actions);
         row.emplace_back(std::move(cast));
     } else if (card->isTrap()) {
         // Set face down on a cell picked next; the Flow is paid once the cell is clicked.
-        // The cast's own rule looks at its cells and its Flow.
-        const std::optional<std::string> trapRefusal = view.rules().castRefusal(card);
-        const bool canSet = !waiting && !trapRefusal;
-        row.emplace_back(flowCostBadge(view.rules().costOf(*card)));
-        PopupButton set =
-            largeButton(QStringLiteral("SET TRAP"), popupIcon::warning, canSet ? theme::colors::popupSpellCast : kGrey);
-        set.enabled = canSet;
-        set.reason = waiting ? waitForPlayedCard() : trapRefusal ? popupText(*trapRefusal) : QString();
+        row.emplace_back(flowCostBadge(cost));
+        PopupButton set = largeButton(QStringLiteral("SET TRAP"), popupIcon::warning,
+                                      canCast ? theme::colors::popupSpellCast : kGrey);
+        set.enabled = canCast;
+        set.reason = reasonOf(refusal);
         set.press = thenClose([&input] { input.onCastCard(); }, actions);
         row.emplace_back(std::move(set));
     } else if (equipped) {
@@ -287,24 +299,22 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
             });
         };
     };
-    const bool canSocket = emptySlot && !waiting;
-    const QString socketReason = waiting ? waitForPlayedCard() : QStringLiteral("No empty socket slots");
-    if (activatableSocket) {
-        PopupButton activate = largeButton(QStringLiteral("ACTIVATE"), popupIcon::eye,
-                                           canSocket ? theme::colors::popupActivateButton : kGrey);
-        activate.enabled = canSocket;
-        activate.reason = socketReason;
-        activate.press = socketPress(true);
-        row.emplace_back(std::move(activate));
-    }
-    PopupButton socket =
-        largeButton(QStringLiteral("SOCKET"), popupIcon::chip, canSocket ? theme::colors::popupSocketButton : kGrey);
-    socket.enabled = canSocket;
-    socket.reason = socketReason;
-    socket.press = socketPress(false);
-    row.emplace_back(std::move(socket));
+    const auto socketButton = [&](const QString& label, char16_t glyph, quint32 color, bool faceUp) {
+        const std::optional<std::string> socketRefusal = view.rules().socketRefusal(card, faceUp);
+        const bool canSocket = !waiting && !socketRefusal;
+        PopupButton socket = largeButton(label, glyph, canSocket ? color : kGrey);
+        socket.enabled = canSocket;
+        socket.reason = reasonOf(socketRefusal);
+        socket.press = socketPress(faceUp);
+        return socket;
+    };
+    if (activatableSocket)
+        row.emplace_back(
+            socketButton(QStringLiteral("ACTIVATE"), popupIcon::eye, theme::colors::popupActivateButton, true));
+    row.emplace_back(socketButton(QStringLiteral("SOCKET"), popupIcon::chip, theme::colors::popupSocketButton, false));
     row.emplace_back(popup_menus::closeButton(act, actions, PopupButton::Form::largeIconOnly));
     model.blocks.emplace_back(std::move(row));
+    showRefusal(model, std::get<std::vector<PopupRowItem>>(model.blocks.back()));
 }
 
 void socketedPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, PopupInput& input,
@@ -319,8 +329,10 @@ void socketedPopup(SelectionPopupModel& model, const MatchView& view, GameScreen
         !(card.isUnit() || card.type == "spell" || card.isItem()))
         return;
     const int cost = view.rules().costOf(card);
-    const bool affordable = view.seatAsSeen(view.currentSeat()).flow >= cost;
     const bool waiting = view.overlays().activationOverlayShown();
+    // The match's answer to the cast, with a target to aim at when the card needs one.
+    const std::optional<std::string> refusal = view.rules().socketCastRefusal(slot);
+    const bool canCast = !waiting && !refusal;
     model.kind = SelectionPopupModel::Kind::socketed;
     model.frame = SelectionPopupModel::Frame::large;
     model.title = popupText(card.name);
@@ -332,13 +344,14 @@ void socketedPopup(SelectionPopupModel& model, const MatchView& view, GameScreen
                                          .fill = theme::colors::popupSocketFill,
                                          .border = theme::colors::popupSocketBorder});
     const CastKind kind = castKindOf(card, false);
-    PopupButton cast = largeButton(QStringLiteral("CAST"), kind.glyph, affordable && !waiting ? kind.color : kGrey);
-    cast.enabled = affordable && !waiting;
-    cast.reason = waiting ? waitForPlayedCard() : QStringLiteral("Not enough Flow (need %1)").arg(cost);
+    PopupButton cast = largeButton(QStringLiteral("CAST"), kind.glyph, canCast ? kind.color : kGrey);
+    cast.enabled = canCast;
+    cast.reason = waiting ? waitForPlayedCard() : refusal ? popupText(*refusal) : QString();
     cast.press = thenClose([&input, slot] { input.onCastFromSocket(slot); }, actions);
-    model.blocks.emplace_back(
-        std::vector<PopupRowItem>{flowCostBadge(cost), std::move(cast),
-                                  popup_menus::closeButton(act, actions, PopupButton::Form::largeIconOnly)});
+    std::vector<PopupRowItem> row{flowCostBadge(cost), std::move(cast),
+                                  popup_menus::closeButton(act, actions, PopupButton::Form::largeIconOnly)};
+    model.blocks.emplace_back(std::move(row));
+    showRefusal(model, std::get<std::vector<PopupRowItem>>(model.blocks.back()));
 }
 
 void wallPopup(SelectionPopupModel& model, GameScreenActions& act, const PopupUnit& unit,

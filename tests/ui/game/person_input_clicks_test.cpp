@@ -6,7 +6,10 @@
 #include <QDir>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -432,7 +435,10 @@ TEST_F(PersonInputClicksTest, ACardPickedWhileAnotherIsOnShowStaysSelectedWhenTh
     ASSERT_EQ(body().hand()->model().cards.size(), 2u);
     EXPECT_TRUE(body().hand()->model().cards[0].selected);
     EXPECT_FALSE(body().hand()->model().cards[1].selected) << "the card that slid into the picked place is selected";
-    // The card after it is picked at the first click, and its CAST is on again.
+    // The card after it is picked at the first click, and its CAST is on again (Gentle Rain has a hurt ally
+    // to heal).
+    const UnitRef hurt = c().match().state().getPlayerUnits(Player::player1).front();
+    hurt->currentHp = hurt->maxHp() - 1;
     driver->clickHandCardOnce(1);
     EXPECT_EQ(c().interaction()->selectedCard(), rain);
     ASSERT_TRUE(popupShows());
@@ -550,6 +556,100 @@ TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
     EXPECT_EQ(makeTargetingStrip(c, c.actions(), c.personInput(), false)->count, 2u);
     EXPECT_EQ(makeTargetingStrip(c, c.actions(), c.personInput(), false)->subtitle,
               QStringLiteral("Click 2 cards in your hand to discard (0 of 2 chosen)"));
+}
+
+// While a spell's effects run, no play is taken: another card's buttons are greyed with the match's words,
+// shown in the popup, which stays open; they come back by themselves once the spell has resolved, and the
+// press then plays the card once. For each spell whose effects take their time.
+TEST_F(PersonInputClicksTest, APressWhileASpellResolvesIsNotLostAndPlaysTheCardOnce) {
+    struct Row {
+        const char* file;
+        // Aims the spell once its CAST was pressed.
+        std::function<void()> aim;
+    };
+    const auto clickFirstCandidates = [this](std::size_t count) {
+        for (std::size_t picked = 0; picked < count; ++picked) {
+            std::vector<UnitRef> candidates;
+            if (const auto* unit = std::get_if<input_mode::UnitTargeting>(&c().interaction()->inputMode()))
+                candidates = unit->candidates;
+            if (const auto* swap = std::get_if<input_mode::SwapTargeting>(&c().interaction()->inputMode()))
+                candidates = swap->candidates;
+            ASSERT_GT(candidates.size(), picked);
+            driver->clickCellAt(candidates[picked]->position);
+        }
+    };
+    const auto pickSockets = [this](std::size_t count) {
+        for (std::size_t slot = 0; slot < count; ++slot) {
+            if (count == 1)
+                c().personInput().confirmLumenarSocketTarget(opponentOf(c().interaction()->humanPlayer()), 0);
+            else
+                c().personInput().handleDualLumenarSocketSelection(opponentOf(c().interaction()->humanPlayer()),
+                                                                   static_cast<int>(slot));
+        }
+    };
+    const std::vector<Row> rows = {
+        {"spell_white_045", [&] { clickFirstCandidates(1); }},
+        {"spell_neutral_planar_swap", [&] { clickFirstCandidates(2); }},
+        {"spell_neutral_lumenar_severance", [&] { pickSockets(1); }},
+        {"spell_neutral_twin_severance", [&] { pickSockets(2); }},
+        {"spell_neutral_jokers_gambit", [] {}},
+    };
+    const auto imp = packagedCard("minor_arcana/unit_black_009");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const auto spell = packagedCard(std::string("minor_arcana/") + row.file);
+        ASSERT_NO_FATAL_FAILURE(startInMainPhase({spell, imp}));
+        me().flow = me().flowCap = 20;
+        placeOwn(makeUnitCard({.name = "Squire"}));
+        placeOwn(makeUnitCard({.name = "Page"}));
+        for (int slot = 0; slot < 2; ++slot)
+            computer().sockets[static_cast<std::size_t>(slot)] =
+                SocketedCard("socket_" + std::to_string(slot), packagedCard("minor_arcana/socket_white_051"),
+                             opponentOf(c().interaction()->humanPlayer()), slot, 1);
+        settle();
+
+        castHandCard(0);
+        ASSERT_NO_FATAL_FAILURE(row.aim());
+        // The spell's effects run (the gambit's while its dialog is open).
+        ASSERT_TRUE(waitFor(
+            [&] { return c().match().turns().playEffectsRunning() && !c().overlays().showActivationOverlay(); }));
+
+        const auto impAt = std::find(me().hand.begin(), me().hand.end(), imp);
+        ASSERT_NE(impAt, me().hand.end());
+        settle();
+        driver->clickHandCardOnce(static_cast<int>(impAt - me().hand.begin()));
+        ASSERT_TRUE(popupShows());
+        EXPECT_EQ(c().interaction()->selectedCard(), imp);
+        GameActionButton* cast = visibleButton(QStringLiteral("CAST"));
+        ASSERT_NE(cast, nullptr);
+        EXPECT_FALSE(cast->isEnabled()) << "CAST is lit while the match takes no play";
+        const std::vector<QString> texts = body().popup()->model().texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("The last spell is still resolving")),
+                  texts.end());
+        driver->clickButton(cast);
+        EXPECT_TRUE(popupShows()) << "the greyed press closed the popup";
+        EXPECT_EQ(std::count(me().hand.begin(), me().hand.end(), imp), 1);
+
+        if (c().dialogs().pendingPokerGambit())
+            c().actions().answerPokerGambit(
+                {.selectedIndices = std::nullopt, .skipped = true, .seat = c().interaction()->humanPlayer()});
+        // Nothing but the end of the effects tells the screen: the buttons come back by themselves.
+        ASSERT_TRUE(waitFor([&] { return !c().match().turns().playEffectsRunning(); }));
+        for (int turn = 0; turn < 4; ++turn)
+            processEvents();
+        ASSERT_TRUE(popupShows()) << "the popup did not stay open";
+        cast = visibleButton(QStringLiteral("CAST"));
+        ASSERT_NE(cast, nullptr);
+        EXPECT_TRUE(cast->isEnabled()) << "CAST did not come back by itself";
+        driver->clickButton(cast);
+        EXPECT_TRUE(c().overlays().showActivationOverlay());
+        ASSERT_TRUE(waitFor([&] { return !c().isAnyAnimationActive(); }));
+        EXPECT_EQ(std::count(me().hand.begin(), me().hand.end(), imp), 0) << "the card was not played";
+        EXPECT_EQ(c().focus().pendingPlacementCard(), imp) << "the card was not played once";
+        EXPECT_EQ(std::count(me().scrapPile.begin(), me().scrapPile.end(), spell), 1) << "the spell was played once";
+        driver.reset();
+        screen.reset();
+    }
 }
 
 }  // namespace

@@ -13,10 +13,12 @@
 #include "controller/controller_fixture.h"
 #include "rules/vision_pass.h"
 #include "support/active_mode.h"
+#include "support/game_manager_probe.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/debug_gameplay_screen.h"
 #include "ui/game/game_board_widget.h"
+#include "ui/game/hand_area_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/socket_slot_dialog.h"
 #include "ui/game/unified_game_screen_body.h"
@@ -66,21 +68,9 @@ protected:
         advance(10);
     }
 
-    QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
-};
-
-TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
-    QDir().mkpath(folder);
-    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
-        DebugGameplayScreen screen(GameModeSelection{{}, {}, {}, {}, {}, PlayerSide::sun});
-        screen.resize(size);
-        screen.show();
-        ASSERT_TRUE(waitFor([&] { return screen.body() && !screen.isLoading(); }));
-        UnifiedGameController& c = *screen.controller();
-        UnifiedGameScreenBody& body = *screen.body();
-        ASSERT_TRUE(waitFor([&] {
+    // Plays the person's mulligan and set-up up to its first main phase.
+    bool reachMainPhase(UnifiedGameController& c) {
+        return waitFor([&] {
             if (!c.overlays().showingPreBattleIntro() && c.match().isInMulliganPhase())
                 c.actions().endMulliganPhase();
             GameState& game = c.match().arrangeState();
@@ -94,7 +84,75 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
             }
             return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 &&
                    !c.overlays().announcingPhase() && c.match().turns().hasActionCompleter();
-        }));
+        });
+    }
+
+    QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+};
+
+// The greyed buttons of a hand card and of a socketed card, with the match's words under them: a heal with
+// no ally hurt, a card while the last spell still resolves, a socketed bolt with no enemy in sight, a card
+// one Flow short.
+TEST_F(PopupScreenShots, WritesTheGreyedButtonsWithTheirWords) {
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
+    QDir().mkpath(folder);
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        DebugGameplayScreen screen(GameModeSelection{{}, {}, {}, {}, {}, PlayerSide::sun});
+        screen.resize(size);
+        screen.show();
+        ASSERT_TRUE(waitFor([&] { return screen.body() && !screen.isLoading(); }));
+        UnifiedGameController& c = *screen.controller();
+        UnifiedGameScreenBody& body = *screen.body();
+        ASSERT_TRUE(reachMainPhase(c));
+        GameState& game = c.match().arrangeState();
+        const auto rain = packagedCard("minor_arcana/spell_white_042");
+        const auto imp = packagedCard("minor_arcana/unit_black_009");
+        const auto meteor = packagedCard("minor_arcana/spell_neutral_meteor_call");
+        game.player1.hand = {rain, imp, meteor};
+        game.player1.flow = meteor->cost - 1;
+        // Clicks the hand card, as the person does, so that the popup stands above it.
+        const auto showCard = [&](int index, const QString& name) {
+            body.refreshNow();
+            advance(10);
+            QTest::mouseClick(body.hand(), Qt::LeftButton, {}, body.hand()->cardRect(index).center().toPoint());
+            advance(10);
+            body.refreshNow();
+            advance(10);
+            shoot(screen, name);
+            c.interaction()->clearSelection();
+        };
+        showCard(0, QStringLiteral("g01_heal_with_no_ally_hurt"));
+        showCard(2, QStringLiteral("g02_one_flow_short"));
+
+        game.player1.flow = 10;
+        spawnDetached(GameManagerProbe::turns(c.match()).runPlayEffects(sleepFor(time.clock(), 1000)), "popup shots");
+        advance(0);
+        showCard(1, QStringLiteral("g03_while_the_last_spell_resolves"));
+        advance(2000);
+
+        game.player1.sockets[1].emplace("p1_socket_1", packagedCard("minor_arcana/spell_black_046"), Player::player1, 1,
+                                        1, false);
+        c.personInput().onSelectSocketForCast(1);
+        body.refreshNow();
+        advance(10);
+        shoot(screen, QStringLiteral("g04_socketed_bolt_with_no_enemy_in_sight"));
+        c.interaction()->clearSelection();
+    }
+}
+
+TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
+    QDir().mkpath(folder);
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        DebugGameplayScreen screen(GameModeSelection{{}, {}, {}, {}, {}, PlayerSide::sun});
+        screen.resize(size);
+        screen.show();
+        ASSERT_TRUE(waitFor([&] { return screen.body() && !screen.isLoading(); }));
+        UnifiedGameController& c = *screen.controller();
+        UnifiedGameScreenBody& body = *screen.body();
+        ASSERT_TRUE(reachMainPhase(c));
         GameState& game = c.match().arrangeState();
         game.player1.flow = 4;
         const UnitRef champion = game.player1.champion;

@@ -73,7 +73,9 @@ TEST_F(SelectionPopupTest, AHandCardsCastButtonNamesTheFirstReasonItCannotBePlay
         {"tribute met", tribute(1, 1), 5, 1, "TRIBUTE", QStringLiteral("enabled")},
         {"no visible enemy beats Flow", spell("enemy_unit", 5), 0, 1, "CAST",
          QStringLiteral("No valid targets for Spell enemy_unit")},
-        {"ally target with an ally", spell("ally_unit", 5), 0, 1, "CAST", QStringLiteral("Not enough Flow")},
+        // The match's own words.
+        {"ally target with an ally", spell("ally_unit", 5), 0, 1, "CAST",
+         QStringLiteral("Not enough Flow (need 5, have 0)")},
         {"affordable", spell("ally_unit", 2), 2, 1, "CAST", QStringLiteral("enabled")},
     };
     for (const Case& c : cases) {

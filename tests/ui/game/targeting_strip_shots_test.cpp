@@ -13,6 +13,7 @@
 #include "clicking_person_driver.h"
 #include "controller/casting_candidates.h"
 #include "controller/controller_fixture.h"
+#include "match/spell_aim.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/action_panel.h"
@@ -99,13 +100,13 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
     const std::vector<Mode> modes = {
         {"unit",
          [&] {
-             input.start(
-                 input_mode::UnitTargeting{unmaking, casting_candidates::spellTargets(c.match().state(), *unmaking)});
+             input.start(input_mode::UnitTargeting{
+                 unmaking, spell_aim::unitTargets(c.match().state(), *unmaking, input.humanPlayer())});
          }},
         {"tile",
          [&] {
-             input.start(
-                 input_mode::CellTargeting{barricade, casting_candidates::spellPlacementCells(c.match(), *barricade)});
+             input.start(input_mode::CellTargeting{
+                 barricade, spell_aim::placementCells(c.match().state(), *barricade, input.humanPlayer(), {})});
          }},
         {"trap",
          [&] {
@@ -113,8 +114,8 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
          }},
         {"swap",
          [&] {
-             input.start(input_mode::SwapTargeting{
-                 swap, casting_candidates::swapTargets(c.match().state(), input.humanPlayer()), {}});
+             input.start(
+                 input_mode::SwapTargeting{swap, spell_aim::swapTargets(c.match().state(), input.humanPlayer()), {}});
          }},
         {"socket",
          [&] {
