@@ -82,7 +82,7 @@ std::string loseCardToUnseenOccupant(GameState& state, const std::shared_ptr<con
     state.log.push_back(player.name + " played " + card->name + " - fizzled (" + std::string(kUnseenOccupantRefusal) +
                         ")");
     state.context->report(
-        match_events::Reported{.seat = seat, .text = unseenOccupantLoss(*card, cost), .source = card});
+        match_events::Reported{.seat = seat, .sentence = {unseenOccupantLoss(*card, cost)}, .source = card});
     return std::string(kUnseenOccupantRefusal);
 }
 

@@ -17,6 +17,7 @@
 #include "controller/casting_candidates.h"
 #include "controller/controller_fixture.h"
 #include "controller/match_view.h"
+#include "match/spell_aim.h"
 #include "support/active_mode.h"
 #include "support/packaged_cards.h"
 #include "support/scripted_person.h"
@@ -196,7 +197,7 @@ TEST_F(PersonInputClicksTest, UnitsWhoseBattleAbilitiesAimAreSummonedWithNothing
         }
     settle();
     for (const auto& card : cards)
-        ASSERT_TRUE(casting_candidates::spellTargets(c().match().state(), *card, seat).empty())
+        ASSERT_TRUE(spell_aim::unitTargets(c().match().state(), *card, seat).empty())
             << card->name << "'s battle ability has a target already";
     for (const auto& card : cards) {
         SCOPED_TRACE(card->name);

@@ -12,6 +12,7 @@
 #include "controller/network_game_start.h"
 #include "decks/deck_draft.h"
 #include "lan_play_fixture.h"
+#include "match/spell_aim.h"
 #include "model/game_state.h"
 #include "net/game_connection.h"
 #include "net/lan_discovery.h"
@@ -620,7 +621,7 @@ TEST_F(LanPlayTest, AHostsPersonSummonsUnitsWhoseBattleAbilitiesHaveNoTargetAndT
         if (hostGame.phase == GamePhase::mainPhase && hostGame.currentPlayer == Player::player1 && !inFlight() &&
             !hostSide.isAnyAnimationActive() && hostSide.interaction()->activeMode<input_mode::Idle>()) {
             for (const auto& card : cards)
-                ASSERT_TRUE(casting_candidates::spellTargets(hostGame, *card, Player::player1).empty()) << card->name;
+                ASSERT_TRUE(spell_aim::unitTargets(hostGame, *card, Player::player1).empty()) << card->name;
             // Irinya is summoned as a unit: the host's champion is another hero, on both copies.
             for (UnifiedGameController* side : {&hostSide, &clientSide}) {
                 GameState& copy = side->match().arrangeState();
