@@ -153,6 +153,9 @@ void StandInGameServer::handleText(QWebSocket* socket, const std::string& text) 
     else if (const auto* action = message->getIf<GameActionMessage>(); action && room->referee && !room->result) {
         handleAction(*room, seat, *action);
         watch(*room);
+    } else if (const auto* over = message->getIf<GameOverMessage>(); over && room->referee) {
+        // A seat's copy ended the match (its peer fell silent): the first result the room hears stands.
+        endMatch(room->roomId, over->winner, over->reason);
     }
 }
 

@@ -52,7 +52,8 @@ struct StandInRoom {
 // game token; both seats' player_ready start the match (game_start to each seat, with a seed and both
 // choices), every game_action is played on the server's own copy of the match through the match engine
 // and answered to both seats with an action_result ("success", or "invalid" with the reason); the end of
-// that match is sent to both as game_over. Switches refuse joins, leave them unanswered or drop a seat.
+// that match is sent to both as game_over, and so is a seat's own game_over (its copy ended the match) when the
+// room has no result yet. Switches refuse joins, leave them unanswered or drop a seat.
 class StandInGameServer : public QObject {
 public:
     enum class JoinAnswer { answer, refuse, ignore };
