@@ -60,7 +60,7 @@ void NetworkMatchLink::handleClientAction(const GameActionMessage& message) {
         log("Ignoring a game action: the opponent has left");
         return;
     }
-    controller_.mirror().silence().heard();
+    controller_.mirror().silence().heard(true);
     remote_->setSendsResults(true);
     remote_->handleGameAction(message);
     controller_.notify();
@@ -77,7 +77,9 @@ void NetworkMatchLink::routeOpponentAction(const GameActionMessage& action) {
 void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
     const bool online = controller_.config().networkMode == NetworkMode::online;
     if (!peerGone_)
-        controller_.mirror().silence().heard();
+        controller_.mirror().silence().heard(!message.is<ActionResultMessage>() ||
+                                             message.get<ActionResultMessage>().player !=
+                                                 controller_.config().localPlayerNumber);
     if (online)
         log("onMessage: " + std::string(message.type()) + " (runtimeType=" + std::string(message.className()) + ")");
 

@@ -18,11 +18,13 @@ std::optional<std::int64_t> inShownWindow(std::int64_t left) {
 
 PeerSilence::PeerSilence(Clock& clock, std::function<void()> onTick)
     : clock_(clock), onTick_(std::move(onTick)), tick_(clock) {
-    lastHeard_ = lastSent_ = waitStarted_ = now();
+    lastHeard_ = lastHeardAct_ = lastSent_ = waitStarted_ = now();
 }
 
-void PeerSilence::heard() {
+void PeerSilence::heard(bool act) {
     lastHeard_ = now();
+    if (act)
+        lastHeardAct_ = lastHeard_;
     arm();
 }
 
@@ -50,7 +52,7 @@ void PeerSilence::stop() {
 void PeerSilence::restart() {
     stopped_ = false;
     waits_ = 0;
-    lastHeard_ = lastSent_ = waitStarted_ = now();
+    lastHeard_ = lastHeardAct_ = lastSent_ = waitStarted_ = now();
     tick_.cancel();
 }
 
@@ -63,7 +65,7 @@ std::int64_t PeerSilence::peerMsLeft() const {
 }
 
 std::int64_t PeerSilence::ownMsLeft() const {
-    return std::max<std::int64_t>(0, kLimitMs - (now() - std::max(lastSent_, lastHeard_)));
+    return std::max<std::int64_t>(0, kLimitMs - (now() - std::max(lastSent_, lastHeardAct_)));
 }
 
 std::optional<std::int64_t> PeerSilence::shownPeerMsLeft() const {

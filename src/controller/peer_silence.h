@@ -11,7 +11,7 @@ namespace quorvane {
 // The one silence limit of a network match, kept alike on both copies: the copy that waits for the peer ends
 // the match once the peer has sent nothing for `kLimitMs` (counted from the peer's last message, or from the
 // start of the wait when that is later), and every message of the peer starts the count again. The acting copy
-// counts the same limit from its own last message (or the peer's last one, after which the peer began to
+// counts the same limit from its own last message (or the peer's last act, after which the peer began to
 // wait), so that its person sees how long is left; both copies show it from `kShownMs` before the limit.
 class PeerSilence {
 public:
@@ -23,8 +23,9 @@ public:
     PeerSilence(const PeerSilence&) = delete;
     PeerSilence& operator=(const PeerSilence&) = delete;
 
-    // A message came from the peer / went to the peer.
-    void heard();
+    // A message came from the peer (`act`: one of its seat's acts, not an answer to one of this seat's) / went
+    // to the peer.
+    void heard(bool act);
     void sent();
     // This copy waits for the peer's act (nested waits count once) until `endWaiting`.
     void beginWaiting();
@@ -51,6 +52,7 @@ private:
     std::function<void()> onTick_;
     ScopedTimer tick_;
     std::int64_t lastHeard_ = 0;
+    std::int64_t lastHeardAct_ = 0;
     std::int64_t lastSent_ = 0;
     std::int64_t waitStarted_ = 0;
     int waits_ = 0;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/peer_silence.h"
 #include "match/game_manager.h"
 #include "match/trap_setting.h"
 #include "model/player_state.h"
@@ -260,6 +261,104 @@ TEST(LanMatchEnd, WhateverDecidesTheMatchBothCopiesNameOneResultAndKeepIt) {
             EXPECT_EQ(pair.host().harness->session().result().winnerName,
                       pair.client().harness->session().result().winnerName);
         }
+    }
+}
+
+// The result both copies hold once a side fell silent for the whole limit: the waiting seat wins, for silence.
+void expectSilenceResult(LanMatchPair& pair, Player silent) {
+    const std::string reason = std::string(silent == Player::player1 ? "Host" : "Client") + " did not respond for " +
+                               std::to_string(PeerSilence::kLimitMs / 1000) + " seconds";
+    for (Side* side : {&pair.host(), &pair.client()}) {
+        SCOPED_TRACE(side == &pair.host() ? "host's copy" : "client's copy");
+        const MatchResult& result = side->harness->session().result();
+        EXPECT_EQ(result.winnerSeat, other(silent));
+        EXPECT_EQ(result.reason, reason);
+        EXPECT_EQ(side->state().phase, GamePhase::gameOver);
+    }
+}
+
+// A seat that sends nothing for the whole silence limit, in its main phase or in its unit's turn, on either
+// seat: the waiting copy ends the match, the silent one hears it and keeps that result, and neither changes it
+// later.
+TEST(LanMatchEnd, ASilentSeatLosesOnBothCopiesAndTheResultStays) {
+    for (const Moment moment : {Moment{Player::player1, true}, Moment{Player::player2, true},
+                                Moment{Player::player1, false}, Moment{Player::player2, false}}) {
+        SCOPED_TRACE(std::string(moment.seat == Player::player1 ? "host" : "client") + " silent in " +
+                     (moment.battle ? "a unit's turn" : "its main phase"));
+        LanMatchPlan plan;
+        plan.seed = 12;
+        plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
+        LanMatchPair pair(plan, hostConfig(), clientConfig());
+        ASSERT_TRUE(pair.ready());
+        reachMoment(pair, moment);
+        runTask(sleepFor(pair.time().clock(), PeerSilence::kLimitMs - 1'000));
+        EXPECT_FALSE(pair.host().harness->session().result().handled) << "ended before the limit";
+        EXPECT_FALSE(pair.client().harness->session().result().handled) << "ended before the limit";
+        // The silent copy hears the result at once, and ends its own match when it does not come to an end of
+        // its own within the settling time.
+        ASSERT_TRUE(pair.runUntil([&] {
+            return pair.host().harness->session().result().handled && pair.client().harness->session().result().handled;
+        }));
+        ASSERT_TRUE(pair.runUntil([&] {
+            return pair.host().state().phase == GamePhase::gameOver &&
+                   pair.client().state().phase == GamePhase::gameOver && !pair.flight().any();
+        }));
+        expectSilenceResult(pair, moment.seat);
+        const Ending ended = endingOf(pair);
+        runTask(sleepFor(pair.time().clock(), 200'000));
+        EXPECT_EQ(endingOf(pair), ended);
+    }
+}
+
+// A person who keeps acting goes on as long as the acts keep coming: three acts 50 s apart and the end of the
+// phase at 200 s, one main phase past the limit, end no match. In the last 30 s before the limit the person's
+// own screen shows how long is left to act, and the other seat's screen that it waits and how long.
+TEST(LanMatchEnd, ASlowPersonWhoKeepsActingIsNotCutOffAndSeesTheClock) {
+    LanMatchPlan plan;
+    plan.seed = 12;
+    plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
+    LanMatchPair pair(plan, hostConfig(), clientConfig());
+    ASSERT_TRUE(pair.ready());
+    const Player slow = Player::player2;
+    reachMoment(pair, {slow, false});
+    for (Side* side : {&pair.host(), &pair.client()}) {
+        PlayerState& seat = side->state().getPlayerState(slow);
+        for (int i = 0; i < 3; ++i)
+            seat.hand.push_back(packaged("unit_black_003"));
+        seat.flow = 30;
+    }
+    Side& acting = pair.client();
+    Side& waiting = pair.host();
+    const MatchView actingView = acting.harness->screen().view;
+    const MatchView waitingView = waiting.harness->screen().view;
+    for (int act = 0; act < 3; ++act) {
+        runTask(sleepFor(pair.time().clock(), 50'000));
+        EXPECT_FALSE(actingView.silenceClock()) << "shown long before the limit";
+        GameState& state = acting.state();
+        const CardRef card = state.getPlayerState(slow).hand.back();
+        const std::vector<Position> cells = acting.harness->match().validSummonPlacements(*card, slow);
+        ASSERT_FALSE(cells.empty());
+        ActionResult result = acting.harness->post(game_action::Summon{slow, card, {.targetPosition = cells.front()}});
+        ASSERT_TRUE(result.applied()) << result.error().value_or("");
+        pair.settle();
+    }
+    runTask(sleepFor(pair.time().clock(), PeerSilence::kLimitMs - 20'000));
+    const std::optional<MatchView::SilenceClock> own = actingView.silenceClock();
+    const std::optional<MatchView::SilenceClock> waited = waitingView.silenceClock();
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->ownTurn);
+    EXPECT_EQ(own->secondsLeft, 20);
+    ASSERT_TRUE(waited);
+    EXPECT_FALSE(waited->ownTurn);
+    EXPECT_NEAR(waited->secondsLeft, 20, 1);
+    acting.harness->post(game_action::EndPhase{slow});
+    pair.settle();
+    EXPECT_FALSE(actingView.silenceClock()) << "the clock stayed after the turn was over";
+    runTask(sleepFor(pair.time().clock(), 5'000));
+    for (Side* side : {&pair.host(), &pair.client()}) {
+        EXPECT_FALSE(side->harness->session().result().handled);
+        EXPECT_NE(side->state().phase, GamePhase::gameOver);
+        EXPECT_EQ(side->state().getPlayerUnits(slow).size(), acting.state().getPlayerUnits(slow).size());
     }
 }
 
