@@ -53,7 +53,7 @@ QCoro::Task<bool> UnifiedGameController::awaitPeer(QCoro::Task<void> task) {
     co_return inTime;
 }
 
-// The match is over here (by the rules, by a result recorded) : no wait or limit changes it any more.
+// The match is over here (by the rules, or a result is recorded): no wait or limit changes it any more.
 bool UnifiedGameController::matchDecided() const {
     return result().handled || !match().hasMatch() || match().state().phase == GamePhase::gameOver ||
            isGameOver(match().state());
