@@ -23,8 +23,11 @@ void UnifiedGameController::handleGameOver() {
         session_.recordResult(Player::player1, match().getPlayerName(Player::player1), "Game over");
     }
     log("Game over: " + *result().winnerName + " - " + result().reason.value_or(""));
-    if (config_.networkMode == NetworkMode::lanHost)
+    // The peer (or the game server) hears the result from whichever copy reaches it; a copy that already holds
+    // one keeps it.
+    if (config_.isNetworked())
         posting_.announce(GameOverMessage{winnerNumber, result().reason.value_or("Game over")});
+    mirror_.silence().stop();
     if (config_.autoRestart)
         gameOver_.startAutoRestartCountdown();
     // Nothing is aimed, placed or chosen once the match is over.

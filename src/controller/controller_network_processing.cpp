@@ -1,6 +1,7 @@
 #include "controller/match_seats.h"
 #include "controller/unified_game_controller.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,12 +31,32 @@ QCoro::Task<void> keepPicks(QCoro::Task<std::optional<std::vector<int>>> picks,
 
 }  // namespace
 
-QCoro::Task<bool> UnifiedGameController::awaitWithin(QCoro::Task<void> task, std::int64_t limitMs) {
+// The wait ends when the task does, or when the peer has been silent for the whole limit (each message of the
+// peer starts the count again).
+QCoro::Task<bool> UnifiedGameController::awaitPeer(QCoro::Task<void> task) {
     auto finished = std::make_shared<Completer<bool>>();
     spawnDetached(relayRemoteWait(std::move(task), finished), "UnifiedGameController");
+    PeerSilence& silence = mirror_.silence();
+    silence.beginWaiting();
     ScopedTimer limit(clock());
-    limit.startSingleShot(limitMs, [finished] { finished->complete(false); });
-    co_return co_await guarded(finished->future());
+    std::function<void()> check = [&silence, &limit, &check, finished] {
+        if (finished->isCompleted())
+            return;
+        if (const std::int64_t left = silence.peerMsLeft(); left > 0)
+            limit.startSingleShot(left, check);
+        else
+            finished->complete(false);
+    };
+    check();
+    const bool inTime = co_await guarded(finished->future());
+    silence.endWaiting();
+    co_return inTime;
+}
+
+// The match is over here (by the rules, or a result is recorded): no wait or limit changes it any more.
+bool UnifiedGameController::matchDecided() const {
+    return result().handled || !match().hasMatch() || match().state().phase == GamePhase::gameOver ||
+           isGameOver(match().state());
 }
 
 QCoro::Task<std::optional<std::vector<int>>> UnifiedGameController::peerGambitPicks() {
@@ -43,12 +64,11 @@ QCoro::Task<std::optional<std::vector<int>>> UnifiedGameController::peerGambitPi
     if (!remote)
         co_return std::nullopt;
     auto picks = std::make_shared<std::optional<std::vector<int>>>();
-    const bool inTime =
-        co_await awaitWithin(keepPicks(remote->gambitPicks(), picks), RemoteMatchSeat::kMainPhaseLimitMs);
-    if (!inTime && !result().handled) {
-        logAs("NetworkProcessing", "The peer's gambit picks did not come within " +
-                                       std::to_string(RemoteMatchSeat::kMainPhaseLimitMs / 1000) + " s");
-        endMatchForSilentPeer(remote->remotePlayer(), RemoteMatchSeat::kMainPhaseLimitMs);
+    const bool inTime = co_await awaitPeer(keepPicks(remote->gambitPicks(), picks));
+    if (!inTime && !matchDecided()) {
+        logAs("NetworkProcessing", "The peer sent nothing for " + std::to_string(PeerSilence::kLimitMs / 1000) +
+                                       " s while this copy waited for its gambit picks");
+        endMatchForSilentPeer(remote->remotePlayer());
     }
     co_return *picks;
 }
@@ -78,12 +98,12 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
                                      : std::string("null")));
     notify();
     if (session_.remoteSeat()) {
-        const bool inTime =
-            co_await awaitWithin(session_.remoteSeat()->processRemoteMainPhase(), RemoteMatchSeat::kMainPhaseLimitMs);
-        if (!inTime) {
-            logAs("NetworkProcessing", "Remote main phase timed out after " +
-                                           std::to_string(RemoteMatchSeat::kMainPhaseLimitMs / 1000) + " s");
-            endMatchForSilentPeer(match().state().currentPlayer, RemoteMatchSeat::kMainPhaseLimitMs);
+        const Player acting = match().state().currentPlayer;
+        const bool inTime = co_await awaitPeer(session_.remoteSeat()->processRemoteMainPhase());
+        if (!inTime && !matchDecided()) {
+            logAs("NetworkProcessing",
+                  "The peer sent nothing for " + std::to_string(PeerSilence::kLimitMs / 1000) + " s of its main phase");
+            endMatchForSilentPeer(acting);
         }
     }
     if (isGameOver(match().state()))
@@ -93,16 +113,19 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
 
 // The peer's copy of the match still waits in its main phase or its unit's turn while this one would go
 // on: the two can no longer agree, so the match ends here, the waiting seat wins, and the peer is told the
-// same result.
-void UnifiedGameController::endMatchForSilentPeer(Player silent, std::int64_t limitMs) {
+// same result. A match already decided keeps its result.
+void UnifiedGameController::endMatchForSilentPeer(Player silent) {
+    if (matchDecided())
+        return;
     const std::string name = match().getPlayerName(silent);
-    const std::string reason = name + " did not respond for " + std::to_string(limitMs / 1000) + " seconds";
+    const std::string reason =
+        name + " did not respond for " + std::to_string(PeerSilence::kLimitMs / 1000) + " seconds";
     const Player local = opponentOf(silent);
     session_.recordResult(local, match().getPlayerName(local), reason);
     // The loop stops after this main phase or unit's turn.
     post(game_action::Abandon{local, reason + ": the match was ended"});
-    if (config_.networkMode == NetworkMode::lanHost || config_.networkMode == NetworkMode::lanClient)
-        posting_.announce(GameOverMessage{seatNumber(local), reason});
+    posting_.announce(GameOverMessage{seatNumber(local), reason});
+    mirror_.silence().stop();
     if (RemoteSeat* remote = session_.remoteSeat())
         remote->dispose();
     if (hooks_.onError)
@@ -145,12 +168,11 @@ QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
             std::pair{shownName + " is acting...", match().getPlayerName(unit->owner) + "'s Unit"});
     notify();
     if (session_.remoteSeat()) {
-        const bool inTime = co_await awaitWithin(session_.remoteSeat()->processRemoteBattleUnit(unit),
-                                                 RemoteMatchSeat::kBattleUnitLimitMs);
-        if (!inTime && !result().handled) {
-            logAs("NetworkProcessing", "Remote unit " + unitText + " sent nothing for " +
-                                           std::to_string(RemoteMatchSeat::kBattleUnitLimitMs / 1000) + " s");
-            endMatchForSilentPeer(unit->owner, RemoteMatchSeat::kBattleUnitLimitMs);
+        const bool inTime = co_await awaitPeer(session_.remoteSeat()->processRemoteBattleUnit(unit));
+        if (!inTime && !matchDecided()) {
+            logAs("NetworkProcessing", "The peer sent nothing for " + std::to_string(PeerSilence::kLimitMs / 1000) +
+                                           " s of the turn of its unit " + unitText);
+            endMatchForSilentPeer(unit->owner);
         }
     }
     mirror_.setRemoteActingStatus(std::nullopt);

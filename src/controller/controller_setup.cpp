@@ -29,6 +29,7 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     overlays_.setShowingLumenarShift(std::nullopt);
     overlays_.setRelicActivationActive(false);
     mirror_.setRemoteActingStatus(std::nullopt);
+    mirror_.silence().restart();
     status_.setEndTurnQueued(false);
     status_.setAiTurnCount(0);
     session_.clearResult();

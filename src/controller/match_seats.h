@@ -50,12 +50,9 @@ private:
 // The peer's seat: the controller waits, bounded, on the remote player the network match link hands over.
 class RemoteMatchSeat final : public MatchSeat {
 public:
-    // Limits on a silent peer: the match ends once the peer has sent nothing for `kMainPhaseLimitMs` of
-    // its main phase or `kBattleUnitLimitMs` of a unit's battle turn. Nothing shorter ends the wait: this
-    // copy going on without the peer's act (its unit made to wait here alone) would part the two copies.
-    static constexpr std::int64_t kMainPhaseLimitMs = 120'000;
-    static constexpr std::int64_t kBattleUnitLimitMs = 120'000;
-
+    // A silent peer ends the match after the silence limit (`PeerSilence::kLimitMs`, counted from its last
+    // message). Nothing shorter ends the wait: this copy going on without the peer's act (its unit made to wait
+    // here alone) would part the two copies.
     explicit RemoteMatchSeat(UnifiedGameController& controller) : controller_(controller) {}
 
     Kind kind() const override { return Kind::remote; }

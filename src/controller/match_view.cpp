@@ -126,6 +126,26 @@ const std::optional<std::pair<std::string, std::string>>& MatchView::remoteActin
     return parts_.mirror.remoteActingStatus();
 }
 
+std::optional<MatchView::SilenceClock> MatchView::silenceClock() const {
+    if (!parts_.config.isNetworked() || !hasMatch() || phase() == GamePhase::gameOver)
+        return std::nullopt;
+    const auto seconds = [](std::int64_t ms) { return static_cast<int>((ms + 999) / 1000); };
+    const PeerSilence& silence = parts_.mirror.silence();
+    if (const std::optional<std::int64_t> left = silence.shownPeerMsLeft())
+        return SilenceClock{false, seconds(*left)};
+    const Player person = personsSeat();
+    const GamePhase now = phase();
+    const bool ownStep =
+        (now == GamePhase::drawPhase || now == GamePhase::standbyPhase || now == GamePhase::mainPhase) &&
+        currentSeat() == person;
+    const UnitRef acting = now == GamePhase::battlePhase ? this->person().currentBattleUnit() : nullptr;
+    if (!ownStep && !(acting && acting->owner == person))
+        return std::nullopt;
+    if (const std::optional<std::int64_t> left = silence.shownOwnMsLeft())
+        return SilenceClock{true, seconds(*left)};
+    return std::nullopt;
+}
+
 const GameActionLog* MatchView::actionLog() const {
     return parts_.interaction ? &parts_.interaction->actionLog() : nullptr;
 }

@@ -106,6 +106,14 @@ public:
     const std::string& statusMessage() const;
     // What the peer's seat is doing in a network match, shown while it acts: a title and a line.
     const std::optional<std::pair<std::string, std::string>>& remoteActingStatus() const;
+    // The silence limit of a network match as this screen shows it, from `PeerSilence::kShownMs` before it ends
+    // the match: how long the person here has left to act (`ownTurn`), or how long the peer has while this
+    // copy waits for it. None outside that window and outside a network match.
+    struct SilenceClock {
+        bool ownTurn = false;
+        int secondsLeft = 0;
+    };
+    std::optional<SilenceClock> silenceClock() const;
     // The person's log of the match's acts, null until the match is set up.
     const GameActionLog* actionLog() const;
 

@@ -4,6 +4,7 @@
 #include "foundation/outside_text.h"
 #include "net/game_action_message.h"
 #include "net/match_messages.h"
+#include "rules/win_condition.h"
 
 namespace quorvane {
 
@@ -38,6 +39,7 @@ NetworkMatchLink::NetworkMatchLink(UnifiedGameController& controller, Send send)
 }
 
 NetworkMatchLink::~NetworkMatchLink() {
+    guard_.dispose();
     if (controller_.session().remoteSeat() == remote_.get())
         controller_.session().setRemoteSeat(nullptr);
     controller_.mirror().setSender(nullptr);
@@ -58,6 +60,7 @@ void NetworkMatchLink::handleClientAction(const GameActionMessage& message) {
         log("Ignoring a game action: the opponent has left");
         return;
     }
+    controller_.mirror().silence().heard(true);
     remote_->setSendsResults(true);
     remote_->handleGameAction(message);
     controller_.notify();
@@ -73,6 +76,10 @@ void NetworkMatchLink::routeOpponentAction(const GameActionMessage& action) {
 
 void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
     const bool online = controller_.config().networkMode == NetworkMode::online;
+    if (!peerGone_)
+        controller_.mirror().silence().heard(!message.is<ActionResultMessage>() ||
+                                             message.get<ActionResultMessage>().player !=
+                                                 controller_.config().localPlayerNumber);
     if (online)
         log("onMessage: " + std::string(message.type()) + " (runtimeType=" + std::string(message.className()) + ")");
 
@@ -124,14 +131,44 @@ void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
 }
 
 void NetworkMatchLink::recordPeerResult(const GameOverMessage& message) {
+    const MatchResult& held = controller_.session().result();
+    if (held.handled || held.winnerName) {
+        log("Keeping this copy's result: " + held.winnerName.value_or("none") + " - " + held.reason.value_or(""));
+        return;
+    }
     GameManager& game = controller_.match();
+    const std::string reason = outsideText(message.reason);
     if (message.winner == 1 || message.winner == 2) {
         const Player winner = seatOf(message.winner);
         controller_.session().recordResult(winner, game.hasMatch() ? game.getPlayerName(winner) : std::string(),
-                                           outsideText(message.reason));
+                                           reason);
     } else {
-        controller_.session().recordResult(std::nullopt, "Draw", outsideText(message.reason));
+        controller_.session().recordResult(std::nullopt, "Draw", reason);
     }
+    controller_.mirror().silence().stop();
+    controller_.notify();
+    spawnDetached(endWhenSettled(reason), "NetworkMatchLink");
+}
+
+// A copy that ended the match by the rules tells the peer at once, while the peer's copy may still be playing
+// the last steps towards the same end (the deciding act's sequence, the effects after it): this copy is given
+// `kSettleLimitMs` to come to its own end. A match still not over then (its peer ended it for silence, or the
+// copies parted) ends here too, with the peer's reason.
+QCoro::Task<void> NetworkMatchLink::endWhenSettled(std::string reason) {
+    Clock& clock = controller_.context()->clock;
+    GameManager& game = controller_.match();
+    const auto over = [this, &game] {
+        return controller_.isDisposed() || !game.hasMatch() || game.state().phase == GamePhase::gameOver ||
+               isGameOver(game.state());
+    };
+    constexpr std::int64_t kStepMs = 250;
+    for (std::int64_t waited = 0; waited < kSettleLimitMs && !over(); waited += kStepMs)
+        co_await guard_(clock.delay(kStepMs));
+    if (over())
+        co_return;
+    log("The peer ended the match: " + reason);
+    controller_.post(game_action::Abandon{seatOf(controller_.config().localPlayerNumber), reason});
+    remote_->dispose();
     controller_.notify();
 }
 

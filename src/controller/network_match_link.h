@@ -5,6 +5,7 @@
 
 #include "controller/network_game_state_bridge.h"
 #include "controller/remote_player_controller.h"
+#include "foundation/task_guard.h"
 #include "net/game_message.h"
 
 namespace quorvane {
@@ -31,7 +32,9 @@ public:
     // "action_result".
     void handleClientAction(const GameActionMessage& message);
     // LAN and online clients: every message of the connection but "game_start" (the set-up waits for that
-    // one). The peer's actions are applied without an answer; the peer's result of the match is recorded.
+    // one); the LAN host: the client's "game_over". The peer's actions are applied without an answer. The
+    // peer's result of the match is recorded unless this copy holds one already (the first result stands);
+    // a match that has not come to its end here within `kSettleLimitMs` then ends with the peer's reason.
     void handlePeerMessage(const GameMessage& message);
     // The peer is gone for good. A match without a result ends with this seat as the winner and the
     // reason "Opponent disconnected", and true is returned (the screen then tells the player); after a
@@ -42,6 +45,8 @@ public:
     // recorded as the winner; the remote seat's waits are released. True when the match had no result.
     bool handleConnectionLost();
 
+    static constexpr std::int64_t kSettleLimitMs = 30'000;
+
     RemotePlayerController& remotePlayer() { return *remote_; }
     const NetworkGameStateBridge& stateBridge() const { return bridge_; }
 
@@ -49,11 +54,13 @@ private:
     void log(const std::string& line) const;
     void routeOpponentAction(const GameActionMessage& action);
     void recordPeerResult(const GameOverMessage& message);
+    QCoro::Task<void> endWhenSettled(std::string reason);
 
     UnifiedGameController& controller_;
     std::unique_ptr<RemotePlayerController> remote_;
     NetworkGameStateBridge bridge_;
     bool peerGone_ = false;
+    TaskGuard guard_;
 };
 
 }  // namespace quorvane

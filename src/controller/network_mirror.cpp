@@ -14,7 +14,7 @@ std::string mirroredCellText(const std::optional<Position>& cell) {
 
 }  // namespace
 
-void NetworkMirror::broadcastLocalAction(const GameMessage& message) const {
+void NetworkMirror::broadcastLocalAction(const GameMessage& message) {
     if (!send_) {
         log_("Network",
              "WARNING: broadcastLocalAction called but onLocalAction is NULL! Message: " + std::string(message.type()));
@@ -28,6 +28,7 @@ void NetworkMirror::broadcastLocalAction(const GameMessage& message) const {
     } else {
         log_("Network", "Broadcasting message: " + std::string(message.type()));
     }
+    silence_.sent();
     send_(message);
 }
 

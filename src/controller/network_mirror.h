@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "controller/peer_silence.h"
 #include "net/game_message.h"
 
 namespace quorvane {
@@ -14,7 +15,8 @@ namespace quorvane {
 // What the match controller tells the network peer of its match and shows of the peer's acting: every
 // message of this client goes out through `broadcastLocalAction` to the link's sender (called by the one
 // path of acts, `ActionPost`, alone), and while one of the peer's units acts its banner text is held here.
-// Without a sender (every match without network) a broadcast only logs its warning line.
+// Without a sender (every match without network) a broadcast only logs its warning line. The silence limit of the
+// match is counted here too, from the messages that go out and those the link hears of the peer.
 class NetworkMirror {
 public:
     using Send = std::function<void(const GameMessage&)>;
@@ -22,20 +24,26 @@ public:
     // (text, title) of the banner shown while a remote unit acts.
     using ActingStatus = std::pair<std::string, std::string>;
 
-    explicit NetworkMirror(Log log) : log_(std::move(log)) {}
+    // `onTick` is called once a second while a silence count is shown.
+    NetworkMirror(Log log, Clock& clock, std::function<void()> onTick)
+        : log_(std::move(log)), silence_(clock, std::move(onTick)) {}
 
     // The peer's sender, set by the network match link for its life; null disconnects.
     void setSender(Send send) { send_ = std::move(send); }
     bool isConnected() const { return static_cast<bool>(send_); }
 
     // Logs the message and hands it to the sender.
-    void broadcastLocalAction(const GameMessage& message) const;
+    void broadcastLocalAction(const GameMessage& message);
 
     const std::optional<ActingStatus>& remoteActingStatus() const { return actingStatus_; }
     void setRemoteActingStatus(std::optional<ActingStatus> status) { actingStatus_ = std::move(status); }
 
+    PeerSilence& silence() { return silence_; }
+    const PeerSilence& silence() const { return silence_; }
+
 private:
     Log log_;
+    PeerSilence silence_;
     Send send_;
     std::optional<ActingStatus> actingStatus_;
 };

@@ -36,15 +36,18 @@ std::string sequenceName(const GameActionMessage& message) {
     return kindOf(message) == Kind::berserkTurn ? "Berserk turn" : "Battle ability";
 }
 
-// The text a waiting action holds: its names, ids and lists.
+// What a held action takes: every field of its message, the tribute list and the discard list included.
 std::size_t heldBytes(const GameActionMessage& message) {
-    std::size_t bytes = message.action.size();
+    std::size_t bytes = sizeof(GameActionMessage) + message.action.size();
     for (const std::optional<std::string>* text :
          {&message.unitId, &message.attackerId, &message.defenderId, &message.attackType, &message.cardId,
           &message.targetUnitId2, &message.targetSocketOwner, &message.targetSocketOwner2})
         bytes += text->has_value() ? (*text)->size() : 0;
     if (message.discardedCardIndices)
         bytes += message.discardedCardIndices->size() * sizeof(int);
+    if (message.tributeUnitIds)
+        for (const std::string& id : *message.tributeUnitIds)
+            bytes += sizeof(std::string) + id.size();
     return bytes;
 }
 
@@ -128,11 +131,21 @@ void RemotePlayerController::completeBattle(bool skip) {
     battleCompleter_->complete();
 }
 
+bool RemotePlayerController::decided() const {
+    return game_.hasMatch() && (game_.state().phase == GamePhase::gameOver || isGameOver(game_.state()));
+}
+
 // An act that decided the match ends its unit's turn: the peer sends no end after the match is over, and the
 // battle phase then closes on this copy as it does on the peer's.
 void RemotePlayerController::endBattleTurnIfDecided() {
-    if (game_.hasMatch() && (game_.state().phase == GamePhase::gameOver || isGameOver(game_.state())))
+    if (decided())
         completeBattle(false);
+}
+
+// The same for the peer's main phase: no "end_phase" follows an act that decided the match.
+void RemotePlayerController::endMainPhaseIfDecided() {
+    if (decided() && mainPhaseCompleter_ && !mainPhaseCompleter_->isCompleted())
+        mainPhaseCompleter_->complete();
 }
 
 // ---- Dispatch ----
@@ -157,13 +170,21 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             message, "Position off the board: (" + std::to_string(cell->row) + ", " + std::to_string(cell->col) + ")");
         return;
     }
+    // A main-phase or battle act while this copy plays its own seat's turn cannot be the peer's: the peer
+    // moves on only after this seat's "end_phase".
+    if ((remoteMainPhaseKind(kind) || remoteBattleKind(kind) || kind == Kind::skipBattle) && inOwnSeatsTurn()) {
+        log(action + " refused: it is not the remote player's turn");
+        sendInvalidResult(message, "Not the remote player's turn");
+        return;
+    }
     // The peer's main-phase actions run here in the order they were made, once this match has handed the
     // peer its main phase (its turn-start effects applied): one that arrives earlier waits for it.
     if (remoteMainPhaseKind(kind)) {
         if (mainPhaseOpen_) {
             chainAsyncAction(message);
-        } else if (pendingMainPhaseActions_.size() >= kMaxWaitingMainPhaseActions) {
-            sendInvalidResult(message, "Not the remote player's turn");
+        } else if (const Refusal refusal = holdRefusal(message, pendingMainPhaseActions_.size(),
+                                                       kMaxWaitingMainPhaseActions, "main phase actions")) {
+            sendInvalidResult(message, *refusal);
         } else {
             log("Queuing " + action + " (main phase not started)");
             pendingMainPhaseActions_.push_back(message);
@@ -205,6 +226,11 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
     } else if (kind == Kind::placeChampion || kind == Kind::placeCastle) {
         answer(message, applyMessage(message));
     }
+}
+
+bool RemotePlayerController::busy() const {
+    return hasPendingCardPlays() || battleActionRunning_ || !pendingMainPhaseActions_.empty() ||
+           (!pendingBattleActions_.empty() && !released_);
 }
 
 void RemotePlayerController::dispose() {
@@ -249,17 +275,34 @@ QCoro::Task<std::optional<std::vector<int>>> RemotePlayerController::gambitPicks
     co_return co_await mine->future();
 }
 
+// Whether one more act may be held (waiting or chained) beside `held` others: a bound on their count and on
+// the bytes of each.
+RemotePlayerController::Refusal RemotePlayerController::holdRefusal(const GameActionMessage& message, std::size_t held,
+                                                                    std::size_t limit, const std::string& what) const {
+    if (held >= limit) {
+        log("Queue of " + what + " full (" + std::to_string(limit) + " waiting): " + message.action + " refused");
+        return "Too many " + what + " waiting";
+    }
+    if (const std::size_t bytes = heldBytes(message); bytes > kMaxHeldActionBytes) {
+        log("Action too large to hold (" + std::to_string(bytes) + " bytes): " + message.action + " refused");
+        return "Action too large";
+    }
+    return std::nullopt;
+}
+
+bool RemotePlayerController::inOwnSeatsTurn() const {
+    if (!game_.hasMatch())
+        return false;
+    const GameState& state = game_.state();
+    const bool ownTurnStep = state.phase == GamePhase::drawPhase || state.phase == GamePhase::standbyPhase ||
+                             state.phase == GamePhase::mainPhase;
+    return ownTurnStep && state.currentPlayer != remotePlayer_;
+}
+
 void RemotePlayerController::queueBattleAction(GameActionMessage message, const std::string& why) {
-    if (pendingBattleActions_.size() >= kMaxWaitingBattleActions) {
-        log("Battle action queue full (" + std::to_string(kMaxWaitingBattleActions) + " waiting): " + message.action +
-            " refused");
-        return sendInvalidResult(message, "Too many battle actions waiting");
-    }
-    if (heldBytes(message) > kMaxWaitingBattleActionBytes) {
-        log("Battle action too large to wait (" + std::to_string(heldBytes(message)) + " bytes): " + message.action +
-            " refused");
-        return sendInvalidResult(message, "Battle action too large");
-    }
+    if (const Refusal refusal =
+            holdRefusal(message, pendingBattleActions_.size(), kMaxWaitingBattleActions, "battle actions"))
+        return sendInvalidResult(message, *refusal);
     log("Queuing " + message.action + " (" + why + ")");
     pendingBattleActions_.push_back(std::move(message));
 }
@@ -280,7 +323,9 @@ QCoro::Task<void> RemotePlayerController::processRemoteMainPhase() {
         log("Processing queued main phase action: " + next.action);
         chainAsyncAction(next);
     }
-    if (endPhasePending_) {
+    if (decided()) {
+        log("The match is decided: the main phase ends without waiting");
+    } else if (endPhasePending_) {
         log("end_phase already received (pending), completing immediately");
         endPhasePending_ = false;
         if (auto pending = lastAsyncAction_) {
@@ -477,6 +522,9 @@ void RemotePlayerController::handleSkipBattle() {
 // ---- Card plays ----
 
 void RemotePlayerController::chainAsyncAction(const GameActionMessage& message) {
+    if (const Refusal refusal = holdRefusal(message, chained_, kMaxChainedActions, "chained actions"))
+        return sendInvalidResult(message, *refusal);
+    ++chained_;
     auto previous = lastAsyncAction_;
     auto mine = std::make_shared<Completer<void>>();
     lastAsyncAction_ = mine;
@@ -506,6 +554,7 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
     // made in that phase is not applied in another. Arming a trigger is allowed at any time.
     if (kind != Kind::toggleSocket && !inPeerMainPhase()) {
         sendInvalidResult(message, "Not the remote player's turn");
+        --chained_;
         mine->complete();
         co_return;
     }
@@ -520,7 +569,9 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
         // The chain goes on: a later play and a waiting "end_phase" are not held up by this one.
         log(std::string("Card play failed: ") + error.what());
     }
+    --chained_;
     mine->complete();
+    endMainPhaseIfDecided();
 }
 
 QCoro::Task<void> RemotePlayerController::runCardPlay(GameActionMessage message) {

@@ -46,13 +46,17 @@ public:
     // for the draws of the plays before it that still land (a spell's draws come one after another).
     static constexpr std::int64_t kDiscardSettleStepMs = 100;
     static constexpr std::int64_t kDiscardSettleLimitMs = 3000;
-    // Main-phase actions that may wait for the peer's main phase to begin; more are refused.
+    // Every act of the peer that is held here (waiting for its phase or unit's turn, or chained behind the
+    // acts before it) is bounded in count per queue and in bytes each (every field of its message counted);
+    // what is over is refused with its reason and logged, and the match goes on. A real act names a few
+    // cards, units and cells.
+    static constexpr std::size_t kMaxHeldActionBytes = 4096;
+    // Main-phase actions that may wait for the peer's main phase to begin.
     static constexpr std::size_t kMaxWaitingMainPhaseActions = 64;
-    // Battle actions that may wait for their unit's turn (or for the one running); more are refused, and
-    // so is a waiting one that holds more than kMaxWaitingBattleActionBytes of text (a battle action names a
-    // few units and cells).
+    // Battle actions that may wait for their unit's turn (or for the one running).
     static constexpr std::size_t kMaxWaitingBattleActions = 64;
-    static constexpr std::size_t kMaxWaitingBattleActionBytes = 4096;
+    // Main-phase actions chained in the peer's main phase, not yet run.
+    static constexpr std::size_t kMaxChainedActions = 64;
 
     // Gambit picks that may wait for this copy's gambit; more are refused.
     static constexpr std::size_t kMaxWaitingGambitPicks = 16;
@@ -79,6 +83,8 @@ public:
     // Whether card plays are still chained or waiting to resolve.
     bool hasPendingCardPlays() const { return lastAsyncAction_ && !lastAsyncAction_->isCompleted(); }
     std::size_t pendingBattleActionCount() const { return pendingBattleActions_.size(); }
+    // An act of the peer runs or waits to run here.
+    bool busy() const;
 
     // Whether each action of the peer is answered with an "action_result" (on by default; off while the
     // actions come relayed from a host that answers them itself).
@@ -94,6 +100,10 @@ private:
     const PlayerState& playerState() const;
     // This match is in the peer's main phase, which the peer has been handed.
     bool inPeerMainPhase() const;
+    // This match is in the local seat's draw, standby or main phase: no act of the peer's turn can come now.
+    bool inOwnSeatsTurn() const;
+    Refusal holdRefusal(const GameActionMessage& message, std::size_t held, std::size_t limit,
+                        const std::string& what) const;
 
     // The action the message stands for here, or why it is none.
     game_action_codec::Decoded decode(const GameActionMessage& message) const;
@@ -105,7 +115,10 @@ private:
     void sendInvalidResult(const GameActionMessage& message, const std::string& reason);
     void answer(const GameActionMessage& message, const Refusal& refusal);
     void completeBattle(bool skip);
+    // The match is over here (by its rules or ended).
+    bool decided() const;
     void endBattleTurnIfDecided();
+    void endMainPhaseIfDecided();
 
     // Card plays, in the chain.
     void chainAsyncAction(const GameActionMessage& message);
@@ -140,6 +153,7 @@ private:
     // An attack's or ability's sequence is running: the acts that arrive meanwhile wait for its end.
     bool battleActionRunning_ = false;
     std::shared_ptr<Completer<void>> lastAsyncAction_;
+    std::size_t chained_ = 0;
     bool sendsResults_ = true;
     std::deque<std::vector<int>> waitingGambitPicks_;
     std::shared_ptr<Completer<std::optional<std::vector<int>>>> gambitPicksCompleter_;

@@ -83,6 +83,7 @@ void UnifiedGameController::dispose() {
         movementAnimator_->cleanup();
     pokerRevealTimer.cancel();
     activationDisplayTimer.cancel();
+    mirror_.silence().stop();
     if (hooks_.audio.stopMusic)
         hooks_.audio.stopMusic();
     // Nothing of the disposed match reaches the controller any more: the loop ends, every guarded wait

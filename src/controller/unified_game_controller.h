@@ -221,9 +221,11 @@ private:
     QCoro::Task<void> processAIBattleUnit(UnitRef unit);
     QCoro::Task<void> processRemoteMainPhase();
     QCoro::Task<void> processRemoteBattleUnit(UnitRef unit);
-    // A peer silent for `limitMs` of its main phase or of a unit's battle turn: the match ends for both,
-    // the waiting seat winning.
-    void endMatchForSilentPeer(Player silent, std::int64_t limitMs);
+    // A peer silent for the whole silence limit while this copy waits for it: the match ends for both, the
+    // waiting seat winning, unless it is already decided.
+    void endMatchForSilentPeer(Player silent);
+    // The match has ended here (by the rules, or a result is recorded).
+    bool matchDecided() const;
 
     std::int64_t overlayDurationMs(std::int64_t baseMs) const { return overlays_.durationMs(baseMs); }
 
@@ -256,8 +258,9 @@ private:
     std::unique_ptr<ControllerMatchHooks> matchHooks_;
     MatchSession session_;
     NetworkMirror mirror_{[context = context_](std::string_view component, const std::string& line) {
-        context->diagnose(component, line);
-    }};
+                              context->diagnose(component, line);
+                          },
+                          context_->clock, [this] { notify(); }};
     // Every act of a seat here; the computer's acts reach the mirror only in a network match.
     ActionPost posting_{session_.match(), mirror_, [this] { notify(); },
                         [this](Player seat) { return config_.isNetworked() || config_.isHumanSeat(seatNumber(seat)); }};
@@ -311,9 +314,10 @@ private:
     void executeEndTurn();
 
     // controller_network_processing.cpp
-    QCoro::Task<bool> awaitWithin(QCoro::Task<void> task, std::int64_t limitMs);
-    // The peer's picks of seat 1's gambit win, waited for as long as a peer's main phase; when none come, the
-    // match ends for the silent peer.
+    // Waits for the peer's act within the silence limit (`PeerSilence`); false when the peer fell silent.
+    QCoro::Task<bool> awaitPeer(QCoro::Task<void> task);
+    // The peer's picks of seat 1's gambit win, waited for within the silence limit; when none come, the match
+    // ends for the silent peer.
     QCoro::Task<std::optional<std::vector<int>>> peerGambitPicks();
 
     // A failure of an action by `actor`: shown through `onError` when a person here plays that seat,

@@ -172,6 +172,13 @@ void LanGameHost::handleClientMessage(QWebSocket* socket, const QString& text) {
         }
         if (onPlayerReady)
             onPlayerReady(*ready);
+    } else if (auto* over = message->getIf<GameOverMessage>()) {
+        if (socket != client_ || !clientName_) {
+            Log::line(kLanGameHost, "Ignoring game_over from a client that has not joined");
+            return;
+        }
+        if (onGameOver)
+            onGameOver(*over);
     } else if (message->is<PingMessage>()) {
         sendTo(socket, PongMessage{});
     } else if (auto* unitTurn = message->getIf<UnitTurnMessage>()) {

@@ -29,7 +29,8 @@ struct LanHostConfig {
 // holds nothing, and one that has sent none within kJoinTimeoutMs is closed, so that a silent program on
 // the network cannot keep players out. While the seat is taken, a new connection (or a "join_request" of
 // another waiting one) gets "join_rejected" ("Game is full") and is closed. Pings are answered with pongs;
-// the seated client's "game_action"s go to onGameAction and its "player_ready" to onPlayerReady. The host never pings
+// the seated client's "game_action"s go to onGameAction, its "player_ready" to onPlayerReady and its "game_over" (the
+// client's copy ended the match) to onGameOver. The host never pings
 // the client. It listens only on the configured address: every IPv4 interface by default, since the joining machine is
 // another one on the network.
 class LanGameHost : public QObject {
@@ -73,6 +74,8 @@ public:
     std::function<void(const GameActionMessage&)> onGameAction;
     // The seated client's "player_ready" (its deck choice, as sent: check it before use).
     std::function<void(const PlayerReady&)> onPlayerReady;
+    // The seated client's "game_over": the result its copy of the match came to.
+    std::function<void(const GameOverMessage&)> onGameOver;
 
 private:
     // A connection that has not joined yet, with its deadline.

@@ -70,7 +70,7 @@ TEST_F(ControllerTurnControlTest, SilentPeerEndsTheMatchForBothAfterTheLimit) {
             flag = true;
         }(controller(), returned),
         "test");
-    harness->advance(RemoteMatchSeat::kMainPhaseLimitMs - 1);
+    harness->advance(PeerSilence::kLimitMs - 1);
     EXPECT_EQ(peer.mainPhases, 1);
     EXPECT_FALSE(returned);
     EXPECT_TRUE(harness->errors.empty());
@@ -108,7 +108,7 @@ TEST_F(ControllerTurnControlTest, SilentPeerUnitKeepsTheMatchWaitingThenEndsItAn
     ASSERT_TRUE(controller().mirror().remoteActingStatus());
     EXPECT_EQ(controller().mirror().remoteActingStatus()->first, "Enemy unit is acting...");
     EXPECT_EQ(controller().mirror().remoteActingStatus()->second, "Bo's Unit");
-    harness->advance(RemoteMatchSeat::kBattleUnitLimitMs - 1);
+    harness->advance(PeerSilence::kLimitMs - 1);
     EXPECT_FALSE(returned);
     EXPECT_NE(state.phase, GamePhase::gameOver);
     EXPECT_TRUE(sent.empty());

@@ -99,14 +99,24 @@ TEST(NetworkMatchLink, PeerMessagesAreRoutedByKind) {
     EXPECT_TRUE(
         client.harness.printed("[StateBridge] WARNING: Phase desync detected! Local=mulligan, Host=battlePhase"));
 
-    // The host's result is the match's: a winner by seat, anything else a draw.
+    // The host's result is the match's: a winner by seat, anything else a draw; the first result stands.
     client.link->handlePeerMessage(GameOverMessage{2, "Champion defeated"});
     EXPECT_EQ(controller.session().result().winnerName, "Client");
     EXPECT_EQ(controller.session().result().winnerSeat, Player::player2);
     EXPECT_EQ(controller.session().result().reason, "Champion defeated");
-    client.link->handlePeerMessage(GameOverMessage{0, "Both fell"});
-    EXPECT_EQ(controller.session().result().winnerName, "Draw");
-    EXPECT_FALSE(controller.session().result().winnerSeat);
+    client.link->handlePeerMessage(GameOverMessage{1, "Client did not respond for 120 seconds"});
+    EXPECT_EQ(controller.session().result().winnerSeat, Player::player2);
+    EXPECT_EQ(controller.session().result().reason, "Champion defeated");
+    // The match not over here ends too, with the peer's reason, and nothing goes back.
+    time.clock().advance(NetworkMatchLink::kSettleLimitMs);
+    EXPECT_EQ(controller.match().state().phase, GamePhase::gameOver);
+    EXPECT_EQ(controller.match().state().log.back(), "Champion defeated");
+    EXPECT_TRUE(client.sent.empty());
+
+    LinkedClient drawn(time);
+    drawn.link->handlePeerMessage(GameOverMessage{0, "Both fell"});
+    EXPECT_EQ(drawn.harness->session().result().winnerName, "Draw");
+    EXPECT_FALSE(drawn.harness->session().result().winnerSeat);
 }
 
 // The host's picks of a poker gambit it won are checked at the door: picks that are no three of five cards are

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/enum_names.h"
 #include "remote_player_fixture.h"
 #include "support/diagnostic_budget.h"
 
@@ -105,7 +106,7 @@ TEST(RemotePlayerFlow, MainPhaseActionsThatArriveEarlyWaitForThePeersMainPhase) 
         f.remote->handleGameAction({.action = "use_item", .unitId = "u", .slotIndex = 0});
     f.apply({.action = "use_item", .unitId = "u", .slotIndex = 0});
     ASSERT_EQ(f.results().size(), 2u);
-    EXPECT_EQ(f.results()[1].reason, "Not the remote player's turn");
+    EXPECT_EQ(f.results()[1].reason, "Too many main phase actions waiting");
 }
 
 // The peer's main-phase actions apply only while this match is in that main phase: one that comes after
@@ -151,6 +152,7 @@ TEST(RemotePlayerFlow, RefusedCastFromSocketLeavesTheSlotEmptyAndTheCardDiscarde
 
 TEST(RemotePlayerFlow, EarlyBattleActionsWaitForTheUnitsTurn) {
     RemotePlayerFixture f;
+    f.state().phase = GamePhase::battlePhase;  // the peer's unit turns are still ahead here
     UnitRef runner = f.put({.id = "runner",
                             .name = "Runner",
                             .atk = 3,
@@ -280,6 +282,7 @@ TEST(RemotePlayerFlow, AStepAwayAfterAnAttackBelongsToThatTurnWhichThePeerEnds) 
 // on the event loop, for the first one's turn to play out, and then for its own unit's turn.
 TEST(RemotePlayerFlow, AQueuedActWaitsForTheRunningOneAndForItsOwnUnitsTurn) {
     RemotePlayerFixture f;
+    f.state().phase = GamePhase::battlePhase;  // the peer's unit turns are still ahead here
     DiagnosticBudget budget(*f.context, 20'000);
     std::vector<UnitRef> raging;
     for (const Position cell : {Position{6, 6}, Position{6, 9}}) {
@@ -312,6 +315,7 @@ TEST(RemotePlayerFlow, AQueuedActWaitsForTheRunningOneAndForItsOwnUnitsTurn) {
 // turn, and the turns after it go on.
 TEST(RemotePlayerFlow, AFloodOfBattleActsOutOfTurnIsRefusedPastTheBound) {
     RemotePlayerFixture f;
+    f.state().phase = GamePhase::battlePhase;  // the peer's unit turns are still ahead here
     UnitRef walker = f.put({.id = "walker", .name = "Walker", .move = 2}, Player::player2, {6, 9});
     f.apply(GameActionMessage::move(walker->instanceId, 5, 9));
     const std::vector<GameActionMessage> kinds = {
@@ -327,7 +331,7 @@ TEST(RemotePlayerFlow, AFloodOfBattleActsOutOfTurnIsRefusedPastTheBound) {
     ASSERT_EQ(f.results().size(), 10'001u - RemotePlayerController::kMaxWaitingBattleActions);
     EXPECT_EQ(f.results().back().result, "invalid");
     EXPECT_EQ(f.results().back().reason, "Too many battle actions waiting");
-    EXPECT_TRUE(f.printed("[RemotePlayer] Battle action queue full (64 waiting): skip_battle refused"));
+    EXPECT_TRUE(f.printed("[RemotePlayer] Queue of battle actions full (64 waiting): skip_battle refused"));
 
     // The first act waits for its unit's turn; the flood's acts are refused or end turns as they come.
     f.peerBattleTurn(walker);
@@ -344,7 +348,7 @@ TEST(RemotePlayerFlow, AFloodOfBattleActsOutOfTurnIsRefusedPastTheBound) {
     if (!f.battleTurnDone)
         f.apply({.action = "skip_battle"});
     f.apply(GameActionMessage::move(std::string(5000, 'x'), 5, 9));
-    EXPECT_EQ(f.results().back().reason, "Battle action too large");
+    EXPECT_EQ(f.results().back().reason, "Action too large");
     EXPECT_EQ(f.remote->pendingBattleActionCount(), 0u);
     walker->hasMoved = false;
     f.peerBattleTurn(walker);
@@ -352,6 +356,92 @@ TEST(RemotePlayerFlow, AFloodOfBattleActsOutOfTurnIsRefusedPastTheBound) {
     f.apply({.action = "skip_battle"});
     EXPECT_EQ(walker->position, (Position{4, 9}));
     EXPECT_TRUE(f.battleTurnDone);
+}
+
+// An act of the peer's turn that comes while this copy plays its own seat's turn is refused, not kept: a
+// "skip_battle" sent then does not end the peer's next unit turn, nor does a summon wait for its main phase.
+TEST(RemotePlayerFlow, AnActOutOfThePeersTurnIsRefusedNotKept) {
+    for (const GamePhase phase : {GamePhase::drawPhase, GamePhase::standbyPhase, GamePhase::mainPhase}) {
+        SCOPED_TRACE(enumName(phase));
+        RemotePlayerFixture f;
+        f.state().phase = phase;
+        f.state().currentPlayer = Player::player1;
+        UnitRef walker = f.put({.id = "walker", .name = "Walker", .move = 2}, Player::player2, {6, 9});
+        CardRef card = packagedCard("minor_arcana/unit_white_001");
+        f.peer().hand = {card};
+        f.peer().flow = 10;
+        const Position cell = f.game.validSummonPlacements(*card).front();
+        f.apply({.action = "skip_battle"});
+        f.apply(GameActionMessage::move(walker->instanceId, 5, 9));
+        f.apply(GameActionMessage::summon(card->id, 0, cell.row, cell.col));
+        EXPECT_EQ(f.remote->pendingBattleActionCount(), 0u);
+        ASSERT_EQ(f.results().size(), 3u);
+        for (const ActionResultMessage& result : f.results())
+            EXPECT_EQ(result.reason, "Not the remote player's turn") << result.action;
+
+        f.peerBattleTurn(walker);
+        EXPECT_FALSE(f.battleTurnDone) << "the refused skip ended the unit's turn";
+        EXPECT_EQ(walker->position, (Position{6, 9}));
+        f.apply({.action = "skip_battle"});
+        EXPECT_TRUE(f.battleTurnDone);
+        f.peerMainPhase({card});
+        f.apply(GameActionMessage::endPhase(), 10'000);
+        EXPECT_TRUE(f.mainPhaseDone);
+        EXPECT_FALSE(f.state().getUnitAt(cell)) << "the refused summon waited for the main phase";
+    }
+}
+
+// Every act the peer has held here (waiting for its phase or its unit's turn, or chained behind the acts before
+// it) is bounded in count and in bytes, every field counted, the tribute list too; what is over is refused with
+// its reason, and the held ones still run.
+TEST(RemotePlayerFlow, EveryHeldActIsBoundedInCountAndInBytes) {
+    CardRef card = packagedCard("minor_arcana/unit_white_001");
+    GameActionMessage longTribute = GameActionMessage::summon(card->id, 0, 5, 5);
+    longTribute.tributeUnitIds = std::vector<std::string>(8, std::string(600, 't'));
+    GameActionMessage longMove = GameActionMessage::move("player2_unit_1", 5, 5);
+    longMove.tributeUnitIds = longTribute.tributeUnitIds;
+    struct Case {
+        const char* held;
+        GamePhase phase;
+        bool mainPhaseOpen;
+        GameActionMessage act, tooLarge;
+        std::size_t limit;
+        std::string full;
+    };
+    const std::vector<Case> cases = {
+        {"main-phase acts before the peer's main phase", GamePhase::endPhase, false,
+         GameActionMessage::summon(card->id, 0, 5, 5), longTribute, RemotePlayerController::kMaxWaitingMainPhaseActions,
+         "Too many main phase actions waiting"},
+        {"main-phase acts chained in the peer's main phase", GamePhase::mainPhase, true,
+         GameActionMessage::summon(card->id, 0, 5, 5), longTribute, RemotePlayerController::kMaxChainedActions,
+         "Too many chained actions waiting"},
+        {"battle acts before their unit's turn", GamePhase::battlePhase, false,
+         GameActionMessage::move("player2_unit_1", 5, 5), longMove, RemotePlayerController::kMaxWaitingBattleActions,
+         "Too many battle actions waiting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        RemotePlayerFixture f;
+        f.state().phase = c.phase;
+        f.state().currentPlayer = Player::player1;
+        if (c.mainPhaseOpen)
+            f.peerMainPhase({});
+        // The first act of a chain runs at once (refused: no such card in hand); the rest wait behind it.
+        f.remote->handleGameAction(c.tooLarge);
+        const std::size_t sent = c.limit + (c.mainPhaseOpen ? 2 : 1);
+        for (std::size_t i = 0; i < sent; ++i)
+            f.remote->handleGameAction(c.act);
+        const std::size_t refusedAtOnce = c.mainPhaseOpen ? 1 : 0;
+        ASSERT_EQ(f.results().size(), refusedAtOnce + 2);
+        EXPECT_EQ(f.results()[0].reason, "Action too large");
+        EXPECT_EQ(f.results().back().reason, c.full);
+        EXPECT_TRUE(f.remote->busy());
+        if (c.mainPhaseOpen) {
+            f.advance(RemotePlayerController::kCardPlayGapMs * (c.limit + 1));
+            EXPECT_EQ(f.results().size(), sent + 1) << "every chained act ran and was answered";
+            EXPECT_FALSE(f.remote->busy());
+        }
+    }
 }
 
 TEST(RemotePlayerFlow, DisposeReleasesEveryWaitAndDropsQueuedActions) {

@@ -81,6 +81,10 @@ LanMatchPair::LanMatchPair(const LanMatchPlan& plan, GameModeConfig hostConfig, 
         ++flight_.hostReceived;
         host_->link->handleClientAction(action);
     };
+    lanHost_.onGameOver = [this](const GameOverMessage& over) {
+        ++flight_.hostReceived;
+        host_->link->handlePeerMessage(over);
+    };
     host_->harness.initialize(pool);
     EXPECT_FALSE(host_->harness->status().initError());
 
@@ -110,7 +114,7 @@ LanMatchPair::LanMatchPair(const LanMatchPlan& plan, GameModeConfig hostConfig, 
         plan.arrange(client_->state());
     }
     client_->link = std::make_unique<NetworkMatchLink>(*client_->harness, [this](const GameMessage& message) {
-        if (message.is<GameActionMessage>())
+        if (message.is<GameActionMessage>() || message.is<GameOverMessage>())
             ++flight_.clientSent;
         connection_->send(message);
     });
@@ -129,6 +133,7 @@ LanMatchPair::~LanMatchPair() {
     connection_->onMessage = nullptr;
     connection_->disconnect();
     lanHost_.onGameAction = nullptr;
+    lanHost_.onGameOver = nullptr;
     lanHost_.stopHosting();
     time_.clock().setHoldWhile(nullptr);
     // The closed sockets' last events are handled while their objects still stand.

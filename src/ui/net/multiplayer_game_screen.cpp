@@ -130,6 +130,7 @@ MultiplayerGameScreen::~MultiplayerGameScreen() {
         lanHost_->onPlayerReady = nullptr;
         lanHost_->onClientDisconnected = nullptr;
         lanHost_->onGameAction = nullptr;
+        lanHost_->onGameOver = nullptr;
         lanHost_->stopHosting();
     }
     if (connection_) {
@@ -328,6 +329,13 @@ QCoro::Task<void> MultiplayerGameScreen::setUpHost(const std::vector<MatchCard>&
                 sources_.observe(config_.networkMode, false, action);
             link_->handleClientAction(action);
             repaintWhileLoading();
+        };
+        lanHost_->onGameOver = [this, alive](const GameOverMessage& over) {
+            if (!matchScreenShown(alive) || !link_)
+                return;
+            if (sources_.observe)
+                sources_.observe(config_.networkMode, false, over);
+            link_->handlePeerMessage(over);
         };
     }
     setStatus("Initializing game...");

@@ -12,6 +12,7 @@
 #include "ui/game/selection_popup.h"
 #include "ui/game/status/game_status_panel.h"
 #include "ui/layout_clamp.h"
+#include "ui/net/silence_clock_widget.h"
 #include "ui/shown_name.h"
 #include "ui/theme.h"
 
@@ -21,7 +22,11 @@ namespace {}  // namespace
 
 NetworkActionPanel::NetworkActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onLeave,
                                        QWidget* parent)
-    : QWidget(parent), view_(view), actions_(actions), status_(new GameStatusPanel(this)) {
+    : QWidget(parent),
+      view_(view),
+      actions_(actions),
+      status_(new GameStatusPanel(this)),
+      clock_(new SilenceClockWidget(this)) {
     endTurn_ = new EndTurnButton(
         view_, [this] { actions_.endTurn(); }, this);
     leave_ =
@@ -49,6 +54,7 @@ void NetworkActionPanel::refresh() {
     const MatchView& view = view_;
     if (!view.hasMatch()) {
         endTurn_->hide();
+        clock_->setClock(std::nullopt, {});
         return;
     }
     if (!log_) {
@@ -76,6 +82,7 @@ void NetworkActionPanel::refresh() {
     if (view.phase() == GamePhase::battlePhase && view.person().currentBattleUnit() &&
         view.person().currentBattleUnit()->owner == person)
         acting_ = QString::fromStdString(view.person().currentBattleUnit()->card->name);
+    clock_->setClock(view.silenceClock(), opponentName());
     leave_->setText(narrow ? QStringLiteral("Leave") : QStringLiteral("Disconnect"));
     status_->setStatus(makeGameStatusTexts(view, GameStatusMode::multiplayer, person, isShort()), scale());
     place();
@@ -118,6 +125,12 @@ void NetworkActionPanel::place() {
     if (!acting_.isEmpty()) {
         actingBox_ = QRectF(margin, top, inner, isShort() ? 28 : 46);
         top += actingBox_.height() + gap;
+    }
+    if (!clock_->isHidden()) {
+        clock_->resize(int(inner), clock_->height());
+        const double clockHeight = clock_->preferredHeight();
+        clock_->setGeometry(QRectF(margin, top, inner, clockHeight).toRect());
+        top += clockHeight + gap;
     }
     const double leaveHeight = clampSize(40 * v, 26, 40);
     leave_->setGeometry(QRectF(margin, height() - margin - leaveHeight, inner, leaveHeight).toRect());

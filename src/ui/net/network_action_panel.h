@@ -14,11 +14,13 @@ namespace quorvane {
 class GameActionButton;
 class GameStatusPanel;
 class InlineActionLogWidget;
+class SilenceClockWidget;
 
 // The action panel of a network match: the match status, the opponent's badge, END TURN on the local
 // main phase (held while a unit card or an ability waits for its cell), the waiting box on the
-// opponent's main phase, the acting unit in the battle phase when it is the local seat's, the action log
-// and the leave button. It reads everything from the match view on each refresh.
+// opponent's main phase, the acting unit in the battle phase when it is the local seat's, the silence clock
+// in the last seconds of the silence limit, the action log and the leave button. It reads everything from the match
+// view on each refresh.
 class NetworkActionPanel : public QWidget {
     Q_OBJECT
 
@@ -30,6 +32,7 @@ public:
     GameActionButton* leaveButton() const { return leave_; }
     GameStatusPanel* statusPanel() const { return status_; }
     InlineActionLogWidget* actionLog() const { return log_; }
+    SilenceClockWidget* silenceClock() const { return clock_; }
     // What the panel shows now; empty when that block is not shown.
     QString opponentName() const;
     QString waitingText() const { return waiting_; }
@@ -53,6 +56,7 @@ private:
     EndTurnButton* endTurn_;
     GameActionButton* leave_;
     InlineActionLogWidget* log_ = nullptr;
+    SilenceClockWidget* clock_;
     QString waiting_;
     QString acting_;
     double dividerY_ = -1;

@@ -2,7 +2,9 @@
 
 #include <QHostAddress>
 
+#include "controller/peer_silence.h"
 #include "decks/random_deck.h"
+#include "foundation/clock.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "match/game_manager.h"
@@ -148,11 +150,21 @@ void StandInGameServer::handleText(QWebSocket* socket, const std::string& text) 
     if (!room)
         return;
     received.emplace_back(room->roomId, seat, *message);
+    room->lastHeardMs[static_cast<std::size_t>(seat - 1)] = Clock::instance().nowMs();
     if (const auto* ready = message->getIf<PlayerReady>())
         handleReady(*room, seat, *ready);
     else if (const auto* action = message->getIf<GameActionMessage>(); action && room->referee && !room->result) {
         handleAction(*room, seat, *action);
         watch(*room);
+    } else if (const auto* over = message->getIf<GameOverMessage>(); over && room->referee) {
+        // A seat's copy ended the match because the other seat fell silent: the room ends alike when it heard
+        // nothing of that seat for as long. The first result the room holds stands.
+        const std::int64_t otherSilentMs =
+            Clock::instance().nowMs() - room->lastHeardMs[static_cast<std::size_t>(2 - seat)];
+        if (over->winner == seat && otherSilentMs >= PeerSilence::kLimitMs)
+            endMatch(room->roomId, over->winner, over->reason);
+        else
+            Log::line(kTag, "A seat's game_over that the silence rule does not bear out is not taken");
     }
 }
 

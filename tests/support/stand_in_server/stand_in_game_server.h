@@ -41,6 +41,8 @@ struct StandInRoom {
     std::optional<GamePhase> phaseSent;
     // Per seat: the order in which both seats hear of its actions.
     std::array<StandInSeatOrder, 2> order;
+    // Per seat: when its last message came (the clock's ms).
+    std::array<std::int64_t, 2> lastHeardMs{};
 
     StandInRoom();
     ~StandInRoom();
@@ -52,7 +54,9 @@ struct StandInRoom {
 // game token; both seats' player_ready start the match (game_start to each seat, with a seed and both
 // choices), every game_action is played on the server's own copy of the match through the match engine
 // and answered to both seats with an action_result ("success", or "invalid" with the reason); the end of
-// that match is sent to both as game_over. Switches refuse joins, leave them unanswered or drop a seat.
+// that match is sent to both as game_over. A seat's own game_over ends the room's match only as the silence
+// rule allows: the seat names itself the winner and the other seat has sent nothing for the silence limit.
+// Switches refuse joins, leave them unanswered or drop a seat.
 class StandInGameServer : public QObject {
 public:
     enum class JoinAnswer { answer, refuse, ignore };

@@ -10,6 +10,7 @@
 
 #include "controller/casting_candidates.h"
 #include "controller/network_game_start.h"
+#include "controller/peer_silence.h"
 #include "decks/deck_draft.h"
 #include "lan_play_fixture.h"
 #include "match/spell_aim.h"
@@ -29,6 +30,7 @@
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/net/network_action_panel.h"
 #include "ui/net/opponent_left_dialog.h"
+#include "ui/net/silence_clock_widget.h"
 #include "ui/shown_name.h"
 
 namespace quorvane::testing {
@@ -181,6 +183,52 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     // Clicks and controller calls, windows and headless controllers: the same match to the last line.
     expectSameRecord(headless.host, seatRecordOf(hostSide), "the host's window against the headless host");
     expectSameRecord(headless.client, seatRecordOf(clientSide), "the joiner's window against the headless client");
+}
+
+// The person who holds the match up sees, from 30 s before the silence limit, how long is left to act; the
+// joiner's screen says whom it waits for and how long that one has. Both pictured.
+TEST_F(LanPlayTest, TheSilenceClockShowsOnTheActingPersonsScreenAndTheWaitingNoteOnTheOthers) {
+    adjust = [](GameModeConfig& config) {
+        if (config.networkMode == NetworkMode::lanClient)
+            config.player2IsHuman = false;
+    };
+    LanWindow hostWindow, joinWindow;
+    ASSERT_NE(host(hostWindow, "Hana", PlayerSide::sun), nullptr);
+    LanJoinScreen* joining = join(joinWindow, "Jun");
+    ASSERT_NE(joining, nullptr);
+    waitForGames = true;
+    ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
+    waitForGames = false;
+    tapGame(*joining->gameList(), 0);
+    MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
+    MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+    ASSERT_TRUE(hostMatch && clientMatch);
+    UnifiedGameController& hostSide = *hostMatch->controller();
+    const GameState& hostGame = hostSide.match().state();
+    LanMatchPeople people(seed);
+    ClickingPersonDriver driver(*hostMatch->body(), hostSide, time.clock());
+    // The person keeps its hand and places its pieces, then does nothing in its first main phase.
+    for (int slice = 0; slice < 2'000 && hostGame.phase <= GamePhase::setup; ++slice) {
+        people.act(hostSide, *clientMatch->controller(), driver, [this] { settle(); });
+        advance(LanMatchPeople::kSliceMs);
+    }
+    ASSERT_TRUE(advanceUntil(
+        [&] { return hostGame.phase == GamePhase::mainPhase && hostGame.currentPlayer == Player::player1; }, 60'000));
+    SilenceClockWidget* acting = hostMatch->actionPanel()->silenceClock();
+    SilenceClockWidget* waiting = clientMatch->actionPanel()->silenceClock();
+    advance(PeerSilence::kLimitMs - PeerSilence::kShownMs - 2'000);
+    EXPECT_FALSE(acting->isVisible()) << "shown before its window";
+    advance(12'000);
+    joinWindow.router.show();
+    processEvents();
+    EXPECT_TRUE(acting->isVisible());
+    EXPECT_EQ(acting->noteText(), "left to act");
+    EXPECT_TRUE(acting->timeText().startsWith("0:2")) << acting->timeText().toStdString();
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_EQ(waiting->noteText(), "Waiting for " + clientMatch->actionPanel()->opponentName());
+    EXPECT_TRUE(waiting->timeText().endsWith(" left")) << waiting->timeText().toStdString();
+    shoot(hostWindow.router, "silence_clock_acting");
+    shoot(joinWindow.router, "silence_clock_waiting");
 }
 
 // A legal saved deck of the packaged cards: the first champion and castle, twenty units three times.

@@ -318,6 +318,50 @@ TEST_F(OnlineMatchTest, ATributeSummonIsRefusedWithoutRoomAndReachesTheOtherSeat
     EXPECT_EQ(onlineBoardText(bob.match().state()), onlineBoardText(played.referee->game().state()));
 }
 
+// A seat whose computer stops in its main phase falls silent: the other window's copy ends the match after the
+// silence limit and tells the stand-in, which ends the room with that result; the silent window hears it from
+// the stand-in, and all three keep the one result.
+TEST_F(OnlineMatchTest, ASilentSeatLosesOnBothWindowsAndOnTheServer) {
+    sources.adjustConfig = [](GameModeConfig& config) {
+        config.showPreBattleIntro = false;
+        config.player1IsHuman = false;
+        config.player2IsHuman = false;
+    };
+    openMatch();
+    ASSERT_EQ(matches.size(), 2u);
+    const StandInRoom& played = *server.game().room(room);
+    UnifiedGameController& talking = *matches[0]->controller();
+    UnifiedGameController& silent = *matches[1]->controller();
+    silent.status().setPaused(true);
+    std::array<NetworkSeatSetup, 2> setups;
+    std::array<Random, 2> cells{Random(32), Random(33)};
+    QElapsedTimer real;
+    real.start();
+    const auto allEnded = [&] {
+        return played.result && talking.session().result().handled && silent.session().result().handled &&
+               silent.match().state().phase == GamePhase::gameOver;
+    };
+    while (!allEnded() && real.elapsed() < 240'000) {
+        for (std::size_t seat = 0; seat < 2; ++seat)
+            ASSERT_FALSE(setups[seat].step(*matches[seat]->controller(), cells[seat]));
+        pass(200);
+    }
+    ASSERT_TRUE(allEnded()) << "after " << real.elapsed() << " ms";
+    const MatchResult& result = talking.session().result();
+    EXPECT_EQ(result.winnerSeat, Player::player1);
+    EXPECT_NE(result.reason.value_or("").find(" did not respond for 120 seconds"), std::string::npos)
+        << result.reason.value_or("");
+    EXPECT_EQ(played.result->winner, 1);
+    EXPECT_EQ(played.result->reason, result.reason);
+    EXPECT_EQ(silent.session().result().winnerSeat, Player::player1);
+    EXPECT_EQ(silent.session().result().reason, result.reason);
+    const GameOverMessage kept = *played.result;
+    pass(200'000);
+    EXPECT_EQ(*played.result, kept);
+    EXPECT_EQ(talking.session().result().reason, result.reason);
+    EXPECT_EQ(silent.session().result().winnerSeat, Player::player1);
+}
+
 TEST_F(OnlineMatchTest, ALostConnectionRecordsNoWinnerAndOffersToLeave) {
     openMatch();
     ASSERT_EQ(matches.size(), 2u);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "foundation/clock.h"
+
+namespace quorvane {
+
+// The one silence limit of a network match, kept alike on both copies: the copy that waits for the peer ends
+// the match once the peer has sent nothing for `kLimitMs` (counted from the peer's last message, or from the
+// start of the wait when that is later), and every message of the peer starts the count again. The acting copy
+// counts the same limit from its own last message (or the peer's last act, after which the peer began to
+// wait), so that its person sees how long is left; both copies show it from `kShownMs` before the limit.
+class PeerSilence {
+public:
+    static constexpr std::int64_t kLimitMs = 120'000;
+    static constexpr std::int64_t kShownMs = 30'000;
+
+    // `onTick` is called once a second while a count is inside its shown window (the screens rebuild).
+    PeerSilence(Clock& clock, std::function<void()> onTick);
+    PeerSilence(const PeerSilence&) = delete;
+    PeerSilence& operator=(const PeerSilence&) = delete;
+
+    // A message came from the peer (`act`: one of its seat's acts, not an answer to one of this seat's) / went
+    // to the peer.
+    void heard(bool act);
+    void sent();
+    // This copy waits for the peer's act (nested waits count once) until `endWaiting`.
+    void beginWaiting();
+    void endWaiting();
+    bool waitingForPeer() const { return waits_ > 0 && !stopped_; }
+    // The match is over (nothing is counted any more) / a new one begins.
+    void stop();
+    void restart();
+
+    // While waiting: how long the peer has been silent, and what is left of the limit (never below 0).
+    std::int64_t peerSilentMs() const;
+    std::int64_t peerMsLeft() const;
+    // For the acting seat here: what is left of the limit since the last message either way.
+    std::int64_t ownMsLeft() const;
+    // What is left, when it is inside the shown window: the peer's while waiting, else this seat's.
+    std::optional<std::int64_t> shownPeerMsLeft() const;
+    std::optional<std::int64_t> shownOwnMsLeft() const;
+
+private:
+    std::int64_t now() const { return clock_.nowMs(); }
+    void arm();
+
+    Clock& clock_;
+    std::function<void()> onTick_;
+    ScopedTimer tick_;
+    std::int64_t lastHeard_ = 0;
+    std::int64_t lastHeardAct_ = 0;
+    std::int64_t lastSent_ = 0;
+    std::int64_t waitStarted_ = 0;
+    int waits_ = 0;
+    bool stopped_ = false;
+};
+
+}  // namespace quorvane

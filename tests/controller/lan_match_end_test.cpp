@@ -1,0 +1,366 @@
+// The end of a network match between two copies joined through real sockets: whatever act decides it, on
+// either seat, both copies name the same winner and reason at game over, and still do, with nothing more sent,
+// long after (no wait, silence limit or late message of either copy changes the result).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "controller/peer_silence.h"
+#include "match/game_manager.h"
+#include "match/trap_setting.h"
+#include "model/player_state.h"
+#include "rules/vision_pass.h"
+#include "support/lan_match_pair.h"
+#include "support/packaged_card_pool.h"
+
+namespace quorvane::testing {
+namespace {
+
+using CardRef = std::shared_ptr<const CardModel>;
+using Side = LanMatchPair::Side;
+
+CardRef packaged(std::string_view id) {
+    for (const PackagedCard& card : PackagedCardPool::instance().cards)
+        if (card.card->id == id)
+            return card.card;
+    ADD_FAILURE() << "no card " << id;
+    return nullptr;
+}
+
+Player other(Player seat) {
+    return seat == Player::player1 ? Player::player2 : Player::player1;
+}
+
+UnitRef championOf(GameState& state, Player seat) {
+    return state.getUnitById(seat == Player::player1 ? "player1_champion" : "player2_champion");
+}
+
+// The first free cell beside `near`.
+std::optional<Position> freeCellBeside(const GameState& state, Position near) {
+    for (const Position cell : near.allNeighbors())
+        if (state.getTile(cell) && state.cellsAreFree({cell}, nullptr))
+            return cell;
+    return std::nullopt;
+}
+
+// The seat's champion, down to its last HP, moved beside `near`.
+UnitRef lastHpChampionBeside(GameState& state, Player seat, Position near) {
+    const UnitRef champion = championOf(state, seat);
+    const std::optional<Position> cell = freeCellBeside(state, near);
+    EXPECT_TRUE(champion && cell);
+    if (!champion || !cell)
+        return champion;
+    state.removeUnit(champion);
+    champion->position = *cell;
+    state.placeUnit(champion, *cell);
+    champion->currentHp = 1;
+    calculateVision(state, Player::player1);
+    calculateVision(state, Player::player2);
+    return champion;
+}
+
+// Where the deciding act is made: a seat's main phase, or the battle turn of one of its units.
+struct Moment {
+    Player seat;
+    bool battle;
+};
+
+struct EndCase {
+    const char* name;
+    // The seat that wins, and the moment of the act (its own, or, for a trap, the other seat's).
+    bool actorWins;
+    bool battle;
+    // Run alike on both copies at the moment: puts what the act needs in place. `winner` is the seat that wins.
+    std::function<void(GameState&, Player winner, const UnitRef& actor)> prepare;
+    // The deciding act, made on the copy of the acting seat.
+    std::function<GameAction(GameState&, Player actorSeat, const UnitRef& actor)> act;
+};
+
+const std::vector<EndCase>& endCases() {
+    static const std::vector<EndCase> cases = {
+        {"a spell in the main phase", true, false,
+         [](GameState& state, Player winner, const UnitRef&) {
+             PlayerState& side = state.getPlayerState(winner);
+             side.hand.push_back(packaged("spell_black_046"));
+             side.flow = 20;
+             championOf(state, other(winner))->currentHp = 1;
+         },
+         [](GameState& state, Player seat, const UnitRef&) {
+             return GameAction(game_action::CastSpell{
+                 seat, state.getPlayerState(seat).hand.back(), {.targetUnit = championOf(state, other(seat))}});
+         }},
+        {"a socketed spell cast in the main phase", true, false,
+         [](GameState& state, Player winner, const UnitRef&) {
+             PlayerState& side = state.getPlayerState(winner);
+             side.sockets[1] = SocketedCard("end_socketed", packaged("spell_black_046"), winner, 1, 1);
+             side.flow = 20;
+             championOf(state, other(winner))->currentHp = 1;
+         },
+         [](GameState& state, Player seat, const UnitRef&) {
+             return GameAction(game_action::CastFromSocket{seat, 1, {.targetUnit = championOf(state, other(seat))}});
+         }},
+        {"a battle ability", true, true,
+         [](GameState& state, Player winner, const UnitRef& actor) {
+             actor->card = packaged("unit_black_043");
+             state.getPlayerState(winner).flow = 20;
+             lastHpChampionBeside(state, other(winner), actor->position);
+         },
+         [](GameState& state, Player seat, const UnitRef& actor) {
+             return GameAction(game_action::UseBattleAbility{seat, actor->instanceId, nullptr,
+                                                             championOf(state, other(seat))->position});
+         }},
+        {"an attack", true, true,
+         [](GameState& state, Player winner, const UnitRef& actor) {
+             lastHpChampionBeside(state, other(winner), actor->position);
+         },
+         [](GameState& state, Player seat, const UnitRef& actor) {
+             return GameAction(
+                 game_action::Attack{seat, actor->instanceId, championOf(state, other(seat))->instanceId});
+         }},
+        {"a trap sprung by the other seat's attack", false, true,
+         [](GameState& state, Player winner, const UnitRef& actor) {
+             // The winner's Ember Runes under the acting unit, which attacks a unit of the winner's beside it.
+             EXPECT_TRUE(setTrapOnTile(state, *packaged("trap_ember_runes"), actor->position, winner, 0));
+             state.getTile(actor->position)->traps.back().placedTurn = 0;
+             const std::optional<Position> cell = freeCellBeside(state, actor->position);
+             ASSERT_TRUE(cell);
+             state.placeUnit(std::make_shared<UnitOnBoard>(packaged("unit_black_003"), "end_target", winner, *cell),
+                             *cell);
+             championOf(state, other(winner))->currentHp = 1;
+             calculateVision(state, Player::player1);
+             calculateVision(state, Player::player2);
+         },
+         [](GameState&, Player seat, const UnitRef& actor) {
+             return GameAction(game_action::Attack{seat, actor->instanceId, "end_target"});
+         }},
+    };
+    return cases;
+}
+
+GameModeConfig hostConfig() {
+    GameModeConfig config = GameModeConfig::lanHost("Host", "Client");
+    config.showPreBattleIntro = false;
+    return config;
+}
+
+GameModeConfig clientConfig() {
+    GameModeConfig config = GameModeConfig::lanClient("Client", "Host");
+    config.showPreBattleIntro = false;
+    return config;
+}
+
+Side& sideOf(LanMatchPair& pair, Player seat) {
+    return seat == Player::player1 ? pair.host() : pair.client();
+}
+
+// Both copies at the moment, a person on each seat ending every main phase and unit turn of its own on the way.
+// The acting unit, in a battle turn.
+UnitRef reachMoment(LanMatchPair& pair, Moment moment) {
+    pair.setUpBothSeats(12);
+    const auto unitOf = [&](Side& side) -> UnitRef {
+        const UnitRef& unit = side.harness->match().turns().currentBattleUnit();
+        return unit && unit->owner == moment.seat ? unit : nullptr;
+    };
+    const auto at = [&](Side& side) {
+        const GameState& state = side.harness->match().state();
+        return moment.battle ? state.phase == GamePhase::battlePhase && unitOf(side)
+                             : state.phase == GamePhase::mainPhase && state.currentPlayer == moment.seat;
+    };
+    const bool reached = pair.runUntil([&] {
+        if (pair.flight().any())
+            return false;
+        for (Side* side : {&pair.host(), &pair.client()}) {
+            UnifiedGameController& c = *side->harness;
+            const GameState& state = c.match().state();
+            const Player local = side->localSeat();
+            const bool target = local == moment.seat;
+            if (state.phase == GamePhase::mainPhase && state.currentPlayer == local && (moment.battle || !target))
+                c.post(game_action::EndPhase{local});
+            const UnitRef& unit = c.match().turns().currentBattleUnit();
+            if (state.phase == GamePhase::battlePhase && unit && unit->owner == local &&
+                c.match().turns().isWaitingForBattleAction() && !target)
+                c.post(game_action::EndBattleTurn{local, true});
+        }
+        if (!at(pair.host()) || !at(pair.client()))
+            return false;
+        if (!moment.battle)
+            return true;
+        Side& acting = sideOf(pair, moment.seat);
+        return unitOf(pair.host())->instanceId == unitOf(pair.client())->instanceId &&
+               acting.harness->match().turns().isWaitingForBattleAction();
+    });
+    EXPECT_TRUE(reached);
+    return moment.battle ? unitOf(sideOf(pair, moment.seat)) : nullptr;
+}
+
+struct Ending {
+    std::optional<Player> hostWinner, clientWinner;
+    std::optional<std::string> hostReason, clientReason;
+    GamePhase hostPhase, clientPhase;
+    int hostSent, clientSent;
+    bool operator==(const Ending&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Ending& e) {
+        const auto seat = [](const std::optional<Player>& p) { return p ? std::to_string(seatNumber(*p)) : "none"; };
+        return out << "host " << seat(e.hostWinner) << " \"" << e.hostReason.value_or("") << "\" sent " << e.hostSent
+                   << ", client " << seat(e.clientWinner) << " \"" << e.clientReason.value_or("") << "\" sent "
+                   << e.clientSent;
+    }
+};
+
+Ending endingOf(LanMatchPair& pair) {
+    const MatchResult& host = pair.host().harness->session().result();
+    const MatchResult& client = pair.client().harness->session().result();
+    return {host.winnerSeat,        client.winnerSeat,         host.reason,
+            client.reason,          pair.host().state().phase, pair.client().state().phase,
+            pair.flight().hostSent, pair.flight().clientSent};
+}
+
+TEST(LanMatchEnd, WhateverDecidesTheMatchBothCopiesNameOneResultAndKeepIt) {
+    for (const EndCase& end : endCases()) {
+        for (const Player actor : {Player::player1, Player::player2}) {
+            SCOPED_TRACE(std::string(end.name) + " by the " + (actor == Player::player1 ? "host's" : "client's") +
+                         " seat");
+            const Player winner = end.actorWins ? actor : other(actor);
+            LanMatchPlan plan;
+            plan.seed = 12;
+            plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
+            LanMatchPair pair(plan, hostConfig(), clientConfig());
+            ASSERT_TRUE(pair.ready());
+            const UnitRef unit = reachMoment(pair, {actor, end.battle});
+            ASSERT_TRUE(!end.battle || unit);
+            for (Side* side : {&pair.host(), &pair.client()})
+                end.prepare(side->state(), winner, unit ? side->state().getUnitById(unit->instanceId) : nullptr);
+            Side& acting = sideOf(pair, actor);
+            ActionResult result = acting.harness->post(end.act(acting.state(), actor, unit));
+            ASSERT_TRUE(result.applied()) << result.error().value_or("");
+            EXPECT_EQ(runTask(ActionResult::finish(std::move(result))), std::nullopt);
+
+            ASSERT_TRUE(pair.runUntil([&] {
+                return pair.host().state().phase == GamePhase::gameOver &&
+                       pair.client().state().phase == GamePhase::gameOver && !pair.flight().any() &&
+                       pair.host().harness->session().result().handled &&
+                       pair.client().harness->session().result().handled;
+            }));
+            runTask(sleepFor(pair.time().clock(), 5'000));
+            const Ending atGameOver = endingOf(pair);
+            EXPECT_EQ(atGameOver.hostWinner, winner);
+            EXPECT_EQ(atGameOver.clientWinner, winner);
+            EXPECT_EQ(atGameOver.hostReason, atGameOver.clientReason);
+            EXPECT_EQ(atGameOver.hostReason.value_or("").find(" did not respond "), std::string::npos)
+                << *atGameOver.hostReason;
+
+            runTask(sleepFor(pair.time().clock(), 200'000));
+            EXPECT_EQ(endingOf(pair), atGameOver) << "the result or the messages moved after game over";
+            EXPECT_EQ(pair.host().harness->session().result().winnerName,
+                      pair.client().harness->session().result().winnerName);
+        }
+    }
+}
+
+// The result both copies hold once a side fell silent for the whole limit: the waiting seat wins, for silence.
+void expectSilenceResult(LanMatchPair& pair, Player silent) {
+    const std::string reason = std::string(silent == Player::player1 ? "Host" : "Client") + " did not respond for " +
+                               std::to_string(PeerSilence::kLimitMs / 1000) + " seconds";
+    for (Side* side : {&pair.host(), &pair.client()}) {
+        SCOPED_TRACE(side == &pair.host() ? "host's copy" : "client's copy");
+        const MatchResult& result = side->harness->session().result();
+        EXPECT_EQ(result.winnerSeat, other(silent));
+        EXPECT_EQ(result.reason, reason);
+        EXPECT_EQ(side->state().phase, GamePhase::gameOver);
+    }
+}
+
+// A seat that sends nothing for the whole silence limit, in its main phase or in its unit's turn, on either
+// seat: the waiting copy ends the match, the silent one hears it and keeps that result, and neither changes it
+// later.
+TEST(LanMatchEnd, ASilentSeatLosesOnBothCopiesAndTheResultStays) {
+    for (const Moment moment : {Moment{Player::player1, true}, Moment{Player::player2, true},
+                                Moment{Player::player1, false}, Moment{Player::player2, false}}) {
+        SCOPED_TRACE(std::string(moment.seat == Player::player1 ? "host" : "client") + " silent in " +
+                     (moment.battle ? "a unit's turn" : "its main phase"));
+        LanMatchPlan plan;
+        plan.seed = 12;
+        plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
+        LanMatchPair pair(plan, hostConfig(), clientConfig());
+        ASSERT_TRUE(pair.ready());
+        reachMoment(pair, moment);
+        runTask(sleepFor(pair.time().clock(), PeerSilence::kLimitMs - 1'000));
+        EXPECT_FALSE(pair.host().harness->session().result().handled) << "ended before the limit";
+        EXPECT_FALSE(pair.client().harness->session().result().handled) << "ended before the limit";
+        // The silent copy hears the result at once, and ends its own match when it does not come to an end of
+        // its own within the settling time.
+        ASSERT_TRUE(pair.runUntil([&] {
+            return pair.host().harness->session().result().handled && pair.client().harness->session().result().handled;
+        }));
+        ASSERT_TRUE(pair.runUntil([&] {
+            return pair.host().state().phase == GamePhase::gameOver &&
+                   pair.client().state().phase == GamePhase::gameOver && !pair.flight().any();
+        }));
+        expectSilenceResult(pair, moment.seat);
+        const Ending ended = endingOf(pair);
+        runTask(sleepFor(pair.time().clock(), 200'000));
+        EXPECT_EQ(endingOf(pair), ended);
+    }
+}
+
+// A person who keeps acting goes on as long as the acts keep coming: three acts 50 s apart and the end of the
+// phase at 200 s, one main phase past the limit, end no match. In the last 30 s before the limit the person's
+// own screen shows how long is left to act, and the other seat's screen that it waits and how long.
+TEST(LanMatchEnd, ASlowPersonWhoKeepsActingIsNotCutOffAndSeesTheClock) {
+    LanMatchPlan plan;
+    plan.seed = 12;
+    plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
+    LanMatchPair pair(plan, hostConfig(), clientConfig());
+    ASSERT_TRUE(pair.ready());
+    const Player slow = Player::player2;
+    reachMoment(pair, {slow, false});
+    for (Side* side : {&pair.host(), &pair.client()}) {
+        PlayerState& seat = side->state().getPlayerState(slow);
+        for (int i = 0; i < 3; ++i)
+            seat.hand.push_back(packaged("unit_black_003"));
+        seat.flow = 30;
+    }
+    Side& acting = pair.client();
+    Side& waiting = pair.host();
+    const MatchView actingView = acting.harness->screen().view;
+    const MatchView waitingView = waiting.harness->screen().view;
+    for (int act = 0; act < 3; ++act) {
+        runTask(sleepFor(pair.time().clock(), 50'000));
+        EXPECT_FALSE(actingView.silenceClock()) << "shown long before the limit";
+        GameState& state = acting.state();
+        const CardRef card = state.getPlayerState(slow).hand.back();
+        const std::vector<Position> cells = acting.harness->match().validSummonPlacements(*card, slow);
+        ASSERT_FALSE(cells.empty());
+        ActionResult result = acting.harness->post(game_action::Summon{slow, card, {.targetPosition = cells.front()}});
+        ASSERT_TRUE(result.applied()) << result.error().value_or("");
+        pair.settle();
+    }
+    runTask(sleepFor(pair.time().clock(), PeerSilence::kLimitMs - 20'000));
+    const std::optional<MatchView::SilenceClock> own = actingView.silenceClock();
+    const std::optional<MatchView::SilenceClock> waited = waitingView.silenceClock();
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->ownTurn);
+    EXPECT_EQ(own->secondsLeft, 20);
+    ASSERT_TRUE(waited);
+    EXPECT_FALSE(waited->ownTurn);
+    EXPECT_NEAR(waited->secondsLeft, 20, 1);
+    acting.harness->post(game_action::EndPhase{slow});
+    pair.settle();
+    EXPECT_FALSE(actingView.silenceClock()) << "the clock stayed after the turn was over";
+    runTask(sleepFor(pair.time().clock(), 5'000));
+    for (Side* side : {&pair.host(), &pair.client()}) {
+        EXPECT_FALSE(side->harness->session().result().handled);
+        EXPECT_NE(side->state().phase, GamePhase::gameOver);
+        EXPECT_EQ(side->state().getPlayerUnits(slow).size(), acting.state().getPlayerUnits(slow).size());
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing
