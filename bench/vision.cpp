@@ -28,7 +28,7 @@ std::shared_ptr<const CardModel> unitCard(int vision) {
 
 // The built-in board with both seats' starting walls and 20 units, ten a side, close enough to see
 // one another, so that the fog memory is written on every refresh.
-std::unique_ptr<GameState> boardWithTwentyUnits() {
+std::unique_ptr<GameState> boardWithTwentyWatchingUnits() {
     auto state =
         std::make_unique<GameState>(std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(1)),
                                     PlayerState(Player::player1, "A", nullptr, nullptr, {}),
@@ -57,7 +57,7 @@ std::unique_ptr<GameState> boardWithTwentyUnits() {
 
 // What callers run after every change of the board: both seats' vision, fog memory and trap reveal.
 void BM_VisionRefreshBothSeats(benchmark::State& benchState) {
-    auto state = boardWithTwentyUnits();
+    auto state = boardWithTwentyWatchingUnits();
     for (auto _ : benchState) {
         calculateVision(*state, Player::player1);
         calculateVision(*state, Player::player2);

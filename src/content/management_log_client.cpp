@@ -1,5 +1,6 @@
 #include "content/management_log_client.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -99,7 +100,6 @@ QCoro::Task<void> ManagementLogClient::connect() {
         co_return;
     }
     const std::string url = "ws://" + host_ + ":" + std::to_string(port_);
-    print("Connecting to " + url + "...");
 
     auto result = std::make_shared<Completer<OpenResult>>();
     openResult_ = result;
@@ -118,7 +118,9 @@ QCoro::Task<void> ManagementLogClient::connect() {
     if (!failure) {
         socket_ = std::move(socket);
         isConnected_ = true;
-        print("✓ Connected to Management GUI");
+        failureReported_ = false;
+        reconnectDelayMs_ = kReconnectDelayMs;
+        print("✓ Connected to Management GUI at " + url);
         try {
             sendRegistration();
             print("Registration sent");
@@ -130,7 +132,13 @@ QCoro::Task<void> ManagementLogClient::connect() {
         }
     }
     if (failure) {
-        print("Failed to connect: " + outsideText(*failure));
+        // Said once for a run of failed attempts: a client without the service (every player's) would
+        // otherwise fill its console with the same news.
+        if (!failureReported_)
+            print("Failed to connect to " + url + ": " + outsideText(*failure) +
+                  ". Trying again in the background, less and less often; nothing more is printed until it "
+                  "connects.");
+        failureReported_ = true;
         scheduleReconnect();
     }
 }
@@ -192,6 +200,7 @@ void ManagementLogClient::onSocketEnded(QWebSocket* socket, std::optional<std::s
 
 void ManagementLogClient::connectionLost() {
     isConnected_ = false;
+    reconnectDelayMs_ = kReconnectDelayMs;
     pingTimer_.cancel();
     socket_.reset();
     if (closed_)
@@ -201,10 +210,10 @@ void ManagementLogClient::connectionLost() {
 }
 
 void ManagementLogClient::scheduleReconnect() {
-    reconnectTimer_.startSingleShot(kReconnectDelayMs, [this] {
+    reconnectTimer_.startSingleShot(reconnectDelayMs_, [this] {
         if (!shouldReconnect_ || isConnected_)
             return;
-        print("Attempting to reconnect...");
+        reconnectDelayMs_ = std::min(reconnectDelayMs_ * 2, kMaxReconnectDelayMs);
         spawnDetached(connect(), std::string(kComponent));
     });
 }

@@ -36,7 +36,10 @@ struct EnumTraits<ManagementLogLevel> {
 // The optional channel to the development management service on this machine: a WebSocket to the loopback
 // address (port 9000) over which the client registers, reports its status, sends log lines and pings, and
 // receives commands for the installed handler. While it is not connected every call does nothing; a
-// failed or lost connection is retried 5 s later, again and again, until disconnect().
+// failed or lost connection is retried 5 s later, then after twice the wait each time up to 5 minutes,
+// until it connects (the wait starts again at 5 s) or disconnect(). A run of failed attempts is printed
+// once, at its first failure: a client without the service (a player's) would otherwise print it every
+// few seconds.
 //
 // Any local program can pretend to be the service, so the client only ever talks to a loopback address
 // and sends nothing secret; what a command may do is up to the handler. Frames from the service are
@@ -48,7 +51,8 @@ public:
     static constexpr std::string_view kDefaultHost = "localhost";
     static constexpr int kDefaultPort = 9000;
     static constexpr std::int64_t kPingIntervalMs = 30'000;
-    static constexpr std::int64_t kReconnectDelayMs = 5'000;
+    static constexpr std::int64_t kReconnectDelayMs = 5'000;       // the first retry's wait
+    static constexpr std::int64_t kMaxReconnectDelayMs = 300'000;  // the longest wait between retries
     // The largest frame (and message) taken from the service; its frames are a few dozen bytes.
     static constexpr std::uint64_t kMaxIncomingFrameBytes = 256 * 1024;
 
@@ -86,7 +90,11 @@ public:
     void sendStatus(std::string_view status);
 
     bool isConnected() const { return isConnected_; }
+    // An attempt to connect is under way.
+    bool isConnecting() const { return opening_ != nullptr; }
     bool shouldReconnect() const { return shouldReconnect_; }
+    // The wait before the next retry (of a failed or lost connection).
+    std::int64_t reconnectDelayMs() const { return reconnectDelayMs_; }
     const std::string& serviceId() const { return serviceId_; }
     const std::string& serviceName() const { return serviceName_; }
     int servicePort() const { return servicePort_; }
@@ -119,6 +127,8 @@ private:
 
     bool isConnected_ = false;
     bool shouldReconnect_ = true;
+    std::int64_t reconnectDelayMs_ = kReconnectDelayMs;  // the next retry's wait
+    bool failureReported_ = false;                       // this run of failed attempts was printed
     SocketPtr socket_;
     SocketPtr opening_;
     std::shared_ptr<Completer<OpenResult>> openResult_;

@@ -16,8 +16,11 @@ std::string mirroredCellText(const std::optional<Position>& cell) {
 
 void NetworkMirror::broadcastLocalAction(const GameMessage& message) {
     if (!send_) {
-        log_("Network",
-             "WARNING: broadcastLocalAction called but onLocalAction is NULL! Message: " + std::string(message.type()));
+        // A match without a peer (against the computer, a story, a scenario) has nobody to tell; a network
+        // match whose sender went has lost the message, and says so.
+        if (hadSender_)
+            log_("Network", "WARNING: broadcastLocalAction called but onLocalAction is NULL! Message: " +
+                                std::string(message.type()));
         return;
     }
     if (const auto* action = message.getIf<GameActionMessage>()) {

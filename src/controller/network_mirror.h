@@ -15,8 +15,9 @@ namespace quorvane {
 // What the match controller tells the network peer of its match and shows of the peer's acting: every
 // message of this client goes out through `broadcastLocalAction` to the link's sender (called by the one
 // path of acts, `ActionPost`, alone), and while one of the peer's units acts its banner text is held here.
-// Without a sender (every match without network) a broadcast only logs its warning line. The silence limit of the
-// match is counted here too, from the messages that go out and those the link hears of the peer.
+// Without a sender a broadcast goes nowhere: silently in a match without network, with a warning line in
+// a network match whose sender has gone. The silence limit of the match is counted here too, from the
+// messages that go out and those the link hears of the peer.
 class NetworkMirror {
 public:
     using Send = std::function<void(const GameMessage&)>;
@@ -29,7 +30,10 @@ public:
         : log_(std::move(log)), silence_(clock, std::move(onTick)) {}
 
     // The peer's sender, set by the network match link for its life; null disconnects.
-    void setSender(Send send) { send_ = std::move(send); }
+    void setSender(Send send) {
+        hadSender_ = hadSender_ || static_cast<bool>(send);
+        send_ = std::move(send);
+    }
     bool isConnected() const { return static_cast<bool>(send_); }
 
     // Logs the message and hands it to the sender.
@@ -45,6 +49,7 @@ private:
     Log log_;
     PeerSilence silence_;
     Send send_;
+    bool hadSender_ = false;  // a sender was set once: this is a network match
     std::optional<ActingStatus> actingStatus_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "foundation/enum_names.h"
 #include "presentation/sound_manager.h"
+#include "rules/win_condition.h"
 
 namespace quorvane {
 namespace {
@@ -166,6 +167,13 @@ QCoro::Task<void> StoryGameBridge::completeChampionThenEmitCastle() {
 void StoryGameBridge::emit(const StoryGameEvent& event) {
     if (!controller_)
         return;
+    // The story's battle beats speak of a running match: once a blow has decided it, what that blow left
+    // (a champion badly hurt, a last unit lost) is no news to act on.
+    const GameState& state = gameState();
+    if (state.phase == GamePhase::gameOver || isGameOver(state)) {
+        log("Match decided: no story event for " + std::string(enumName(event.type)));
+        return;
+    }
     if (onEventEmitted_)
         onEventEmitted_(event);
     controller_->onGameEvent(event);

@@ -224,11 +224,28 @@ bool DeckBuilderController::loadDeck(const std::string& deckName) {
         hasUnsavedChanges_ = false;
         Q_EMIT changed();
         return true;
+    } catch (const JsonFormatError& error) {
+        // This deck's own contents do not read: the other decks and the store are not the worse for it.
+        printFailure("loading deck", error);
+        return false;
     } catch (const std::exception& error) {
         database_->noteFailure(error, StorePart::decks);
         printFailure("loading deck", error);
         return false;
     }
+}
+
+DeckShelfReport DeckBuilderController::deckShelfReport() {
+    DeckShelfReport report;
+    for (const DbRow& row : getAllDecks()) {
+        try {
+            StoredDeck::fromRow(row);
+            ++report.readable;
+        } catch (const JsonFormatError&) {
+            report.unreadable.push_back(storedDeckName(row));
+        }
+    }
+    return report;
 }
 
 bool DeckBuilderController::saveDeck() {

@@ -16,6 +16,13 @@ namespace quorvane {
 
 class DatabaseHelper;
 
+// The saved decks by whether their contents read: how many do, and the names of those that do not (most
+// recently changed first).
+struct DeckShelfReport {
+    int readable = 0;
+    std::vector<std::string> unreadable;
+};
+
 // The state behind the deck builder screen: the card pool with the browser's filters and the resulting
 // list, the one deck being edited, the card preview, and the saved decks of the local store.
 //
@@ -81,7 +88,10 @@ public:
     void hideCardPreview();
 
     // Opens the saved deck of that name; false (deck untouched) when there is none or it cannot be read.
+    // A deck whose own contents do not read is that deck's failure alone: the store's notice stays silent.
     bool loadDeck(const std::string& deckName);
+    // Which saved decks read and which do not, each read in full; empty when the store fails.
+    DeckShelfReport deckShelfReport();
     // Saves the deck under its name, overwriting a saved deck of that name; false when the name is blank
     // or the store fails.
     bool saveDeck();

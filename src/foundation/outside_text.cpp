@@ -7,6 +7,8 @@
 #include <utility>
 
 #include <QChar>
+#include <QString>
+#include <QTextBoundaryFinder>
 
 namespace quorvane {
 namespace {
@@ -101,6 +103,52 @@ bool showsNothing(char32_t c) {
 constexpr char32_t kZeroWidthNonJoiner = 0x200C;
 constexpr char32_t kZeroWidthJoiner = 0x200D;
 constexpr char32_t kKeycap = 0x20E3;
+constexpr char32_t kBlackFlag = 0x1F3F4;
+constexpr char32_t kCancelTag = 0xE007F;
+
+bool isJoiner(char32_t c) {
+    return c == kZeroWidthNonJoiner || c == kZeroWidthJoiner;
+}
+
+// The length in bytes of the tag sequence at text[i] that makes the black flag before it a subdivision's
+// flag (England's is the flag, the tags "gbeng" and the cancel tag), or 0 when none starts there.
+std::size_t flagTagsAt(std::string_view text, std::size_t i) {
+    std::size_t end = i;
+    for (std::size_t tags = 0; end < text.size(); ++tags) {
+        char32_t c = 0;
+        const std::size_t length = decodeAt(text, end, c);
+        if (length == 0)
+            return 0;
+        end += length;
+        if (c == kCancelTag)
+            return tags > 0 ? end - i : 0;
+        if (c < 0xE0020 || c > 0xE007E)
+            return 0;
+    }
+    return 0;
+}
+
+// The longest prefix of a cleaned name (whole UTF-8 characters) that ends at a grapheme boundary and holds
+// at most `maxCharacters` code points; joiners and a space it would end in go too.
+std::string cutAtGrapheme(const std::string& name, std::size_t maxCharacters) {
+    const QString text = QString::fromStdString(name);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype cut = 0;
+    std::size_t characters = 0;
+    qsizetype previous = 0;
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+        for (qsizetype k = previous; k < at; ++k)
+            if (!text.at(k).isLowSurrogate())
+                ++characters;
+        if (characters > maxCharacters)
+            break;
+        cut = previous = at;
+    }
+    QString kept = text.left(cut);
+    while (!kept.isEmpty() && (kept.back() == QChar(' ') || isJoiner(kept.back().unicode())))
+        kept.chop(1);
+    return kept.toStdString();
+}
 
 bool inRanges(char32_t c, std::initializer_list<std::pair<char32_t, char32_t>> ranges) {
     return std::any_of(ranges.begin(), ranges.end(),
@@ -166,10 +214,13 @@ bool isIdeographicSelector(char32_t c) {
 // between two emoji; a selector follows the base it selects a form of: an emoji (or the digit, # or * of
 // a keycap), an ideograph, a Mongolian letter.
 bool shapesText(char32_t c, char32_t before, char32_t base, char32_t after) {
-    if (c == kZeroWidthNonJoiner || c == kZeroWidthJoiner) {
-        if (before == 0 || before == kZeroWidthNonJoiner || before == kZeroWidthJoiner)
+    if (isJoiner(c)) {
+        if (before == 0 || isJoiner(before))
             return false;
         if (isJoiningLetter(base) && isJoiningLetter(after))
+            return true;
+        // A virama and a joiner at a word's end: an old-style Malayalam chillu (and a half form elsewhere).
+        if (c == kZeroWidthJoiner && before == base && isJoiningLetter(base) && QChar::combiningClass(base) == 9)
             return true;
         return c == kZeroWidthJoiner && isEmojiBase(base) && isEmojiBase(after);
     }
@@ -197,13 +248,15 @@ bool isNameSpace(char32_t c) {
 }  // namespace
 
 std::string cleanName(std::string_view text, std::size_t maxCharacters) {
+    // One character more than the limit is read, so that the cut knows whether a grapheme goes on past it.
+    const std::size_t readCharacters = maxCharacters == SIZE_MAX ? SIZE_MAX : maxCharacters + 1;
     std::string name;
-    name.reserve(std::min(text.size(), maxCharacters * 4));
+    name.reserve(std::min(text.size(), readCharacters * 4));
     std::size_t characters = 0;
     bool spacePending = false;
     char32_t before = 0;  // the character kept last, 0 before the first and after a space
     char32_t base = 0;    // the last kept character that is not a joiner or selector
-    for (std::size_t i = 0; i < text.size() && characters < maxCharacters;) {
+    for (std::size_t i = 0; i < text.size() && characters < readCharacters;) {
         char32_t c = 0;
         const std::size_t length = decodeAt(text, i, c);
         if (length == 0) {
@@ -216,6 +269,17 @@ std::string cleanName(std::string_view text, std::size_t maxCharacters) {
             spacePending = !name.empty();
             continue;
         }
+        if (c >= 0xE0020 && c <= kCancelTag && before == kBlackFlag && !spacePending) {
+            // A subdivision's flag: its tags are kept whole, after the flag, or not at all.
+            if (const std::size_t tags = flagTagsAt(text, i - length); tags > 0) {
+                name += text.substr(i - length, tags);
+                for (std::size_t k = 0; k < tags; k += 4)
+                    ++characters;
+                i += tags - length;
+                before = kCancelTag;
+                continue;
+            }
+        }
         if (showsNothing(c)) {
             // What follows the joiner or selector in the text: it is kept with it, or the joiner goes too.
             char32_t after = 0;
@@ -227,17 +291,13 @@ std::string cleanName(std::string_view text, std::size_t maxCharacters) {
             }
             if (spacePending || !shapesText(c, before, base, after))
                 continue;
-            // The cut falls on a joiner: what it joins goes with it.
-            const bool joiner = c == kZeroWidthNonJoiner || c == kZeroWidthJoiner;
-            if (joiner && characters + 2 > maxCharacters)
-                break;
             name += piece;
             ++characters;
             before = c;
             continue;
         }
         if (spacePending) {
-            if (characters + 2 > maxCharacters)
+            if (characters + 2 > readCharacters)
                 break;
             name += ' ';
             ++characters;
@@ -247,7 +307,7 @@ std::string cleanName(std::string_view text, std::size_t maxCharacters) {
         ++characters;
         before = base = c;
     }
-    return name;
+    return characters > maxCharacters ? cutAtGrapheme(name, maxCharacters) : name;
 }
 
 std::string outsideText(std::string_view text) {

@@ -27,11 +27,15 @@ std::string firstCharacters(std::string_view text, std::size_t count);
 // Hangul fillers: every default-ignorable code point), except the joiners and selectors that shape the
 // text: a zero-width joiner or non-joiner between two letters of a script it shapes (Arabic, Persian, the
 // Indic scripts, ...), a zero-width joiner between two emoji ("👩‍👩‍👧"), and one variation selector right
-// after an emoji ("❤️", a keycap's digit), an ideograph or a Mongolian letter. Bytes that are not UTF-8 are
-// dropped, each run of white space (the Unicode spaces and line breaks, and the blank braille pattern)
-// becomes one space, white space at either end goes, and at most `maxCharacters` characters (code points)
-// are kept, never a joiner without what it joins. Empty when nothing that shows is left: such a name is
-// blank, and may not be used.
+// after an emoji ("❤️", a keycap's digit), an ideograph or a Mongolian letter; a zero-width joiner after a
+// virama (a Malayalam chillu at a word's end); the tags after a black flag that make it a subdivision's
+// flag (England, Scotland, Wales), whole with their cancel tag. Bytes that are not UTF-8 are dropped, each
+// run of white space (the Unicode spaces and line breaks, and the blank braille pattern) becomes one space,
+// white space at either end goes, and at most `maxCharacters` characters (code points) are kept: a longer
+// name is cut at the last boundary between graphemes (what shows as one character: a letter with its
+// marks, a family emoji, a flag) that leaves no more, never inside one, never after a joiner or a space.
+// Empty when nothing that shows is left (or the first grapheme alone is longer than `maxCharacters`): such
+// a name is blank, and may not be used.
 std::string cleanName(std::string_view text, std::size_t maxCharacters = SIZE_MAX);
 
 }  // namespace quorvane

@@ -46,8 +46,8 @@ void StoryController::markBattleUiReady() {
 }
 
 void StoryController::checkBattleBeatsForEvent(const StoryGameEvent& event) {
-    if (!playback_)
-        return;
+    if (!playback_ || matchEnded_)
+        return;  // a battle beat fires only while the match runs
     // The episode outlives this call, so the fired beats can be held by address.
     const std::shared_ptr<const StoryEpisode> episode = playback_->episode;
     std::vector<const BattleBeat*> fired;

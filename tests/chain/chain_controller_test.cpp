@@ -143,7 +143,7 @@ TEST_F(ChainControllerTest, ChampionDamageIsNeverCancelledByAnEarlierChain) {
     auto attacker = unit(Player::player1, {8, 7}, {});
     auto guarded = unit(Player::player2, {7, 7}, {effectOf("when_attacked", "prevent_damage_to_defender")});
     auto champion = match.placeChampion(Player::player1, {13, 7});
-    testing::socketInto(match.state(), Player::player1, testing::packagedCard("socket_white_053"), 0);
+    testing::socketInto(match.state(), Player::player1, testing::packagedCardWithId("socket_white_053"), 0);
     ASSERT_TRUE(testing::runTask(controller.onAttackDeclared(attacker, guarded)).prevented);
 
     // The champion's window opens, but something closes it before any link reaches its chain.

@@ -9,7 +9,7 @@
 
 namespace quorvane::testing {
 
-std::shared_ptr<const CardModel> packagedCard(const std::string& id) {
+std::shared_ptr<const CardModel> packagedCardWithId(const std::string& id) {
     const AssetBundle& bundle = AssetBundle::instance();
     for (const char* folder : {"minor_arcana", "major_arcana", "tokens"}) {
         const std::string key = std::string("assets/cards/") + folder + "/" + id + ".json";

@@ -34,8 +34,7 @@ TEST_F(ManagementLogClientTest, RegistersThenReportsRunningLogsAndPingsEvery30s)
     testing::runTask(client->connect());
     ASSERT_TRUE(client->isConnected());
     const std::string url = "ws://127.0.0.1:" + std::to_string(service.port());
-    EXPECT_EQ(env.lines, (std::vector<std::string>{"[ManagementLogClient] Connecting to " + url + "...",
-                                                   "[ManagementLogClient] ✓ Connected to Management GUI",
+    EXPECT_EQ(env.lines, (std::vector<std::string>{"[ManagementLogClient] ✓ Connected to Management GUI at " + url,
                                                    "[ManagementLogClient] Registration sent"}));
 
     ASSERT_TRUE(service.waitForFrames(1));
@@ -120,31 +119,47 @@ TEST_F(ManagementLogClientTest, PrintsWhatTheServiceSendsEscapedAndRefusesOversi
     testing::runTask(client->disconnect());
 }
 
-TEST_F(ManagementLogClientTest, WithoutAServiceRetriesEvery5sAndConnectsOnceOneListens) {
+// Without the service the client says so once and retries in the background, waiting twice as long each
+// time up to 5 minutes: five minutes without a service print one line, not sixty. Once the service
+// listens the next retry connects, and the wait starts again at 5 s.
+TEST_F(ManagementLogClientTest, WithoutAServiceSaysSoOnceAndRetriesLessAndLessOften) {
     const int port = testing::freeLoopbackPort();
+    const std::string url = "ws://127.0.0.1:" + std::to_string(port);
     auto client = makeClient(port);
     testing::runTask(client->connect());
     EXPECT_FALSE(client->isConnected());
-    EXPECT_EQ(env.countLinesStartingWith("[ManagementLogClient] Failed to connect: "), 1u);
+    ASSERT_EQ(env.lines.size(), 1u);
+    EXPECT_EQ(env.lines[0].rfind("[ManagementLogClient] Failed to connect to " + url + ": ", 0), 0u) << env.lines[0];
 
-    const std::size_t linesBefore = env.lines.size();
     client->log(ManagementLogLevel::error, "lost");  // not connected: nothing sent, nothing printed
     client->sendStatus("running");
-    EXPECT_EQ(env.lines.size(), linesBefore);
+    EXPECT_EQ(env.lines.size(), 1u);
 
-    env.clock().advance(4'999);
-    EXPECT_FALSE(env.hasLine("[ManagementLogClient] Attempting to reconnect..."));
-    env.clock().advance(1);
-    EXPECT_TRUE(env.hasLine("[ManagementLogClient] Attempting to reconnect..."));
-    ASSERT_TRUE(
-        waitUntil([&] { return env.countLinesStartingWith("[ManagementLogClient] Failed to connect: ") == 2; }));
+    std::int64_t elapsedMs = 0;
+    int attempts = 0;
+    for (const std::int64_t waitMs : {5'000, 10'000, 20'000, 40'000, 80'000, 160'000}) {
+        ASSERT_EQ(client->reconnectDelayMs(), waitMs);
+        env.clock().advance(waitMs - 1);
+        EXPECT_FALSE(client->isConnecting()) << "a retry before its time, after " << elapsedMs + waitMs - 1 << " ms";
+        env.clock().advance(1);
+        EXPECT_TRUE(client->isConnecting()) << "no retry after " << elapsedMs + waitMs << " ms";
+        ASSERT_TRUE(waitUntil([&] { return !client->isConnecting(); }));
+        elapsedMs += waitMs;
+        ++attempts;
+    }
+    EXPECT_GE(elapsedMs, 300'000);
+    EXPECT_EQ(attempts, 6);
+    EXPECT_EQ(env.lines.size(), 1u) << env.lines.back();
+    EXPECT_EQ(client->reconnectDelayMs(), ManagementLogClient::kMaxReconnectDelayMs);
 
     FakeManagementService service(port);
     ASSERT_TRUE(service.isListening());
-    env.clock().advance(5'000);
+    env.clock().advance(ManagementLogClient::kMaxReconnectDelayMs);
     ASSERT_TRUE(service.waitForFrames(1));
     EXPECT_TRUE(client->isConnected());
     EXPECT_EQ(Json::parse(service.frames[0])["type"], "register");
+    EXPECT_TRUE(env.hasLine("[ManagementLogClient] ✓ Connected to Management GUI at " + url));
+    EXPECT_EQ(client->reconnectDelayMs(), ManagementLogClient::kReconnectDelayMs);
     testing::runTask(client->disconnect());
 }
 

@@ -23,7 +23,8 @@ struct PersonMatchResult {
     std::string where;  // phase and acting unit when it did not end
     std::map<std::string, int> actions;
     std::map<std::string, int> modes;
-    std::vector<std::string> refusals;  // what the person was told
+    std::vector<std::string> refusals;      // what the person was told
+    std::vector<std::string> networkLines;  // the console's lines of the network
 };
 
 // The person's own deck for a seed: a random deck of the packaged pool with two of each trap and two
@@ -66,12 +67,14 @@ GameModeConfig tributeDeckConfig(std::uint64_t seed) {
                                          champions[seed % champions.size()], std::move(deck));
 }
 
-PersonMatchResult playPersonMatch(std::uint64_t seed, GameModeConfig config) {
+// `sendsToPeer`: the acts also go out as messages, as to a peer (they are counted from those).
+PersonMatchResult playPersonMatch(std::uint64_t seed, GameModeConfig config, bool sendsToPeer = true) {
     VirtualTime time;
     config.showPreBattleIntro = false;
     ControllerHarness harness(time.clock(), std::move(config), seed);
     std::vector<GameMessage> sent;
-    harness.sendActionsTo(sent);
+    if (sendsToPeer)
+        harness.sendActionsTo(sent);
     harness.initialize();
     PersonMatchResult result;
     if (harness->status().initError()) {
@@ -95,6 +98,9 @@ PersonMatchResult playPersonMatch(std::uint64_t seed, GameModeConfig config) {
     result.actions = countActions(sent);
     result.refusals = harness.errors;
     result.modes = person.modesAnswered();
+    for (const std::string& line : harness.console)
+        if (line.find("[Network]") != std::string::npos)
+            result.networkLines.push_back(line);
     return result;
 }
 
@@ -105,6 +111,15 @@ TEST(PersonMatch, SeedsThatOnceHungInTheBattlePhasePlayToTheEnd) {
         const PersonMatchResult result = playPersonMatch(seed, GameModeConfig::debugGameplay(nullptr, true));
         EXPECT_TRUE(result.over) << "seed " << seed << " stopped in cycle " << result.cycle << ": " << result.where;
     }
+}
+
+// A match against the computer has no peer: the person's acts tell nobody, and its console says nothing
+// of a network.
+TEST(PersonMatch, AMatchAgainstTheComputerPrintsNoNetworkLines) {
+    const PersonMatchResult result = playPersonMatch(11, GameModeConfig::debugGameplay(nullptr, true), false);
+    EXPECT_TRUE(result.over) << "stopped in cycle " << result.cycle << ": " << result.where;
+    EXPECT_TRUE(result.networkLines.empty())
+        << result.networkLines.size() << " lines, the first " << result.networkLines.front();
 }
 
 // Twenty seeds to the end, the person using every kind of play and answering every targeting mode

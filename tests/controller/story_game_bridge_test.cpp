@@ -217,6 +217,35 @@ TEST_F(StoryBridgeTest, DeathsAndFlowChangesGiveTheirEventsUntilDetached) {
     EXPECT_TRUE(events.empty());
 }
 
+// A battle beat speaks of a running match: the blow that decides it (the enemy champion falls) brings the
+// story no news, though the player's champion is left below every warning's mark; the same wound reported
+// by a death mid-match does reach it.
+TEST_F(StoryBridgeTest, TheBlowThatDecidesTheMatchBringsTheStoryNoEvents) {
+    bridge->attach(story);
+    clearBoard();
+    match().phase = GamePhase::mainPhase;
+    const auto champion = [&](const char* id, Player seat, Position at) {
+        const UnitRef unit = harness.place(makeUnitCard({.id = id, .hp = 20}), seat, at);
+        unit->category = UnitCategory::champion;
+        (seat == Player::player1 ? match().player1 : match().player2).champion = unit;
+        return unit;
+    };
+    const UnitRef mine = champion("hero", Player::player1, {10, 7});
+    mine->currentHp = 6;
+    const UnitRef theirs = champion("foe", Player::player2, {4, 7});
+    const UnitRef soldier = harness.place(makeUnitCard({.id = "victim", .hp = 10}), Player::player2, {5, 7});
+
+    match().removeUnit(soldier);
+    runTask(GameManagerProbe::chain(game()).onUnitDied(soldier, mine));
+    EXPECT_TRUE(sawEvent(TriggerType::championHpBelow));
+
+    events.clear();
+    theirs->currentHp = 0;
+    match().removeUnit(theirs);
+    runTask(GameManagerProbe::chain(game()).onUnitDied(theirs, mine));
+    EXPECT_TRUE(events.empty()) << events.size() << " events, the first " << enumName(events.front().type);
+}
+
 // A unit a damage spell destroys dies through the match's one death path, so the story hears of it as of
 // a death in combat.
 TEST_F(StoryBridgeTest, ASpellDeathReachesTheStory) {

@@ -127,6 +127,35 @@ TEST_F(DeckBuilderControllerTest, AnUnreadableSavedDeckLeavesAnEmptyDeck) {
     EXPECT_FALSE(controller_->unreadableLatestDeck());
 }
 
+// A deck whose contents do not read is that deck's failure alone: the shelf names it among the others,
+// and the store's notice (which speaks of every deck) stays silent.
+TEST_F(DeckBuilderControllerTest, TheShelfTellsTheUnreadableDecksFromTheOthers) {
+    for (const char* name : {"Fine", "Bad one", "Also fine", "Bad two"})
+        store_->saveDeck({{"knight", 2}}, std::nullopt, name, "king", std::nullopt, {});
+    QSqlQuery query(store_->database());
+    ASSERT_TRUE(
+        query.exec(QStringLiteral("UPDATE local_decks SET deck_contents = 'not json' WHERE deck_name = "
+                                  "'Bad one'")));
+    ASSERT_TRUE(query.exec(QStringLiteral("UPDATE local_decks SET socket_slots = '{}' WHERE deck_name = 'Bad two'")));
+
+    controller_->initialize();
+    EXPECT_EQ(controller_->unreadableLatestDeck(), "Bad two");
+    EXPECT_FALSE(controller_->loadDeck("Bad one"));
+    EXPECT_FALSE(controller_->storeNotice());
+    const DeckShelfReport shelf = controller_->deckShelfReport();
+    EXPECT_EQ(shelf.readable, 2);
+    EXPECT_EQ(shelf.unreadable, (std::vector<std::string>{"Bad two", "Bad one"}));
+    EXPECT_TRUE(controller_->loadDeck("Fine"));
+    controller_->setDeckName("Saved");
+    EXPECT_TRUE(controller_->saveDeck());
+
+    // A deck table that does not read is the whole shelf's failure: the notice speaks.
+    breakTable("local_decks");
+    EXPECT_FALSE(controller_->loadDeck("Fine"));
+    EXPECT_TRUE(controller_->storeNotice());
+    EXPECT_EQ(controller_->deckShelfReport().readable, 0);
+}
+
 TEST_F(DeckBuilderControllerTest, APoolThatCannotBeReadIsReportedAndCanBeRetried) {
     breakTable("local_card_definitions");
 

@@ -167,9 +167,50 @@ TEST(CleanName, KeepsTheJoinersAndSelectorsThatShapeTheName) {
     }
 
     // A cut never leaves a joiner without what it joins.
-    EXPECT_EQ(cleanName("👩\u200d👩\u200d👧", 2), "👩");
-    EXPECT_EQ(cleanName("👩\u200d👩\u200d👧", 3), "👩\u200d👩");
+    EXPECT_EQ(cleanName("A👩\u200d👩\u200d👧", 2), "A");
+    EXPECT_EQ(cleanName("A👩\u200d👩\u200d👧", 4), "A");
     EXPECT_EQ(cleanName("❤\ufe0fA", 2), "❤\ufe0f");
+}
+
+// What the player typed is kept whole: a subdivision's flag with its tags, a chillu's joiner; and a name cut
+// at its limit is cut between graphemes (what shows as one character), never inside a letter with its
+// marks, a family or a flag.
+TEST(CleanName, KeepsFlagsAndChillusAndCutsBetweenGraphemes) {
+    const std::string england = "🏴\U000e0067\U000e0062\U000e0065\U000e006e\U000e0067\U000e007f";   // 7 code points
+    const std::string scotland = "🏴\U000e0067\U000e0062\U000e0073\U000e0063\U000e0074\U000e007f";  // 7
+    const std::string family = "👩\u200d👩\u200d👧\u200d👦";                                              // 7
+    const std::string chillu = "അവന\u0d4d\u200d";  // an old-style chillu at the word's end
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t limit;
+        std::string name;
+    };
+    const std::vector<Case> cases{
+        {"England's flag", england, SIZE_MAX, england},
+        {"Scotland's flag between words", "Go " + scotland + " go", SIZE_MAX, "Go " + scotland + " go"},
+        {"a flag's tags without their cancel tag", "🏴\U000e0067\U000e0062", SIZE_MAX, "🏴"},
+        {"a cancel tag alone after the flag", "🏴\U000e007f", SIZE_MAX, "🏴"},
+        {"tags after another emoji", "🐉\U000e0067\U000e007f", SIZE_MAX, "🐉"},
+        {"tags after a space after the flag", "🏴 \U000e0067\U000e007fA", SIZE_MAX, "🏴 A"},
+        {"a chillu at a word's end", chillu + " x", SIZE_MAX, chillu + " x"},
+        {"a chillu at the name's end", chillu, SIZE_MAX, chillu},
+        {"a joiner after a Latin letter at a word's end", "Ann\u200d x", SIZE_MAX, "Ann x"},
+        {"a cut at a flag's end", "A" + england + "B", 8, "A" + england},
+        {"a cut inside a flag", "A" + england, 7, "A"},
+        {"a cut inside a family", "Ann " + family, 10, "Ann"},
+        {"a cut at a family's end", "Ann " + family + "x", 11, "Ann " + family},
+        {"a cut inside two regional indicators", "🇬🇧🇫🇷", 3, "🇬🇧"},
+        {"a cut inside a letter's marks", "Zoe\u0308\u0301y", 4, "Zo"},
+        {"a cut after a letter's marks", "Zoe\u0308\u0301y", 5, "Zoe\u0308\u0301"},
+        {"a cut inside a chillu's word", chillu, 4, "അവ"},
+        {"a first grapheme longer than the limit", family, 3, ""},
+        {"a cut before a space and a long grapheme", "Ann " + family, 5, "Ann"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cleanName(c.text, c.limit), c.name) << c.what;
+        EXPECT_EQ(cleanName(c.name, c.limit), c.name) << c.what;  // a clean name is its own clean name
+    }
 }
 
 }  // namespace

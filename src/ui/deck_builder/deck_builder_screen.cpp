@@ -1,5 +1,7 @@
 #include "ui/deck_builder/deck_builder_screen.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +51,23 @@ constexpr TitleAction kTitleActions[] = {{"NEW", 0xe145, theme::colors::newDeckA
 
 QString quotedName(const std::string& name) {
     return QStringLiteral("\"%1\"").arg(shownName(name, QStringLiteral("New Deck")));
+}
+
+// What holds for the other saved decks once one of them could not be read (each was read in full to know),
+// and that saving still works: said only while the store itself reads fine.
+QString otherDecksReport(const DeckShelfReport& shelf) {
+    const int unreadableOthers = std::max(0, static_cast<int>(shelf.unreadable.size()) - 1);
+    QString text;
+    if (shelf.readable == 0 && unreadableOthers > 0)
+        text = QStringLiteral("None of your other saved decks could be read either; they were left as they are. ");
+    else if (shelf.readable > 0 && unreadableOthers == 0)
+        text = shelf.readable == 1 ? QStringLiteral("Your other saved deck reads fine. ")
+                                   : QStringLiteral("Your %1 other saved decks read fine. ").arg(shelf.readable);
+    else if (shelf.readable > 0)
+        text = QStringLiteral("%1 of your other saved decks could not be read either; %2 read fine. ")
+                   .arg(unreadableOthers)
+                   .arg(shelf.readable);
+    return text + QStringLiteral("Decks can still be saved.");
 }
 
 }  // namespace
@@ -302,12 +321,32 @@ void DeckBuilderScreen::initializeAndReport() {
     controller_->initialize();
     // The deck the player worked on last could not be opened: an empty deck stands in its place, and the
     // player is told which deck that is, and where the store lies when it is damaged.
-    if (const std::optional<std::string>& unreadable = controller_->unreadableLatestDeck()) {
-        QString text = QStringLiteral("Deck %1 could not be read. A new deck is open.").arg(quotedName(*unreadable));
-        if (const std::optional<std::string> notice = controller_->storeNotice())
-            text += QChar(' ') + QString::fromStdString(*notice);
-        showBar(text, theme::colors::failureBar, kDeckStoreNoticeMs);
+    if (const std::optional<std::string>& unreadable = controller_->unreadableLatestDeck())
+        showBar(QStringLiteral("Deck %1 could not be read. A new deck is open. ").arg(quotedName(*unreadable)) +
+                    deckFailureReport(),
+                theme::colors::failureBar, kDeckStoreNoticeMs);
+}
+
+QString DeckBuilderScreen::deckFailureReport() {
+    if (const std::optional<std::string> notice = controller_->storeNotice())
+        return QString::fromStdString(*notice);
+    return otherDecksReport(controller_->deckShelfReport());
+}
+
+void DeckBuilderScreen::showLoadFailure(const std::string& deckName) {
+    if (const std::optional<std::string> notice = controller_->storeNotice()) {
+        showBar(QStringLiteral("Failed to load deck. ") + QString::fromStdString(*notice), theme::colors::failureBar,
+                kDeckStoreNoticeMs);
+        return;
     }
+    const DeckShelfReport shelf = controller_->deckShelfReport();
+    if (std::find(shelf.unreadable.begin(), shelf.unreadable.end(), deckName) == shelf.unreadable.end()) {
+        showBar(QStringLiteral("Failed to load deck"), theme::colors::failureBar);  // gone since the list showed
+        return;
+    }
+    showBar(QStringLiteral("Deck %1 could not be read; it was left as it is. ").arg(quotedName(deckName)) +
+                otherDecksReport(shelf),
+            theme::colors::failureBar, kDeckStoreNoticeMs);
 }
 
 void DeckBuilderScreen::showBar(const QString& text, quint32 color, int durationMs) {
@@ -403,7 +442,7 @@ void DeckBuilderScreen::showLoadDialog() {
             self->showBar(QStringLiteral("Deck %1 loaded").arg(quotedName(name.toStdString())),
                           theme::colors::successBar);
         else
-            self->showBar(QStringLiteral("Failed to load deck"), theme::colors::failureBar);
+            self->showLoadFailure(name.toStdString());
     });
 }
 

@@ -81,6 +81,12 @@ private:
     void showBar(const QString& text, quint32 color, int durationMs = 2000);
     // "Failed to save deck", with what the player must know when the saved data is unreadable.
     void showSaveFailure();
+    // After a deck could not be loaded: which deck could not be read and what holds for the others, or the
+    // store's notice when the store itself failed.
+    void showLoadFailure(const std::string& deckName);
+    // What follows the news of a deck that could not be read: the store's notice when it has one, else what
+    // holds for the other saved decks.
+    QString deckFailureReport();
 
     FullscreenAwareMixin fullscreen_;
     std::unique_ptr<DeckBuilderController> controller_;

@@ -20,9 +20,11 @@
 #include "decks/deck_cards.h"
 #include "support/virtual_time.h"
 #include "ui/deck_builder/deck_builder_screen.h"
+#include "ui/deck_builder/load_deck_dialog.h"
 #include "ui/in_window_dialog.h"
 #include "ui/settings/settings_widgets.h"
 #include "ui/shell/router.h"
+#include "ui/shown_name.h"
 
 namespace quorvane::testing {
 
@@ -133,6 +135,18 @@ protected:
         const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
         QEnterEvent enter(at, widget->mapToGlobal(at), widget->mapToGlobal(at));
         QApplication::sendEvent(widget, &enter);
+    }
+
+    // Taps the row of the saved deck `name` in the open load dialog.
+    void clickSavedDeck(const char* name) {
+        auto* loadDialog = qobject_cast<LoadDeckDialog*>(dialog());
+        ASSERT_NE(loadDialog, nullptr);
+        const int index = static_cast<int>(loadDialog->rowNames().indexOf(isolated(QString::fromUtf8(name))));
+        ASSERT_GE(index, 0) << name;
+        auto rows = loadDialog->findChildren<QWidget*>(QStringLiteral("savedDeckRow"));
+        ASSERT_LT(index, rows.size());
+        QTest::mouseClick(rows[index], Qt::LeftButton, {}, QPoint(20, 10));
+        processEvents();
     }
 
     void breakDeckTable() {

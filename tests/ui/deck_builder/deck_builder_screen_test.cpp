@@ -1,3 +1,6 @@
+#include <fstream>
+#include <iterator>
+
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -550,6 +553,127 @@ TEST_F(DeckBuilderScreenTest, AnUnreadableLatestDeckIsNamedWhenTheBuilderOpens) 
     ASSERT_NE(loadDialog, nullptr);
     EXPECT_EQ(loadDialog->rowNames(), (QStringList{isolated("Latest"), isolated("Older")}));
     press("Cancel");
+}
+
+// A saved deck whose contents do not read is named, and the player is told only what is true of the
+// others; what the message says still works does, right after it: the other decks load and SAVE saves.
+TEST_F(DeckBuilderScreenTest, AnUnreadableSavedDeckIsNamedAndTheOtherDecksAreToldAsTheyAre) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> unreadable;  // of "Older" (saved first) and "Latest"
+        const char* loaded;                   // the deck shown once the builder opened ("": a new deck)
+        QString message;                      // after the builder opened or, when "Older" reads, after loading it
+        const char* loadsAfter;               // a deck that loads after the message ("": none is said to)
+    };
+    const QString none = QStringLiteral(
+        "None of your other saved decks could be read either; they were left as they are. Decks can still be "
+        "saved.");
+    const QString other = QStringLiteral("Your other saved deck reads fine. Decks can still be saved.");
+    const std::vector<Case> cases{
+        {"the latest deck",
+         {"Latest"},
+         "",
+         QStringLiteral("Deck \"%1\" could not be read. A new deck is open. ").arg(isolated("Latest")) + other,
+         "Older"},
+        {"an older deck",
+         {"Older"},
+         "Latest",
+         QStringLiteral("Deck \"%1\" could not be read; it was left as it is. ").arg(isolated("Older")) + other,
+         "Latest"},
+        {"every deck",
+         {"Older", "Latest"},
+         "",
+         QStringLiteral("Deck \"%1\" could not be read. A new deck is open. ").arg(isolated("Latest")) + none,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete router_;
+        router_ = nullptr;
+        processEvents();
+        for (const char* name : {"Older", "Latest", "Kept"})
+            store_->deleteDeck(name);
+        store_->saveDeck({{"unit01", 2}}, std::nullopt, "Older", "queen", std::nullopt, {});
+        store_->saveDeck({{"unit02", 2}}, std::nullopt, "Latest", "queen", std::nullopt, {});
+        for (const char* name : c.unreadable) {
+            QSqlQuery query(store_->database());
+            ASSERT_TRUE(query.exec(
+                QStringLiteral("UPDATE local_decks SET deck_contents = '{\"unit\": 2' WHERE deck_name = '%1'")
+                    .arg(QString::fromUtf8(name))));
+        }
+
+        auto& screen = open();
+        EXPECT_EQ(draft().deckName, *c.loaded ? c.loaded : "New Deck");
+        if (*c.loaded) {
+            EXPECT_TRUE(messageBar().isEmpty()) << messageBar().toStdString();
+            QTest::mouseClick(screen.action("LOAD"), Qt::LeftButton);
+            clickSavedDeck("Older");
+            EXPECT_EQ(draft().deckName, c.loaded);  // the deck on screen stays
+        }
+        EXPECT_EQ(messageBar(), c.message);
+        EXPECT_FALSE(controller().storeNotice());
+
+        // What the message says can be done, can.
+        QTest::mouseClick(screen.action("LOAD"), Qt::LeftButton);
+        if (*c.loadsAfter) {
+            clickSavedDeck(c.loadsAfter);
+            EXPECT_EQ(messageBar(), QStringLiteral("Deck \"%1\" loaded").arg(isolated(c.loadsAfter)));
+            EXPECT_EQ(draft().deckName, c.loadsAfter);
+        } else {
+            press("Cancel");
+        }
+        controller().addCard(*card("unit03"));
+        controller().setDeckName("Kept");
+        QTest::mouseClick(screen.action("SAVE"), Qt::LeftButton);
+        EXPECT_EQ(messageBar(), QStringLiteral("Deck \"%1\" saved").arg(isolated("Kept")));
+        const std::optional<StoredDeck> kept = store_->loadDeck("Kept");
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->cardCounts.at("unit03"), 1);
+        EXPECT_EQ(store_->getAllDecks().size(), 3u);  // the unreadable decks were left as they are
+    }
+}
+
+// A damaged deck table and a store file that does not read at all are named as such, with what they stop;
+// and what they stop does fail.
+TEST_F(DeckBuilderScreenTest, ADamagedDeckTableOrStoreIsNamedWithWhatItStops) {
+    store_->saveDeck({{"unit01", 2}}, std::nullopt, "Older", "queen", std::nullopt, {});
+    const std::filesystem::path file = store_->openedFile();
+    store_.reset();
+    testing::damageTable(file, "local_decks");
+    store_ = std::make_unique<DatabaseHelper>(databasesFolder_);
+    store_->checkParts();
+
+    auto& screen = open();
+    EXPECT_EQ(draft().deckName, "New Deck");
+    QTest::mouseClick(screen.action("LOAD"), Qt::LeftButton);
+    EXPECT_EQ(dialog(), nullptr);
+    const QString notice = messageBar();
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("Part of your saved data could not be read: your saved decks.")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("Decks cannot be loaded or saved until that file is repaired.")))
+        << notice.toStdString();
+    controller().addCard(*card("unit03"));
+    controller().setDeckName("Kept");
+    QTest::mouseClick(screen.action("SAVE"), Qt::LeftButton);
+    EXPECT_EQ(messageBar(), QStringLiteral("Failed to save deck. ") + notice);
+
+    // A file that is no store at all: the builder cannot even read the cards, and says so.
+    delete router_;
+    router_ = nullptr;
+    processEvents();
+    store_.reset();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    store_ = std::make_unique<DatabaseHelper>(databasesFolder_);
+    auto& unreadable = open();
+    EXPECT_TRUE(unreadable.bodyText().startsWith(QStringLiteral("Failed to load cards")))
+        << unreadable.bodyText().toStdString();
+    EXPECT_TRUE(messageBar().isEmpty()) << messageBar().toStdString();
+    const std::optional<std::string> whole = store_->storeNotice();
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->rfind("Your saved data could not be read.", 0), 0u) << *whole;
+    EXPECT_THROW(store_->saveDeck({{"unit01", 1}}, std::nullopt, "Kept", "queen", std::nullopt, {}), std::exception);
+    std::ifstream left(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), std::string(4096, 'x'));
 }
 
 TEST_F(DeckBuilderScreenTest, NamesFromThePlayerAndTheCardsAreShownAsPlainText) {

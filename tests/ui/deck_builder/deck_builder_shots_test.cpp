@@ -34,9 +34,12 @@ protected:
         DeckBuilderScreenTest::TearDown();
     }
 
-    void shoot(const QString& name) {
-        processEvents();
-        processEvents();
+    // `settle`: the events are run first (a message bar would be gone by then: virtual time runs on).
+    void shoot(const QString& name, bool settle = true) {
+        if (settle) {
+            processEvents();
+            processEvents();
+        }
         const QString file = QDir(folder).filePath(
             QStringLiteral("deck_builder_%1_%2x%3.png").arg(name).arg(router_->width()).arg(router_->height()));
         EXPECT_TRUE(router_->grab().save(file)) << file.toStdString();
@@ -128,6 +131,20 @@ TEST_F(DeckBuilderShots, WritesEveryStateAtBothSizes) {
         delete router_;
         router_ = nullptr;
         processEvents();
+
+        // The deck worked on last does not read: the bar that names it, at full width and in the tabs.
+        for (const char* name : {"Sunrise Vanguard", "Broken Dawn"})
+            store_->saveDeck({{"unit01", 2}}, std::nullopt, name, "", std::nullopt, {});
+        QSqlQuery(store_->database())
+            .exec(QStringLiteral("UPDATE local_decks SET deck_contents = 'x' WHERE deck_name = 'Broken Dawn'"));
+        for (const int wide : {width, 690}) {
+            open({wide, height});
+            shoot(QStringLiteral("10_unreadable_deck"), false);
+            delete router_;
+            router_ = nullptr;
+            processEvents();
+        }
+        QSqlQuery(store_->database()).exec(QStringLiteral("DELETE FROM local_decks"));
     }
 }
 

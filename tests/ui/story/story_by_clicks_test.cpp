@@ -5,6 +5,7 @@
 // end are written there as 1280x720 pictures.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct StoryRun {
     bool won;
     // The match ends while one of the story's moments in the battle still plays.
     bool endsDuringAMoment;
+    // Whether Eris warns that the champion is badly hurt (none: either may be right for the run).
+    std::optional<bool> warnsOfTheChampion = std::nullopt;
 };
 
 class StoryByClicksTest : public StoryStoreTest {
@@ -197,6 +200,9 @@ protected:
         };
         EXPECT_TRUE(printed(std::string("[StoryGameplay] Battle complete: victory=") + (run.won ? "true" : "false")));
         EXPECT_EQ(printed("[StoryController] Battle scene - match ended, its result follows"), run.endsDuringAMoment);
+        if (run.warnsOfTheChampion) {
+            EXPECT_EQ(printed("[StoryController] Trigger matched: champion_in_danger"), *run.warnsOfTheChampion);
+        }
 
         // The tutorial's set-up in its order: the champion's step is told and the champion placed while the
         // story waits for it, then the castle's step and the castle, then the first turn. A click that came
@@ -262,10 +268,14 @@ TEST_F(StoryByClicksTest, AwakeningLost) {
     playAwakening({.seed = 2, .play = Play::withoutAFight, .won = false, .endsDuringAMoment = false});
 }
 
-// The Fool's last blow falls while one of the story's moments still plays: its result follows that moment,
-// and the battle is not started again.
-TEST_F(StoryByClicksTest, AwakeningLostWhileAScriptedMomentPlays) {
-    playAwakening({.seed = 7, .play = Play::withoutAFight, .won = false, .endsDuringAMoment = true});
+// The Fool's last blow leaves the champion below the warning's HP: the match is over, so Eris does not warn
+// (and no moment of the battle plays on after its result).
+TEST_F(StoryByClicksTest, AwakeningLostByABlowThatLeavesTheChampionBadlyHurtBringsNoWarning) {
+    playAwakening({.seed = 7,
+                   .play = Play::withoutAFight,
+                   .won = false,
+                   .endsDuringAMoment = false,
+                   .warnsOfTheChampion = false});
 }
 
 // In the battle's first free main phase of the person, a tribute card is summoned by clicks: the card,
