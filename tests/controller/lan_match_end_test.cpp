@@ -26,7 +26,7 @@ namespace {
 using CardRef = std::shared_ptr<const CardModel>;
 using Side = LanMatchPair::Side;
 
-CardRef packaged(std::string_view id) {
+CardRef packagedForEnd(std::string_view id) {
     for (const PackagedCard& card : PackagedCardPool::instance().cards)
         if (card.card->id == id)
             return card.card;
@@ -67,7 +67,7 @@ UnitRef lastHpChampionBeside(GameState& state, Player seat, Position near) {
 }
 
 // Where the deciding act is made: a seat's main phase, or the battle turn of one of its units.
-struct Moment {
+struct DecidingMoment {
     Player seat;
     bool battle;
 };
@@ -88,7 +88,7 @@ const std::vector<EndCase>& endCases() {
         {"a spell in the main phase", true, false,
          [](GameState& state, Player winner, const UnitRef&) {
              PlayerState& side = state.getPlayerState(winner);
-             side.hand.push_back(packaged("spell_black_046"));
+             side.hand.push_back(packagedForEnd("spell_black_046"));
              side.flow = 20;
              championOf(state, other(winner))->currentHp = 1;
          },
@@ -99,7 +99,7 @@ const std::vector<EndCase>& endCases() {
         {"a socketed spell cast in the main phase", true, false,
          [](GameState& state, Player winner, const UnitRef&) {
              PlayerState& side = state.getPlayerState(winner);
-             side.sockets[1] = SocketedCard("end_socketed", packaged("spell_black_046"), winner, 1, 1);
+             side.sockets[1] = SocketedCard("end_socketed", packagedForEnd("spell_black_046"), winner, 1, 1);
              side.flow = 20;
              championOf(state, other(winner))->currentHp = 1;
          },
@@ -108,7 +108,7 @@ const std::vector<EndCase>& endCases() {
          }},
         {"a battle ability", true, true,
          [](GameState& state, Player winner, const UnitRef& actor) {
-             actor->card = packaged("unit_black_043");
+             actor->card = packagedForEnd("unit_black_043");
              state.getPlayerState(winner).flow = 20;
              lastHpChampionBeside(state, other(winner), actor->position);
          },
@@ -127,12 +127,12 @@ const std::vector<EndCase>& endCases() {
         {"a trap sprung by the other seat's attack", false, true,
          [](GameState& state, Player winner, const UnitRef& actor) {
              // The winner's Ember Runes under the acting unit, which attacks a unit of the winner's beside it.
-             EXPECT_TRUE(setTrapOnTile(state, *packaged("trap_ember_runes"), actor->position, winner, 0));
+             EXPECT_TRUE(setTrapOnTile(state, *packagedForEnd("trap_ember_runes"), actor->position, winner, 0));
              state.getTile(actor->position)->traps.back().placedTurn = 0;
              const std::optional<Position> cell = freeCellBeside(state, actor->position);
              ASSERT_TRUE(cell);
-             state.placeUnit(std::make_shared<UnitOnBoard>(packaged("unit_black_003"), "end_target", winner, *cell),
-                             *cell);
+             state.placeUnit(
+                 std::make_shared<UnitOnBoard>(packagedForEnd("unit_black_003"), "end_target", winner, *cell), *cell);
              championOf(state, other(winner))->currentHp = 1;
              calculateVision(state, Player::player1);
              calculateVision(state, Player::player2);
@@ -150,7 +150,7 @@ GameModeConfig hostConfig() {
     return config;
 }
 
-GameModeConfig clientConfig() {
+GameModeConfig endClientConfig() {
     GameModeConfig config = GameModeConfig::lanClient("Client", "Host");
     config.showPreBattleIntro = false;
     return config;
@@ -162,7 +162,7 @@ Side& sideOf(LanMatchPair& pair, Player seat) {
 
 // Both copies at the moment, a person on each seat ending every main phase and unit turn of its own on the way.
 // The acting unit, in a battle turn.
-UnitRef reachMoment(LanMatchPair& pair, Moment moment) {
+UnitRef reachMoment(LanMatchPair& pair, DecidingMoment moment) {
     pair.setUpBothSeats(12);
     const auto unitOf = [&](Side& side) -> UnitRef {
         const UnitRef& unit = side.harness->match().turns().currentBattleUnit();
@@ -231,7 +231,7 @@ TEST(LanMatchEnd, WhateverDecidesTheMatchBothCopiesNameOneResultAndKeepIt) {
             LanMatchPlan plan;
             plan.seed = 12;
             plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
-            LanMatchPair pair(plan, hostConfig(), clientConfig());
+            LanMatchPair pair(plan, hostConfig(), endClientConfig());
             ASSERT_TRUE(pair.ready());
             const UnitRef unit = reachMoment(pair, {actor, end.battle});
             ASSERT_TRUE(!end.battle || unit);
@@ -281,14 +281,15 @@ void expectSilenceResult(LanMatchPair& pair, Player silent) {
 // seat: the waiting copy ends the match, the silent one hears it and keeps that result, and neither changes it
 // later.
 TEST(LanMatchEnd, ASilentSeatLosesOnBothCopiesAndTheResultStays) {
-    for (const Moment moment : {Moment{Player::player1, true}, Moment{Player::player2, true},
-                                Moment{Player::player1, false}, Moment{Player::player2, false}}) {
+    for (const DecidingMoment moment :
+         {DecidingMoment{Player::player1, true}, DecidingMoment{Player::player2, true},
+          DecidingMoment{Player::player1, false}, DecidingMoment{Player::player2, false}}) {
         SCOPED_TRACE(std::string(moment.seat == Player::player1 ? "host" : "client") + " silent in " +
                      (moment.battle ? "a unit's turn" : "its main phase"));
         LanMatchPlan plan;
         plan.seed = 12;
         plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
-        LanMatchPair pair(plan, hostConfig(), clientConfig());
+        LanMatchPair pair(plan, hostConfig(), endClientConfig());
         ASSERT_TRUE(pair.ready());
         reachMoment(pair, moment);
         runTask(sleepFor(pair.time().clock(), PeerSilence::kLimitMs - 1'000));
@@ -317,14 +318,14 @@ TEST(LanMatchEnd, ASlowPersonWhoKeepsActingIsNotCutOffAndSeesTheClock) {
     LanMatchPlan plan;
     plan.seed = 12;
     plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
-    LanMatchPair pair(plan, hostConfig(), clientConfig());
+    LanMatchPair pair(plan, hostConfig(), endClientConfig());
     ASSERT_TRUE(pair.ready());
     const Player slow = Player::player2;
     reachMoment(pair, {slow, false});
     for (Side* side : {&pair.host(), &pair.client()}) {
         PlayerState& seat = side->state().getPlayerState(slow);
         for (int i = 0; i < 3; ++i)
-            seat.hand.push_back(packaged("unit_black_003"));
+            seat.hand.push_back(packagedForEnd("unit_black_003"));
         seat.flow = 30;
     }
     Side& acting = pair.client();
