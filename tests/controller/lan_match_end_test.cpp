@@ -90,7 +90,8 @@ const std::vector<EndCase>& endCases() {
              PlayerState& side = state.getPlayerState(winner);
              side.hand.push_back(packagedForEnd("spell_black_046"));
              side.flow = 20;
-             championOf(state, other(winner))->currentHp = 1;
+             // In the caster's sight: a spell aims only at a unit its seat sees.
+             lastHpChampionBeside(state, other(winner), championOf(state, winner)->position);
          },
          [](GameState& state, Player seat, const UnitRef&) {
              return GameAction(game_action::CastSpell{
@@ -101,7 +102,7 @@ const std::vector<EndCase>& endCases() {
              PlayerState& side = state.getPlayerState(winner);
              side.sockets[1] = SocketedCard("end_socketed", packagedForEnd("spell_black_046"), winner, 1, 1);
              side.flow = 20;
-             championOf(state, other(winner))->currentHp = 1;
+             lastHpChampionBeside(state, other(winner), championOf(state, winner)->position);
          },
          [](GameState& state, Player seat, const UnitRef&) {
              return GameAction(game_action::CastFromSocket{seat, 1, {.targetUnit = championOf(state, other(seat))}});
