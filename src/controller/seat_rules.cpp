@@ -48,6 +48,11 @@ std::optional<std::string> SeatRules::socketRefusal(const std::shared_ptr<const 
     return doorRefusal(game_action::Socket{seat, card, slot, faceUp});
 }
 
+std::optional<std::string> SeatRules::tributeRefusal(const std::shared_ptr<const CardModel>& card,
+                                                     const std::vector<UnitRef>& picks) const {
+    return doorRefusal(game_action::Summon{viewedSeat(), card, {.tributeUnits = picks}});
+}
+
 std::optional<std::string> SeatRules::itemUseRefusal(const UnitRef& unit, std::int64_t slot) const {
     return doorRefusal(game_action::UseItem{viewedSeat(), unit->instanceId, slot});
 }

@@ -433,6 +433,8 @@ TEST_F(CardCastingTest, ATributeSummonIsTakenOnlyWhenItsUnitCanStand) {
     ASSERT_EQ(modeOr<input_mode::TributeSelection>(input()).card, overlord);
     input().togglePick(guard());
     input().togglePick(scout);
+    EXPECT_EQ(controller().screen().view.rules().tributeRefusal(overlord, {guard(), scout}), nowhere)
+        << "SUMMON is lit for sacrifices that free no cell";
     controller().personInput().confirmTributeSelection();
     EXPECT_EQ(errors(), std::vector<std::string>{nowhere});
     EXPECT_EQ(modeOr<input_mode::TributeSelection>(input()).picks.size(), 2u) << "the refused choice is kept";
@@ -441,6 +443,7 @@ TEST_F(CardCastingTest, ATributeSummonIsTakenOnlyWhenItsUnitCanStand) {
     errors().clear();
     input().togglePick(scout);
     input().togglePick(keeper);
+    EXPECT_EQ(controller().screen().view.rules().tributeRefusal(overlord, {guard(), keeper}), std::nullopt);
     controller().personInput().confirmTributeSelection();
     EXPECT_TRUE(errors().empty()) << errors().front();
     ASSERT_TRUE(controller().overlays().showActivationOverlay());

@@ -100,8 +100,14 @@ std::optional<GamePrompt> makeTargetingStrip(const MatchView& view, GameScreenAc
                          chosenOf(tribute->picks.size(), tribute->required);
         strip.count = tribute->candidates.size();
         cancel = [&input] { input.cancelTributeSelection(); };
-        // Greyed until enough units are picked; pressed, the card is summoned with them.
-        const bool enough = static_cast<int>(tribute->picks.size()) >= tribute->required;
+        // Greyed until enough units are picked, and while the match would refuse the summon with them (its
+        // words then stand in the subtitle); pressed, the card is summoned with them.
+        bool enough = static_cast<int>(tribute->picks.size()) >= tribute->required;
+        if (enough)
+            if (const std::optional<std::string> refusal = view.rules().tributeRefusal(tribute->card, tribute->picks)) {
+                strip.subtitle = QString::fromStdString(*refusal);
+                enough = false;
+            }
         confirm.emplace();
         confirm->label = QStringLiteral("SUMMON");
         confirm->icon = stripGlyphs::check;
