@@ -28,7 +28,7 @@ class ActionPost {
 public:
     using Notify = std::function<void()>;
     // Whether the acts of the seat are handed to the network mirror (in a match without network, only the
-    // person's are, whose mirror then prints that nothing is connected).
+    // person's are, and its mirror, with no peer, lets them go unsaid).
     using SendsFor = std::function<bool(Player)>;
 
     ActionPost(GameManager& match, NetworkMirror& mirror, Notify notify, SendsFor sendsFor);

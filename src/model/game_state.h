@@ -53,7 +53,7 @@ public:
     UnitsByPosition unitsByPosition;  // every cell a unit's footprint covers
     UnitsById unitsById;              // insertion order is the order of allUnits()
     GamePhase phase = GamePhase::mulligan;
-    int turnNumber = 1;  // counts cycles: both seats' turns and the shared battle phases
+    int turnNumber = 1;  // the counted turn: both seats' turns and the shared battle phase after them
     std::vector<std::string> log;
     // The match's clock, seeded generator, id source, action sink and board map; never null.
     std::shared_ptr<MatchContext> context;
@@ -102,7 +102,7 @@ public:
     bool isValidSetupPosition(Position position, Player seat) const;
     bool isInStartingBase(int row, int col, Player seat) const;
 
-    // A Sun cycle: (turnNumber - 1) mod 6 < 3.
+    // Whether the counted turn is one of Sun: (turnNumber - 1) mod 6 < 3.
     bool isSunCycle() const;
 
     // Whether the cell is among those the seat saw in its last vision pass.
