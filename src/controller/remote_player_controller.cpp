@@ -1,6 +1,7 @@
 #include "controller/remote_player_controller.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "foundation/enum_names.h"
 #include "foundation/random.h"
@@ -124,11 +125,51 @@ void RemotePlayerController::answer(const GameActionMessage& message, const Refu
         sendSuccessResult(message);
 }
 
+// ---- The seat's wait ----
+
+void RemotePlayerController::beginWait(Wait wait) {
+    std::visit(
+        [](auto& open) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(open)>, NoWait>)
+                if (open.end)
+                    open.end->complete();
+        },
+        wait_);
+    wait_ = std::move(wait);
+}
+
+void RemotePlayerController::leaveMainPhase() {
+    if (openMainPhase())
+        wait_ = NoWait{};
+}
+
+void RemotePlayerController::leaveBattleTurn(const std::shared_ptr<Completer<void>>& end) {
+    if (const auto* turn = std::get_if<BattleTurn>(&wait_); turn && turn->end == end)
+        wait_ = NoWait{};
+}
+
+RemotePlayerController::BattleTurn* RemotePlayerController::openBattleTurn() {
+    auto* turn = std::get_if<BattleTurn>(&wait_);
+    return turn && !turn->end->isCompleted() ? turn : nullptr;
+}
+
+bool RemotePlayerController::actRunning() const {
+    const auto* turn = std::get_if<BattleTurn>(&wait_);
+    return turn && turn->actRunning;
+}
+
+void RemotePlayerController::actEnded(const std::shared_ptr<Completer<void>>& turnEnd) {
+    if (auto* turn = std::get_if<BattleTurn>(&wait_); turn && turn->end == turnEnd)
+        turn->actRunning = false;
+}
+
 void RemotePlayerController::completeBattle(bool skip) {
-    if (!battleCompleter_ || battleCompleter_->isCompleted())
+    const BattleTurn* turn = openBattleTurn();
+    if (!turn)
         return;
+    const std::shared_ptr<Completer<void>> end = turn->end;
     game_.apply(game_action::EndBattleTurn{remotePlayer_, skip});
-    battleCompleter_->complete();
+    end->complete();
 }
 
 bool RemotePlayerController::decided() const {
@@ -144,8 +185,8 @@ void RemotePlayerController::endBattleTurnIfDecided() {
 
 // The same for the peer's main phase: no "end_phase" follows an act that decided the match.
 void RemotePlayerController::endMainPhaseIfDecided() {
-    if (decided() && mainPhaseCompleter_ && !mainPhaseCompleter_->isCompleted())
-        mainPhaseCompleter_->complete();
+    if (const MainPhaseOpen* phase = openMainPhase(); decided() && phase && phase->end)
+        phase->end->complete();
 }
 
 // ---- Dispatch ----
@@ -180,7 +221,7 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
     // The peer's main-phase actions run here in the order they were made, once this match has handed the
     // peer its main phase (its turn-start effects applied): one that arrives earlier waits for it.
     if (remoteMainPhaseKind(kind)) {
-        if (mainPhaseOpen_) {
+        if (openMainPhase()) {
             chainAsyncAction(message);
         } else if (const Refusal refusal = holdRefusal(message, pendingMainPhaseActions_.size(),
                                                        kMaxWaitingMainPhaseActions, "main phase actions")) {
@@ -190,7 +231,7 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             pendingMainPhaseActions_.push_back(message);
         }
     } else if (remoteBattleKind(kind) || kind == Kind::skipBattle) {
-        if (battleActionRunning_) {
+        if (actRunning()) {
             // One battle action at a time, in arrival order: the one running still changes the board.
             queueBattleAction(message, "battle action in progress");
             return;
@@ -199,7 +240,7 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             handleSkipBattle();
             return;
         }
-        if (!battleCompleter_ || battleCompleter_->isCompleted()) {
+        if (!openBattleTurn()) {
             queueBattleAction(message, "battle completer not ready");
             return;
         }
@@ -219,7 +260,7 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
     } else if (kind == Kind::toggleSocket) {
         // A person may arm or disarm a trigger at any time; in the peer's main phase it keeps its place
         // among the other actions.
-        if (mainPhaseOpen_)
+        if (openMainPhase())
             chainAsyncAction(message);
         else
             answer(message, applyMessage(message));
@@ -229,7 +270,7 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
 }
 
 bool RemotePlayerController::busy() const {
-    return hasPendingCardPlays() || battleActionRunning_ || !pendingMainPhaseActions_.empty() ||
+    return hasPendingCardPlays() || actRunning() || !pendingMainPhaseActions_.empty() ||
            (!pendingBattleActions_.empty() && !released_);
 }
 
@@ -238,10 +279,10 @@ void RemotePlayerController::dispose() {
     waitingGambitPicks_.clear();
     if (gambitPicksCompleter_)
         gambitPicksCompleter_->complete(std::optional<std::vector<int>>());
-    if (mainPhaseCompleter_)
-        mainPhaseCompleter_->complete();
-    if (battleCompleter_)
-        battleCompleter_->complete();
+    if (const MainPhaseOpen* phase = openMainPhase(); phase && phase->end)
+        phase->end->complete();
+    if (const auto* turn = std::get_if<BattleTurn>(&wait_))
+        turn->end->complete();
     pendingBattleActions_.clear();
     pendingMainPhaseActions_.clear();
 }
@@ -311,12 +352,12 @@ void RemotePlayerController::queueBattleAction(GameActionMessage message, const 
 
 bool RemotePlayerController::inPeerMainPhase() const {
     const GameState* state = game_.hasMatch() ? &game_.state() : nullptr;
-    return mainPhaseOpen_ && state && state->phase == GamePhase::mainPhase && state->currentPlayer == remotePlayer_;
+    return openMainPhase() && state && state->phase == GamePhase::mainPhase && state->currentPlayer == remotePlayer_;
 }
 
 QCoro::Task<void> RemotePlayerController::processRemoteMainPhase() {
     log("Waiting for remote player main phase actions...");
-    mainPhaseOpen_ = true;
+    beginWait(MainPhaseOpen{});
     while (!pendingMainPhaseActions_.empty()) {
         GameActionMessage next = std::move(pendingMainPhaseActions_.front());
         pendingMainPhaseActions_.pop_front();
@@ -334,23 +375,21 @@ QCoro::Task<void> RemotePlayerController::processRemoteMainPhase() {
                 lastAsyncAction_.reset();
         }
     } else {
-        auto completer = std::make_unique<Completer<void>>();
-        auto future = completer->future();
-        mainPhaseCompleter_ = std::move(completer);
+        auto end = std::make_shared<Completer<void>>();
+        wait_ = MainPhaseOpen{end};
         try {
-            co_await guard_(std::move(future));
+            co_await guard_(end->future());
         } catch (const TaskCancelled&) {
             throw;
         } catch (...) {
         }
-        mainPhaseCompleter_.reset();
     }
-    mainPhaseOpen_ = false;
+    leaveMainPhase();
     log("Remote player main phase complete");
 }
 
 QCoro::Task<void> RemotePlayerController::handleEndPhase() {
-    if (!mainPhaseOpen_) {
+    if (!openMainPhase()) {
         // The actions before it wait for the main phase too; it ends that phase once they have run.
         log("end_phase received before main phase active — flagging as pending");
         endPhasePending_ = true;
@@ -363,8 +402,8 @@ QCoro::Task<void> RemotePlayerController::handleEndPhase() {
             lastAsyncAction_.reset();
         log("Pending activation finished, completing end_phase");
     }
-    if (mainPhaseCompleter_ && !mainPhaseCompleter_->isCompleted()) {
-        mainPhaseCompleter_->complete();
+    if (const MainPhaseOpen* phase = openMainPhase(); phase && phase->end && !phase->end->isCompleted()) {
+        phase->end->complete();
     } else {
         log("end_phase received before main phase active — flagging as pending");
         endPhasePending_ = true;
@@ -379,15 +418,16 @@ QCoro::Task<void> RemotePlayerController::processRemoteBattleUnit(UnitRef unit) 
     log("Waiting for battle action for unit: " + name + " (" + id + "), owner=" +
         (unit ? displayForm(unit->owner) : std::string("null")) + ", remotePlayer=" + displayForm(remotePlayer_));
     // A unit whose turn the match controller gave up on leaves no wait behind.
-    if (battleCompleter_)
-        battleCompleter_->complete();
     auto completer = std::make_shared<Completer<void>>();
-    battleCompleter_ = completer;
+    beginWait(BattleTurn{completer});
 
     if (!pendingBattleActions_.empty()) {
         // An act that runs as a sequence holds the rest: they go on when it has ended.
-        while (!pendingBattleActions_.empty() && !completer->isCompleted() && battleCompleter_ == completer &&
-               !battleActionRunning_) {
+        const auto stillOpen = [this, &completer] {
+            const BattleTurn* turn = openBattleTurn();
+            return turn && turn->end == completer && !turn->actRunning;
+        };
+        while (!pendingBattleActions_.empty() && stillOpen()) {
             GameActionMessage next = std::move(pendingBattleActions_.front());
             pendingBattleActions_.pop_front();
             log("Processing queued battle action: " + next.action + " for " + name);
@@ -403,8 +443,7 @@ QCoro::Task<void> RemotePlayerController::processRemoteBattleUnit(UnitRef unit) 
         throw;
     } catch (...) {
     }
-    if (battleCompleter_ == completer)
-        battleCompleter_.reset();
+    leaveBattleTurn(completer);
     log("Battle action received for " + name);
 }
 
@@ -438,20 +477,23 @@ void RemotePlayerController::handleAttack(const GameActionMessage& message) {
     log("_handleAttack: " + attackerId + " -> " + *message.defenderId);
     // The facade checks the unit's turn and that the target is one it can attack, as it does the
     // person's and the computer's attacks; the sequence runs on once it has begun.
-    battleActionRunning_ = true;
+    BattleTurn& turn = *openBattleTurn();
+    const std::shared_ptr<Completer<void>> turnEnd = turn.end;
+    turn.actRunning = true;
     ActionResult started = game_.apply(action);
     if (!started.applied()) {
-        battleActionRunning_ = false;
+        actEnded(turnEnd);
         return refuseAttack(message, started.refusal->reason);
     }
-    spawnDetached(runAttack(message, std::move(started)), "RemotePlayer");
+    spawnDetached(runAttack(message, std::move(started), turnEnd), "RemotePlayer");
 }
 
 // The whole combat sequence, as the sender ran it: what happens in it (on-attack, when-attacked, lifesteal,
 // on-hit, deaths, kill rewards) comes before the unit's next act and before its turn ends, on both sides.
-QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, ActionResult started) {
+QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, ActionResult started,
+                                                    std::shared_ptr<Completer<void>> turnEnd) {
     const Refusal error = co_await guard_(ActionResult::finish(std::move(started)));
-    battleActionRunning_ = false;
+    actEnded(turnEnd);
     if (error)
         refuseAttack(message, *error);
     else
@@ -463,8 +505,7 @@ QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, A
 // The acts of this unit's turn that arrived while one of them ran (a step away after an attack, the end of
 // the turn), in arrival order, until one runs again or the turn ends.
 void RemotePlayerController::runWaitingBattleActions() {
-    while (!battleActionRunning_ && battleCompleter_ && !battleCompleter_->isCompleted() &&
-           !pendingBattleActions_.empty()) {
+    while (!pendingBattleActions_.empty() && openBattleTurn() && !openBattleTurn()->actRunning) {
         GameActionMessage next = std::move(pendingBattleActions_.front());
         pendingBattleActions_.pop_front();
         log("Processing queued battle action: " + next.action);
@@ -492,14 +533,17 @@ void RemotePlayerController::handleBattleAbility(const GameActionMessage& messag
     const std::string unitId = *message.unitId;
     if (game_.state().getUnitById(unitId)->owner != remotePlayer_)
         return sendInvalidResult(message, "Not the remote player's unit: " + unitId);
-    battleActionRunning_ = true;
+    BattleTurn& turn = *openBattleTurn();
+    const std::shared_ptr<Completer<void>> turnEnd = turn.end;
+    turn.actRunning = true;
     ActionResult started = game_.apply(std::get<GameAction>(decoded));
-    spawnDetached(runBattleAbility(message, std::move(started)), "RemotePlayer");
+    spawnDetached(runBattleAbility(message, std::move(started), turnEnd), "RemotePlayer");
 }
 
-QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage message, ActionResult started) {
+QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage message, ActionResult started,
+                                                           std::shared_ptr<Completer<void>> turnEnd) {
     const Refusal error = co_await guard_(ActionResult::finish(std::move(started)));
-    battleActionRunning_ = false;
+    actEnded(turnEnd);
     if (!error) {
         sendSuccessResult(message);
     } else {
@@ -514,7 +558,7 @@ QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage mes
 }
 
 void RemotePlayerController::handleSkipBattle() {
-    if (!battleCompleter_ || battleCompleter_->isCompleted())
+    if (!openBattleTurn())
         return queueBattleAction(GameActionMessage{.action = "skip_battle"}, "battle completer not ready");
     completeBattle(true);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -95,6 +96,36 @@ public:
 private:
     using Refusal = std::optional<std::string>;
 
+    // What the seat waits for here, one wait at a time; the acts that come before their phase or unit's turn
+    // wait in the queues below, whatever it waits for.
+    struct NoWait {};
+    // From the start of the peer's main phase here to its end.
+    struct MainPhaseOpen {
+        // Completed by the peer's "end_phase" (or by an act that decided the match); none while the phase ends
+        // on an "end_phase" that came before it opened.
+        std::shared_ptr<Completer<void>> end;
+    };
+    // A unit's battle turn, until the act that ends it (its end completed) and a little after, until its wait
+    // has returned.
+    struct BattleTurn {
+        std::shared_ptr<Completer<void>> end;
+        // An attack's or ability's sequence runs: the acts that arrive meanwhile wait for its end.
+        bool actRunning = false;
+    };
+    using Wait = std::variant<NoWait, MainPhaseOpen, BattleTurn>;
+
+    // Transitions of the wait. A wait that begins ends the one its controller left open.
+    void beginWait(Wait wait);
+    void leaveMainPhase();
+    void leaveBattleTurn(const std::shared_ptr<Completer<void>>& end);
+    const MainPhaseOpen* openMainPhase() const { return std::get_if<MainPhaseOpen>(&wait_); }
+    // The battle turn whose end has not come yet.
+    BattleTurn* openBattleTurn();
+    // A battle act's sequence runs (its turn may have ended meanwhile).
+    bool actRunning() const;
+    // The sequence of the act made in the turn `turnEnd` ends has ended.
+    void actEnded(const std::shared_ptr<Completer<void>>& turnEnd);
+
     Clock& clock() const;
     void log(const std::string& line) const;
     const PlayerState& playerState() const;
@@ -131,11 +162,13 @@ private:
     void queueBattleAction(GameActionMessage message, const std::string& why);
     void handleMove(const GameActionMessage& message);
     void handleAttack(const GameActionMessage& message);
-    QCoro::Task<void> runAttack(GameActionMessage message, ActionResult started);
+    QCoro::Task<void> runAttack(GameActionMessage message, ActionResult started,
+                                std::shared_ptr<Completer<void>> turnEnd);
     void refuseAttack(const GameActionMessage& message, const std::string& reason);
     void runWaitingBattleActions();
     void handleBattleAbility(const GameActionMessage& message);
-    QCoro::Task<void> runBattleAbility(GameActionMessage message, ActionResult started);
+    QCoro::Task<void> runBattleAbility(GameActionMessage message, ActionResult started,
+                                       std::shared_ptr<Completer<void>> turnEnd);
     void handleSkipBattle();
     QCoro::Task<void> handleEndPhase();
     void handleMulliganDone(const GameActionMessage& message);
@@ -143,15 +176,12 @@ private:
     GameManager& game_;
     Player remotePlayer_;
     SendMessage sendMessage_;
-    std::unique_ptr<Completer<void>> mainPhaseCompleter_;
-    std::shared_ptr<Completer<void>> battleCompleter_;
+    Wait wait_;
     std::deque<GameActionMessage> pendingBattleActions_;
-    bool endPhasePending_ = false;
-    // Between the start of the peer's main phase here and its end.
-    bool mainPhaseOpen_ = false;
+    // The peer's main-phase acts that came before its main phase opened here, and whether its "end_phase"
+    // came too: they run, and it ends the phase, once the phase opens.
     std::deque<GameActionMessage> pendingMainPhaseActions_;
-    // An attack's or ability's sequence is running: the acts that arrive meanwhile wait for its end.
-    bool battleActionRunning_ = false;
+    bool endPhasePending_ = false;
     std::shared_ptr<Completer<void>> lastAsyncAction_;
     std::size_t chained_ = 0;
     bool sendsResults_ = true;

@@ -297,10 +297,16 @@ TEST(LanMatchEnd, ASilentSeatLosesOnBothCopiesAndTheResultStays) {
         EXPECT_FALSE(pair.host().harness->session().result().handled) << "ended before the limit";
         EXPECT_FALSE(pair.client().harness->session().result().handled) << "ended before the limit";
         // The silent copy hears the result at once, and ends its own match when it does not come to an end of
-        // its own within the settling time.
-        ASSERT_TRUE(pair.runUntil([&] {
+        // its own within the settling time. A result that never reaches it fails here, within a minute of
+        // match time.
+        const auto bothHold = [&] {
             return pair.host().harness->session().result().handled && pair.client().harness->session().result().handled;
-        }));
+        };
+        const std::int64_t deadline = pair.matchTimeMs() + 60'000;
+        pair.runUntil([&] { return bothHold() || pair.matchTimeMs() >= deadline; });
+        ASSERT_TRUE(bothHold()) << "host's copy holds a result: " << pair.host().harness->session().result().handled
+                                << ", client's copy: " << pair.client().harness->session().result().handled
+                                << (pair.frameLost() ? "; a frame never reached the other copy" : "");
         ASSERT_TRUE(pair.runUntil([&] {
             return pair.host().state().phase == GamePhase::gameOver &&
                    pair.client().state().phase == GamePhase::gameOver && !pair.flight().any();

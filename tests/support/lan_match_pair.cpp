@@ -52,8 +52,10 @@ LanMatchPair::LanMatchPair(const LanMatchPlan& plan, GameModeConfig hostConfig, 
     : matchTimeLimitMs_(plan.virtualLimitMs),
       lanHost_(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0}) {
     real_.start();
+    sinceFlightMoved_.start();
+    wakeUp_.start(1'000);
     startMicros_ = time_.clock().nowMicros();
-    time_.clock().setHoldWhile([this] { return flight_.any() && !timedOut(); });
+    time_.clock().setHoldWhile([this] { return flight_.any() && !frameLost() && !timedOut(); });
     const ControllerCardPool pool = packagedControllerPool();
 
     lanHost_.startHosting();
@@ -143,6 +145,16 @@ LanMatchPair::~LanMatchPair() {
 
 bool LanMatchPair::timedOut() const {
     return real_.elapsed() >= kLanRealTimeLimitMs || (matchTimeLimitMs_ > 0 && matchTimeMs() >= matchTimeLimitMs_);
+}
+
+bool LanMatchPair::frameLost() const {
+    if (!(flight_ == lastFlight_)) {
+        lastFlight_ = flight_;
+        sinceFlightMoved_.restart();
+    }
+    const bool framesOnTheirWay =
+        flight_.hostSent != flight_.clientReceived || flight_.clientSent != flight_.hostReceived;
+    return framesOnTheirWay && sinceFlightMoved_.elapsed() >= kFrameLostAfterRealMs;
 }
 
 std::int64_t LanMatchPair::matchTimeMs() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -39,7 +40,13 @@ public:
         int hostSent = 0, clientReceived = 0, clientSent = 0, hostReceived = 0;
         bool joining = false;
         bool any() const { return joining || hostSent != clientReceived || clientSent != hostReceived; }
+        bool operator==(const InFlight&) const = default;
     };
+
+    // A frame not handled on the other end while no frame moved for this much real time is lost: virtual time
+    // stops waiting for it, so that a test fails on what the frame should have made instead of running into
+    // its real-time limit.
+    static constexpr std::int64_t kFrameLostAfterRealMs = 30'000;
 
     // `hostConfig` and `clientConfig` are the two sides' seats; the plan gives the seed, the decks and the
     // arrangement. `ready` is false when the client never got its start message.
@@ -55,6 +62,8 @@ public:
     const InFlight& flight() const { return flight_; }
     // The real-time limit is reached, or the plan's limit of match time.
     bool timedOut() const;
+    // A frame on its way was lost (see kFrameLostAfterRealMs).
+    bool frameLost() const;
     // Match time since the pair was built.
     std::int64_t matchTimeMs() const;
 
@@ -72,6 +81,12 @@ private:
     std::int64_t startMicros_ = 0;
     QElapsedTimer real_;
     InFlight flight_;
+    // The frames in flight when the count last moved, and the real time since.
+    mutable InFlight lastFlight_;
+    mutable QElapsedTimer sinceFlightMoved_;
+    // Wakes the event loop now and then while virtual time waits for frames, so that the real-time limits
+    // are looked at even when nothing arrives.
+    QTimer wakeUp_;
     LanGameHost lanHost_;
     std::unique_ptr<GameConnection> connection_;
     std::unique_ptr<Side> host_, client_;
