@@ -27,6 +27,20 @@ struct PersonMatchResult {
     std::vector<std::string> networkLines;  // the console's lines of the network
 };
 
+// A match against the computer with the person's deck and the champion and castle of the pool the seed picks.
+GameModeConfig seededDeckConfig(const ControllerCardPool& pool, std::uint64_t seed,
+                                std::vector<std::shared_ptr<const CardModel>> deck) {
+    std::vector<std::shared_ptr<const CardModel>> champions, castles;
+    for (const auto& card : pool) {
+        if (card->stats && card->stats->isHeroUnit)
+            champions.push_back(card);
+        if (card->stats && card->stats->isCastle)
+            castles.push_back(card);
+    }
+    return GameModeConfig::debugGameplay(nullptr, true, castles[seed % castles.size()],
+                                         champions[seed % champions.size()], std::move(deck));
+}
+
 // The person's own deck for a seed: a random deck of the packaged pool with two of each trap and two
 // Gravecallers (whose ability places a token) in place of its last cards, and a champion and castle of the
 // pool. Random decks hold no traps.
@@ -39,15 +53,7 @@ GameModeConfig personDeckConfig(std::uint64_t seed) {
                              "minor_arcana/trap_ember_runes", "minor_arcana/unit_black_040"})
         for (int copy = 0; copy < 2; ++copy)
             deck[--replaced] = packagedCard(path);
-    std::vector<std::shared_ptr<const CardModel>> champions, castles;
-    for (const auto& card : pool) {
-        if (card->stats && card->stats->isHeroUnit)
-            champions.push_back(card);
-        if (card->stats && card->stats->isCastle)
-            castles.push_back(card);
-    }
-    return GameModeConfig::debugGameplay(nullptr, true, castles[seed % castles.size()],
-                                         champions[seed % champions.size()], std::move(deck));
+    return seededDeckConfig(pool, seed, std::move(deck));
 }
 
 // The person's tribute-rich deck, with the champion and castle of the pool the seed picks.
@@ -56,15 +62,7 @@ GameModeConfig tributeDeckConfig(std::uint64_t seed) {
     std::vector<std::shared_ptr<const CardModel>> deck;
     for (const std::string& id : tributeRichDeckIds())
         deck.push_back(packagedCard("minor_arcana/" + id));
-    std::vector<std::shared_ptr<const CardModel>> champions, castles;
-    for (const auto& card : pool) {
-        if (card->stats && card->stats->isHeroUnit)
-            champions.push_back(card);
-        if (card->stats && card->stats->isCastle)
-            castles.push_back(card);
-    }
-    return GameModeConfig::debugGameplay(nullptr, true, castles[seed % castles.size()],
-                                         champions[seed % champions.size()], std::move(deck));
+    return seededDeckConfig(pool, seed, std::move(deck));
 }
 
 // `sendsToPeer`: the acts also go out as messages, as to a peer (they are counted from those).

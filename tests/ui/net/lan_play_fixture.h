@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTest>
@@ -206,6 +207,37 @@ protected:
             return screen && !screen->isLoading();
         });
         return window.page<MultiplayerGameScreen>();
+    }
+
+    // A tap on the row of the game list.
+    static void tapGame(QListWidget& list, int row) {
+        QListWidgetItem* item = list.item(row);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+    }
+
+    // Hana hosts on the Sun side with a person and Jun joins by a tap with the computer on his seat; the
+    // hidden joiner's window and the host's at 960x540. Both match screens once set up, or null.
+    std::pair<MultiplayerGameScreen*, MultiplayerGameScreen*> openHostsPersonMatch(LanWindow& hostWindow,
+                                                                                   LanWindow& joinWindow) {
+        adjust = [](GameModeConfig& config) {
+            if (config.networkMode == NetworkMode::lanClient)
+                config.player2IsHuman = false;
+        };
+        LanJoinScreen* joining = host(hostWindow, "Hana", PlayerSide::sun) ? join(joinWindow, "Jun") : nullptr;
+        if (!joining)
+            return {nullptr, nullptr};
+        waitForGames = true;
+        const bool found = advanceUntil([&] { return !joining->games().empty(); }, 10'000);
+        waitForGames = false;
+        if (!found)
+            return {nullptr, nullptr};
+        tapGame(*joining->gameList(), 0);
+        MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
+        MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+        joinWindow.router.hide();
+        hostWindow.router.resize(960, 540);
+        return {hostMatch, clientMatch};
     }
 
     // Writes the window (shown for the moment when it is hidden) as a picture at both review sizes when

@@ -73,12 +73,6 @@ std::vector<std::string> linesAfterSetup(const std::vector<std::string>& log) {
     return lines;
 }
 
-void tapGame(QListWidget& list, int row) {
-    QListWidgetItem* item = list.item(row);
-    ASSERT_NE(item, nullptr);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
-}
-
 // The host finds its game listed, the joiner taps it; the host's person plays seat 1 by clicks on its
 // window, the joiner's computer seat 2; both matches end alike (the person's hand-limit discards included),
 // and as the headless LAN match of the seed ends, the same person playing it through controller calls.
@@ -583,28 +577,14 @@ TEST_F(LanPlayTest, LeavingTheWaitingHostScreenFreesThePort) {
 // The host's person summons a tribute card by clicks on its match screen (the card, TRIBUTE, two units, SUMMON
 // on the strip, the unit's cell); the joiner's copy of the match takes the same summon.
 TEST_F(LanPlayTest, AHostsPersonSummonsATributeCardByClicksAndTheJoinersCopyTakesIt) {
-    adjust = [](GameModeConfig& config) {
-        if (config.networkMode == NetworkMode::lanClient)
-            config.player2IsHuman = false;
-    };
     LanWindow hostWindow, joinWindow;
-    ASSERT_NE(host(hostWindow, "Hana", PlayerSide::sun), nullptr);
-    LanJoinScreen* joining = join(joinWindow, "Jun");
-    ASSERT_NE(joining, nullptr);
-    waitForGames = true;
-    ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
-    waitForGames = false;
-    tapGame(*joining->gameList(), 0);
-    MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
-    MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+    const auto [hostMatch, clientMatch] = openHostsPersonMatch(hostWindow, joinWindow);
     ASSERT_TRUE(hostMatch && clientMatch);
     UnifiedGameController& hostSide = *hostMatch->controller();
     UnifiedGameController& clientSide = *clientMatch->controller();
     const GameState& hostGame = hostSide.match().state();
     LanMatchPeople people(seed);
     ClickingPersonDriver driver(*hostMatch->body(), hostSide, time.clock());
-    joinWindow.router.hide();
-    hostWindow.router.resize(960, 540);
     const auto waitUntil = [&](const std::function<bool()>& condition) {
         return advanceUntil([&] {
             settle();
@@ -639,28 +619,14 @@ TEST_F(LanPlayTest, AHostsPersonSummonsATributeCardByClicksAndTheJoinersCopyTake
 // no enemy in sight and no ally hurt, its person summons each by CAST and a click on its cell, and the joiner's
 // copy takes every summon alike.
 TEST_F(LanPlayTest, AHostsPersonSummonsUnitsWhoseBattleAbilitiesHaveNoTargetAndTheJoinersCopyTakesThem) {
-    adjust = [](GameModeConfig& config) {
-        if (config.networkMode == NetworkMode::lanClient)
-            config.player2IsHuman = false;
-    };
     LanWindow hostWindow, joinWindow;
-    ASSERT_NE(host(hostWindow, "Hana", PlayerSide::sun), nullptr);
-    LanJoinScreen* joining = join(joinWindow, "Jun");
-    ASSERT_NE(joining, nullptr);
-    waitForGames = true;
-    ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
-    waitForGames = false;
-    tapGame(*joining->gameList(), 0);
-    MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
-    MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+    const auto [hostMatch, clientMatch] = openHostsPersonMatch(hostWindow, joinWindow);
     ASSERT_TRUE(hostMatch && clientMatch);
     UnifiedGameController& hostSide = *hostMatch->controller();
     UnifiedGameController& clientSide = *clientMatch->controller();
     const GameState& hostGame = hostSide.match().state();
     LanMatchPeople people(seed);
     ClickingPersonDriver driver(*hostMatch->body(), hostSide, time.clock());
-    joinWindow.router.hide();
-    hostWindow.router.resize(960, 540);
     const std::vector<std::shared_ptr<const CardModel>> cards = {packagedCard("minor_arcana/unit_black_041"),
                                                                  packagedCard("minor_arcana/unit_white_014"),
                                                                  packagedCard("minor_arcana/hero_king_hearts")};
