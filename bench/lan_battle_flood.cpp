@@ -22,6 +22,7 @@
 #include "controller/remote_player_controller.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
+#include "lan_join.h"
 #include "match/game_manager.h"
 #include "model/card_model.h"
 #include "model/match_context.h"
@@ -88,19 +89,7 @@ int main(int argc, char** argv) {
     };
     host.startHosting();
     GameConnection peer;
-    bool joined = false;
-    auto join = [&]() -> QCoro::Task<void> {
-        std::string url = "ws://127.0.0.1:" + std::to_string(host.port());
-        const bool connected = co_await peer.connect(std::move(url));
-        if (!connected)
-            co_return;
-        JoinRequest request{"Flood", "0.1.0"};
-        const GameConnection::JoinOutcome outcome =
-            co_await peer.join(std::move(request), GameConnection::kLanJoinTimeoutMs);
-        joined = outcome.joined();
-    };
-    QCoro::waitFor(join());
-    if (!joined) {
+    if (!bench::joinLanHost(peer, host, "Flood", "0.1.0")) {
         std::printf("the peer could not take the seat\n");
         return 1;
     }

@@ -14,6 +14,7 @@
 
 #include "bench_support.h"
 #include "foundation/log.h"
+#include "lan_join.h"
 #include "net/game_connection.h"
 #include "net/lan_game_host.h"
 
@@ -34,20 +35,7 @@ void BM_LanActionRoundTrip(benchmark::State& state) {
     host.startHosting();
     GameConnection joiner;
     std::size_t received = 0;
-    bool joined = false;
-    // Named values only across the awaits: temporaries there are not safe with this compiler's coroutines.
-    auto join = [&]() -> QCoro::Task<void> {
-        std::string url = "ws://127.0.0.1:" + std::to_string(host.port());
-        const bool connected = co_await joiner.connect(std::move(url));
-        if (!connected)
-            co_return;
-        JoinRequest request{"Bench", "0"};
-        const GameConnection::JoinOutcome outcome =
-            co_await joiner.join(std::move(request), GameConnection::kLanJoinTimeoutMs);
-        joined = outcome.joined();
-    };
-    QCoro::waitFor(join());
-    if (!joined) {
+    if (!bench::joinLanHost(joiner, host, "Bench", "0")) {
         state.SkipWithError("the joiner could not take the seat");
         return;
     }

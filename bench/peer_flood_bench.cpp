@@ -24,6 +24,7 @@
 #include "controller/remote_player_controller.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
+#include "lan_join.h"
 #include "match/game_manager.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
@@ -114,20 +115,7 @@ Outcome flood(bool atHost, int mainActs, std::size_t idBytes) {
         };
     }
     host.startHosting();
-    bool joined = false;
-    // Named values only across the awaits (a temporary in an awaited call outlives its frame's copy badly).
-    auto join = [&]() -> QCoro::Task<void> {
-        std::string url = "ws://127.0.0.1:" + std::to_string(host.port());
-        const bool connected = co_await joiner.connect(std::move(url));
-        if (!connected)
-            co_return;
-        JoinRequest request{"Flood", "0.1.0"};
-        const GameConnection::JoinOutcome outcome =
-            co_await joiner.join(std::move(request), GameConnection::kLanJoinTimeoutMs);
-        joined = outcome.joined();
-    };
-    QCoro::waitFor(join());
-    if (!joined) {
+    if (!bench::joinLanHost(joiner, host, "Flood", "0.1.0")) {
         std::printf("the joiner could not take the seat\n");
         return outcome;
     }

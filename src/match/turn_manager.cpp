@@ -290,8 +290,12 @@ QCoro::Task<void> TurnManager::processMainPhase() {
         } else {
             co_await pause(600);
         }
-        // The hand limit counts the cards the phase's spells drew or took, once their effects have ended.
+        // The hand limit counts the cards the phase's spells drew or took, once their effects have ended. A phase
+        // that ended because an act in it decided the match discards nothing: the copy where that act was made
+        // stops there too.
         co_await settlePlayEffects();
+        if (isOver())
+            co_return;
         PlayerState& player = state_->getCurrentPlayerState();
         if (player.hand.size() > kHandLimit) {
             co_await pause(600);

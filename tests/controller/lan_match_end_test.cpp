@@ -88,6 +88,9 @@ const std::vector<EndCase>& endCases() {
         {"a spell in the main phase", true, false,
          [](GameState& state, Player winner, const UnitRef&) {
              PlayerState& side = state.getPlayerState(winner);
+             // A hand over the limit: the phase the spell decides ends with no discard on either copy.
+             while (side.hand.size() < 8)
+                 side.hand.push_back(packagedForEnd("unit_black_003"));
              side.hand.push_back(packagedForEnd("spell_black_046"));
              side.flow = 20;
              // In the caster's sight: a spell aims only at a unit its seat sees.
@@ -261,6 +264,10 @@ TEST(LanMatchEnd, WhateverDecidesTheMatchBothCopiesNameOneResultAndKeepIt) {
             EXPECT_EQ(endingOf(pair), atGameOver) << "the result or the messages moved after game over";
             EXPECT_EQ(pair.host().harness->session().result().winnerName,
                       pair.client().harness->session().result().winnerName);
+            for (const Player seat : {Player::player1, Player::player2})
+                EXPECT_EQ(pair.host().state().getPlayerState(seat).hand.size(),
+                          pair.client().state().getPlayerState(seat).hand.size())
+                    << "seat " << seatNumber(seat) << "'s hand parted after game over";
         }
     }
 }

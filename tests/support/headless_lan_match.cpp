@@ -23,6 +23,9 @@ namespace quorvane::testing {
 
 namespace {
 
+// How long past both copies' game over the copies are compared: past the silence limit of 120 s.
+constexpr std::int64_t kComparedAfterGameOverMs = 200'000;
+
 using LanSide = LanMatchPair::Side;
 
 // The seats as the LAN screens configure them (both seats people's), with the computer on each copy's own seat
@@ -125,10 +128,11 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
             pair.setUpBothSeats(plan.seed);
         }
 
-        // Both matches end by their own rules; the client's may follow the host's by a few animations.
+        // Both matches end by their own rules; the client's may follow the host's by a few animations. They are
+        // compared well past every limit of a wait for the peer, so that a result taken back late shows.
         pair.runUntil([&] { return bothOver() || cutShort(); });
         if (!cutShort())
-            runTask(sleepFor(pair.time().clock(), 10'000));
+            runTask(sleepFor(pair.time().clock(), kComparedAfterGameOverMs));
     } catch (const DiagnosticBudgetSpent&) {
     }
     hostBudget.disarm();
