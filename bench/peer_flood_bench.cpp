@@ -93,8 +93,7 @@ Outcome flood(bool atHost, int mainActs, std::size_t idBytes) {
     int received = 0;
     // Each refusal is logged, answered or not (the joiner answers nothing: the host answers its own acts).
     context->diagnostics = [&outcome](const std::string& line) {
-        if (line.find("Action rejected: ") != std::string::npos ||
-            line.find("Action error (suppressed): ") != std::string::npos)
+        if (line.find(RemotePlayerController::kPartedLine) != std::string::npos)
             ++outcome.refused;
     };
     RemotePlayerController remote(match, flooder, [&](const GameMessage& message) {

@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             action = game_action::DemolishWall{seat, unitId};
                             break;
                         default:
-                            action = game_action::ToggleSocket{seat, slot};
+                            action = game_action::ToggleSocket{seat, slot, input.byte() % 2 == 0};
                             break;
                     }
                     throughDoor(game, action);

@@ -263,7 +263,7 @@ void AIController::manageSocketTriggers(const PlayerState& playerState) {
             continue;
         }
         log("  " + name + (wanted ? ": enabling (was false)" : ": disabling (was true)"));
-        const game_action::ToggleSocket toggle{aiPlayer, socketed->slotIndex};
+        const game_action::ToggleSocket toggle{aiPlayer, socketed->slotIndex, wanted};
         if (doorTakes(toggle))
             act(toggle);
     }

@@ -82,8 +82,11 @@ void PersonInput::onSocketCardTap(const CardRef& card, const std::string& label)
 void PersonInput::onToggleSocketEnabled(int slot) {
     if (focus_.pendingPlacementCard() || slot < 0 || slot >= static_cast<int>(PlayerState::kSocketSlotCount))
         return;
-    // The peer's copy of the match arms the same triggers.
-    posting_.post(game_action::ToggleSocket{board_->humanPlayer(), slot});
+    // A press switches the card to the other state, and the act names that state: the peer's copy sets the
+    // same one, whatever it held.
+    const Player seat = board_->humanPlayer();
+    const auto& socketed = match_.state().getPlayerState(seat).sockets[static_cast<std::size_t>(slot)];
+    posting_.post(game_action::ToggleSocket{seat, slot, !(socketed && socketed->isEnabled)});
 }
 
 void PersonInput::onCastFromSocket(int slot) {

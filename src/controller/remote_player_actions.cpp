@@ -15,16 +15,17 @@ game_action_codec::Decoded RemotePlayerController::decode(const GameActionMessag
     return game_action_codec::decode(message, remotePlayer_, game_.state());
 }
 
-RemotePlayerController::Refusal RemotePlayerController::applyMessage(const GameActionMessage& message) {
+RemotePlayerController::Applied RemotePlayerController::applyMessage(const GameActionMessage& message) {
     game_action_codec::Decoded decoded = decode(message);
     if (const auto* refusal = std::get_if<game_action_codec::Refusal>(&decoded))
-        return refusal->reason;
+        return {refusal->reason};
     const GameAction& action = std::get<GameAction>(decoded);
     if (const auto* discard = std::get_if<game_action::Discard>(&action)) {
         if (Refusal refusal = discardRefusal(*discard))
-            return refusal;
+            return {std::move(refusal)};
     }
-    return game_.apply(action).error();
+    const ActionResult result = game_.apply(action);
+    return {result.error(), result.refusalTakes};
 }
 
 // The checks of the person's own hand-limit discard: the seat's turn, the end of its main phase, a hand

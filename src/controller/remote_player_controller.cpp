@@ -104,13 +104,13 @@ void RemotePlayerController::sendSuccessResult(const GameActionMessage& message)
     sendMessage_(ActionResultMessage::success(remotePlayer_ == Player::player1 ? 1 : 2, message));
 }
 
-void RemotePlayerController::sendInvalidResult(const GameActionMessage& message, const std::string& reason) {
-    if (!sendsResults_) {
-        log("Action error (suppressed): " + reason);
-        return;
-    }
-    log("Action rejected: " + reason);
-    if (!sendMessage_)
+void RemotePlayerController::sendInvalidResult(const GameActionMessage& message, const std::string& reason,
+                                               bool alike) {
+    if (alike)
+        log("Refused here as on the peer's copy: " + message.action + " - " + reason);
+    else
+        log(std::string(kPartedLine) + "the peer's " + message.action + " is refused here: " + reason);
+    if (!sendsResults_ || !sendMessage_)
         return;
     sendMessage_(ActionResultMessage{.player = remotePlayer_ == Player::player1 ? 1 : 2,
                                      .action = message.action,
@@ -118,9 +118,9 @@ void RemotePlayerController::sendInvalidResult(const GameActionMessage& message,
                                      .reason = reason});
 }
 
-void RemotePlayerController::answer(const GameActionMessage& message, const Refusal& refusal) {
-    if (refusal)
-        sendInvalidResult(message, *refusal);
+void RemotePlayerController::answer(const GameActionMessage& message, const Applied& applied) {
+    if (applied.refusal)
+        sendInvalidResult(message, *applied.refusal, applied.refusedAlike);
     else
         sendSuccessResult(message);
 }
@@ -204,6 +204,11 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
         log("No match to apply " + action + " to");
         return;
     }
+    // Nothing the peer sends changes a match that is over here.
+    if (game_.state().phase == GamePhase::gameOver) {
+        sendInvalidResult(message, "The match is over");
+        return;
+    }
 
     // Shape checks every kind shares: named cells lie on the board, and the peer acts on its own turn.
     if (const std::optional<Position> cell = game_action_codec::offBoardCell(message, game_.state())) {
@@ -253,25 +258,47 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
     } else if (kind == Kind::endPhase) {
         spawnDetached(handleEndPhase(), "RemotePlayer");
     } else if (kind == Kind::pass) {
-        if (Refusal refusal = applyMessage(message))
+        if (Refusal refusal = applyMessage(message).refusal)
             log("Remote pass refused: " + *refusal);
     } else if (kind == Kind::mulliganDone) {
         handleMulliganDone(message);
     } else if (kind == Kind::toggleSocket) {
-        // A person may arm or disarm a trigger at any time; in the peer's main phase it keeps its place
-        // among the other actions.
-        if (openMainPhase())
-            chainAsyncAction(message);
-        else
-            answer(message, applyMessage(message));
+        takeInOrder(message);
     } else if (kind == Kind::placeChampion || kind == Kind::placeCastle) {
         answer(message, applyMessage(message));
     }
 }
 
+// A person may arm or disarm a trigger at any time, and the computer does in its main phase, right after
+// socketing it: the switch keeps its place after every act the peer made before it that is still held here
+// (for its main phase, for its end, or for a unit's turn), so that it never meets an empty or stale slot.
+void RemotePlayerController::takeInOrder(const GameActionMessage& message) {
+    if (!pendingBattleActions_.empty() || actRunning())
+        return queueBattleAction(message, "behind the battle actions before it");
+    if (endPhaseReceived_) {
+        if (const Refusal refusal = holdRefusal(message, afterMainPhaseActions_.size(), kMaxWaitingMainPhaseActions,
+                                                "actions after the main phase"))
+            return sendInvalidResult(message, *refusal);
+        log("Holding " + message.action + " until the main phase has ended here");
+        afterMainPhaseActions_.push_back(message);
+        return;
+    }
+    if (openMainPhase())
+        return chainAsyncAction(message);
+    if (!pendingMainPhaseActions_.empty() || beforePeerMainPhase()) {
+        if (const Refusal refusal = holdRefusal(message, pendingMainPhaseActions_.size(), kMaxWaitingMainPhaseActions,
+                                                "main phase actions"))
+            return sendInvalidResult(message, *refusal);
+        log("Queuing " + message.action + " (main phase not started)");
+        pendingMainPhaseActions_.push_back(message);
+        return;
+    }
+    answer(message, applyMessage(message));
+}
+
 bool RemotePlayerController::busy() const {
     return hasPendingCardPlays() || actRunning() || !pendingMainPhaseActions_.empty() ||
-           (!pendingBattleActions_.empty() && !released_);
+           !afterMainPhaseActions_.empty() || (!pendingBattleActions_.empty() && !released_);
 }
 
 void RemotePlayerController::dispose() {
@@ -285,6 +312,7 @@ void RemotePlayerController::dispose() {
         turn->end->complete();
     pendingBattleActions_.clear();
     pendingMainPhaseActions_.clear();
+    afterMainPhaseActions_.clear();
 }
 
 std::optional<std::string> RemotePlayerController::receiveGambitPicks(const GambitPicksMessage& message) {
@@ -331,6 +359,15 @@ RemotePlayerController::Refusal RemotePlayerController::holdRefusal(const GameAc
     return std::nullopt;
 }
 
+bool RemotePlayerController::beforePeerMainPhase() const {
+    if (!game_.hasMatch() || openMainPhase())
+        return false;
+    const GameState& state = game_.state();
+    const bool turnStep = state.phase == GamePhase::drawPhase || state.phase == GamePhase::standbyPhase ||
+                          state.phase == GamePhase::mainPhase;
+    return turnStep && state.currentPlayer == remotePlayer_;
+}
+
 bool RemotePlayerController::inOwnSeatsTurn() const {
     if (!game_.hasMatch())
         return false;
@@ -346,6 +383,13 @@ void RemotePlayerController::queueBattleAction(GameActionMessage message, const 
         return sendInvalidResult(message, *refusal);
     log("Queuing " + message.action + " (" + why + ")");
     pendingBattleActions_.push_back(std::move(message));
+}
+
+void RemotePlayerController::runHeldBattleAction(GameActionMessage message) {
+    // A switch held behind battle acts applies in its place, between them.
+    if (kindOf(message) == Kind::toggleSocket)
+        return answer(message, applyMessage(message));
+    handleGameAction(message);
 }
 
 // ---- Main phase ----
@@ -386,9 +430,17 @@ QCoro::Task<void> RemotePlayerController::processRemoteMainPhase() {
     }
     leaveMainPhase();
     log("Remote player main phase complete");
+    // What the peer switched after ending the phase comes after that end here too.
+    endPhaseReceived_ = false;
+    while (!afterMainPhaseActions_.empty()) {
+        GameActionMessage next = std::move(afterMainPhaseActions_.front());
+        afterMainPhaseActions_.pop_front();
+        answer(next, applyMessage(next));
+    }
 }
 
 QCoro::Task<void> RemotePlayerController::handleEndPhase() {
+    endPhaseReceived_ = true;
     if (!openMainPhase()) {
         // The actions before it wait for the main phase too; it ends that phase once they have run.
         log("end_phase received before main phase active — flagging as pending");
@@ -431,7 +483,7 @@ QCoro::Task<void> RemotePlayerController::processRemoteBattleUnit(UnitRef unit) 
             GameActionMessage next = std::move(pendingBattleActions_.front());
             pendingBattleActions_.pop_front();
             log("Processing queued battle action: " + next.action + " for " + name);
-            handleGameAction(next);
+            runHeldBattleAction(std::move(next));
         }
     } else if (sendMessage_) {
         sendMessage_(UnitTurnMessage{.unitId = id});
@@ -453,7 +505,7 @@ void RemotePlayerController::handleMove(const GameActionMessage& message) {
         ", currentBattleUnit=" + (turns.currentBattleUnit() ? turns.currentBattleUnit()->card->name : "null") +
         ", phase=" + displayForm(game_.state().phase));
     // The facade checks the unit's turn and the cells it can reach.
-    if (const Refusal error = applyMessage(message)) {
+    if (const Refusal error = applyMessage(message).refusal) {
         log("Move REJECTED: " + *error);
         return sendInvalidResult(message, *error);
     }
@@ -509,7 +561,7 @@ void RemotePlayerController::runWaitingBattleActions() {
         GameActionMessage next = std::move(pendingBattleActions_.front());
         pendingBattleActions_.pop_front();
         log("Processing queued battle action: " + next.action);
-        handleGameAction(next);
+        runHeldBattleAction(std::move(next));
     }
 }
 
@@ -619,9 +671,9 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
 }
 
 QCoro::Task<void> RemotePlayerController::runCardPlay(GameActionMessage message) {
-    // A refused cast from a socket loses the card, as the local player's would.
-    if (const Refusal refusal = applyMessage(message)) {
-        sendInvalidResult(message, *refusal);
+    // A refused cast from a socket loses the card, as the local player's would (and as it did on the peer's copy).
+    if (const Applied applied = applyMessage(message); applied.refusal) {
+        sendInvalidResult(message, *applied.refusal, applied.refusedAlike);
         co_return;
     }
     co_await guard_(clock().delay(kRemoteCastDisplayMs));

@@ -31,15 +31,21 @@ struct PlayerState;
 // Plays the network peer's seat inside the local match: every action the peer sends is checked by the
 // local rules and applied through the match facade, as a person's click here would be, and answered with
 // an "action_result" unless results are switched off. Nothing the rules refuse is applied. Both copies of the
-// match must stay alike, so the peer's actions take effect here in the order the peer made them: its
-// main-phase actions run one after another once this match has begun the peer's main phase (card plays
-// each after the activation display time, at least 300 ms apart), and its battle actions one at a time in
-// their unit's turn, which ends when the peer ends it ("skip_battle", or a berserk unit's whole turn).
+// match must stay alike, so the peer's actions take effect here in the order the peer made them, every kind
+// alike: its main-phase actions run one after another once this match has begun the peer's main phase (card
+// plays each after the activation display time, at least 300 ms apart), and its battle actions one at a time
+// in their unit's turn, which ends when the peer ends it ("skip_battle", or a berserk unit's whole turn). A
+// switch of a socketed trigger, which the peer may make at any time, waits behind every act held before it.
+// An act the peer's copy took and this copy refuses means the two copies have parted: it is logged as such
+// (`kPartedLine`), unless the rules refuse it alike on both copies and still take its price.
 class RemotePlayerController : public RemoteSeat {
 public:
     using SendMessage = std::function<void(const GameMessage&)>;
     using CardRef = std::shared_ptr<const CardModel>;
     using UnitRef = std::shared_ptr<UnitOnBoard>;
+
+    // Begins the log line of an act of the peer that this copy refuses although the peer's copy took it.
+    static constexpr std::string_view kPartedLine = "Copies parted: ";
 
     // Minimum pause between two chained card plays.
     static constexpr std::int64_t kCardPlayGapMs = 300;
@@ -95,6 +101,12 @@ public:
 
 private:
     using Refusal = std::optional<std::string>;
+    // What the match did with an act of the peer: its refusal, if any, and whether the rules refuse it alike on
+    // the peer's copy, which sent it for the price the refusal still takes.
+    struct Applied {
+        Refusal refusal;
+        bool refusedAlike = false;
+    };
 
     // What the seat waits for here, one wait at a time; the acts that come before their phase or unit's turn
     // wait in the queues below, whatever it waits for.
@@ -133,18 +145,21 @@ private:
     bool inPeerMainPhase() const;
     // This match is in the local seat's draw, standby or main phase: no act of the peer's turn can come now.
     bool inOwnSeatsTurn() const;
+    // This match is in the peer's turn before its main phase has opened here.
+    bool beforePeerMainPhase() const;
     Refusal holdRefusal(const GameActionMessage& message, std::size_t held, std::size_t limit,
                         const std::string& what) const;
 
     // The action the message stands for here, or why it is none.
     game_action_codec::Decoded decode(const GameActionMessage& message) const;
-    // Reads the message and applies its action at once; the refusal, if any.
-    Refusal applyMessage(const GameActionMessage& message);
+    // Reads the message and applies its action at once.
+    Applied applyMessage(const GameActionMessage& message);
     Refusal discardRefusal(const game_action::Discard& discard) const;
 
     void sendSuccessResult(const GameActionMessage& message);
-    void sendInvalidResult(const GameActionMessage& message, const std::string& reason);
-    void answer(const GameActionMessage& message, const Refusal& refusal);
+    // Logs the refusal (a parting of the copies unless `alike`) and answers it.
+    void sendInvalidResult(const GameActionMessage& message, const std::string& reason, bool alike = false);
+    void answer(const GameActionMessage& message, const Applied& applied);
     void completeBattle(bool skip);
     // The match is over here (by its rules or ended).
     bool decided() const;
@@ -157,9 +172,15 @@ private:
                                  GameActionMessage message);
     QCoro::Task<void> runCardPlay(GameActionMessage message);
 
+    // An act the peer may make at any time (a switch of a socketed trigger): it takes its place behind the acts
+    // held before it, or applies at once when none is.
+    void takeInOrder(const GameActionMessage& message);
+
     // Battle actions.
     // Keeps the act until it can run, unless the queue is full or the act too large.
     void queueBattleAction(GameActionMessage message, const std::string& why);
+    // Dispatches an act taken from the battle queue, in its turn.
+    void runHeldBattleAction(GameActionMessage message);
     void handleMove(const GameActionMessage& message);
     void handleAttack(const GameActionMessage& message);
     QCoro::Task<void> runAttack(GameActionMessage message, ActionResult started,
@@ -182,6 +203,10 @@ private:
     // came too: they run, and it ends the phase, once the phase opens.
     std::deque<GameActionMessage> pendingMainPhaseActions_;
     bool endPhasePending_ = false;
+    // The peer's "end_phase" came and its main phase has not ended here yet: the any-time acts that come
+    // meanwhile wait for that end, in their order.
+    bool endPhaseReceived_ = false;
+    std::deque<GameActionMessage> afterMainPhaseActions_;
     std::shared_ptr<Completer<void>> lastAsyncAction_;
     std::size_t chained_ = 0;
     bool sendsResults_ = true;

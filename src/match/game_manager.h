@@ -283,8 +283,9 @@ private:
     // Puts the seat's hand card into the slot (face up when asked and the slot allows it), logs it and
     // applies a face-up continuous card's modifiers; "Failed to socket card" when the seat cannot.
     std::optional<std::string> socketCard(Player seat, const CardRef& card, int slot, bool faceUp);
-    // Switches a socketed one-shot card on or off; false when nothing changed.
-    bool toggleSocketEnabled(Player seat, int slot);
+    // Switches a socketed one-shot card on (`enabled`) or off, whatever it held; false when the slot holds no
+    // card that can be switched.
+    bool setSocketEnabled(Player seat, int slot, bool enabled);
     // Casts the seat's socketed card: it leaves the slot, and a refused cast scraps it.
     std::optional<std::string> castFromSocket(Player seat, int slot, CardActivationTargets targets = {});
     // A person's discard to the hand limit.

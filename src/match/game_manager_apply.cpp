@@ -241,21 +241,25 @@ struct GameManager::ActionDoor {
     }
 
     ActionResult operator()(const game_action::ToggleSocket& action) const {
+        if (state().phase == GamePhase::gameOver)
+            return ActionResult::refused(RefusalKind::wrongPhase, "The match is over");
         if (action.slot < 0 || action.slot >= static_cast<int>(PlayerState::kSocketSlotCount))
             return ActionResult::refused(RefusalKind::emptySocket,
                                          "Invalid socket slot: " + std::to_string(action.slot));
+        const auto& socketed = state().getPlayerState(action.seat).sockets[static_cast<std::size_t>(action.slot)];
+        if (!socketed)
+            return ActionResult::refused(RefusalKind::emptySocket,
+                                         "No card in socket slot " + std::to_string(action.slot));
         // Arming a trigger is allowed at any time; in the seat's own main phase it keeps its place after the
         // spells played before it, as its other acts do.
         if (state().phase == GamePhase::mainPhase && state().currentPlayer == action.seat)
             if (DoorRefusal refusal = afterPlayEffects())
                 return {std::move(refusal), {}};
         bool toggled = false;
-        if constexpr (dryRun) {
-            const auto& socketed = state().getPlayerState(action.seat).sockets[static_cast<std::size_t>(action.slot)];
-            toggled = socketed && socketed->canToggleEnabled();
-        } else {
-            toggled = game.toggleSocketEnabled(action.seat, action.slot);
-        }
+        if constexpr (dryRun)
+            toggled = socketed->canToggleEnabled();
+        else
+            toggled = game.setSocketEnabled(action.seat, action.slot, action.enabled);
         if (!toggled)
             return ActionResult::refused(RefusalKind::rule,
                                          "Socket slot " + std::to_string(action.slot) + " cannot be toggled");

@@ -83,8 +83,8 @@ std::optional<std::string> GameManager::socketCard(Player seat, const CardRef& c
     return std::nullopt;
 }
 
-bool GameManager::toggleSocketEnabled(Player seat, int slot) {
-    return isSocketSlot(slot) && gameState->getPlayerState(seat).toggleSocketEnabled(slot);
+bool GameManager::setSocketEnabled(Player seat, int slot, bool enabled) {
+    return isSocketSlot(slot) && gameState->getPlayerState(seat).setSocketEnabled(slot, enabled);
 }
 
 std::optional<std::string> GameManager::castFromSocket(Player seat, int slot, CardActivationTargets targets) {

@@ -82,10 +82,12 @@ struct Socket {
     bool faceUp = false;
 };
 
-// A socketed one-shot card is armed or disarmed; allowed at any time.
+// A socketed one-shot card is armed (`enabled`) or disarmed; allowed at any time. The act names the state it
+// sets, so that every copy of the match ends in that state whatever it held before.
 struct ToggleSocket {
     Player seat = Player::player1;
     int slot = 0;
+    bool enabled = true;
 };
 
 // The unit whose battle turn it is moves to a reachable cell.

@@ -160,11 +160,14 @@ int PlayerState::firstEmptySlotIndex() const {
     return -1;
 }
 
-bool PlayerState::toggleSocketEnabled(int slotIndex) {
+bool PlayerState::setSocketEnabled(int slotIndex, bool enabled) {
     if (slotIndex < 0 || slotIndex >= static_cast<int>(kSocketSlotCount))
         throw std::out_of_range("socket slot index " + std::to_string(slotIndex) + " is outside 0 to 4");
     auto& slot = sockets[static_cast<std::size_t>(slotIndex)];
-    return slot ? slot->toggleEnabled() : false;
+    if (!slot || !slot->canToggleEnabled())
+        return false;
+    slot->isEnabled = enabled;
+    return true;
 }
 
 void PlayerState::exitAllSocketCooldowns() {

@@ -100,9 +100,10 @@ struct PlayerState {
     bool hasEmptySocketSlot() const;
     // -1 when all slots are filled.
     int firstEmptySlotIndex() const;
-    // false for an empty slot, else the socketed card's own answer; throws std::out_of_range for an index
+    // Arms (`enabled`) or disarms the one-shot card of the slot, whatever it held before; false, changing
+    // nothing, for an empty slot or a card that cannot be switched; throws std::out_of_range for an index
     // outside 0 to 4.
-    bool toggleSocketEnabled(int slotIndex);
+    bool setSocketEnabled(int slotIndex, bool enabled);
     void exitAllSocketCooldowns();
     void resetSocketsTurnState();
     // The socketed cards that may fire now, in slot order.

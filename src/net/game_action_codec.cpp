@@ -444,7 +444,13 @@ inline constexpr std::string_view kWireKind<game_action::ToggleSocket> = "toggle
 template <class Io>
 void fields(Io& io, game_action::ToggleSocket& action) {
     io.need("Missing slotIndex for toggle_socket", &Message::slotIndex);
+    io.need("Missing enabled for toggle_socket", &Message::enabled);
     io.slot(&Message::slotIndex, action.slot);
+    io.value(&Message::enabled, action.enabled);
+    if constexpr (Io::reading) {
+        if (io.ok() && (action.slot < 0 || static_cast<std::size_t>(action.slot) >= PlayerState::kSocketSlotCount))
+            io.refuse("Invalid socket slot " + std::to_string(action.slot));
+    }
 }
 
 template <>

@@ -29,6 +29,7 @@ void putActionKeys(Json& json, const Message& message) {
     putIfSet(json, "target_socket_owner", message.targetSocketOwner);
     putIfSet(json, "target_socket_owner_2", message.targetSocketOwner2);
     putIfSet(json, "slot_index_2", message.slotIndex2);
+    putIfSet(json, "enabled", message.enabled);
 }
 
 // The units a summon sacrifices: read on a "summon" alone (another kind sacrifices nothing), and refused with
@@ -60,6 +61,7 @@ void readActionKeys(const Json& json, Message& message) {
     message.targetSocketOwner2 = json::optionalString(json, "target_socket_owner_2");
     message.slotIndex2 = json::optionalTruncatedInt32(json, "slot_index_2");
     message.faceUp = json::optionalBool(json, "face_up");
+    message.enabled = json::optionalBool(json, "enabled");
     message.discardedCardIndices = json::optionalTruncatedInt32List(json, "discarded_card_indices");
     message.tributeUnitIds = readTributeUnitIds(json, message.action);
 }
@@ -81,6 +83,7 @@ void copyActionKeys(const From& from, To& to) {
     to.targetSocketOwner2 = from.targetSocketOwner2;
     to.slotIndex2 = from.slotIndex2;
     to.faceUp = from.faceUp;
+    to.enabled = from.enabled;
     to.discardedCardIndices = from.discardedCardIndices;
     to.tributeUnitIds = from.tributeUnitIds;
 }

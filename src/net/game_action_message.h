@@ -48,6 +48,7 @@ struct GameActionMessage {
     std::optional<std::string> targetSocketOwner2{};
     std::optional<int> slotIndex2{};
     std::optional<bool> faceUp{};
+    std::optional<bool> enabled{};  // the state a "toggle_socket" sets: armed or disarmed
     std::optional<std::vector<int>> discardedCardIndices{};
     std::optional<std::vector<std::string>> tributeUnitIds{};  // the units a summon sacrifices
 
@@ -103,6 +104,7 @@ struct ActionResultMessage {
     std::optional<int> damage{};              // set by the game server only
     std::optional<bool> targetDestroyed{};    // set by the game server only
     std::optional<bool> faceUp{};
+    std::optional<bool> enabled{};
     std::optional<std::vector<int>> discardedCardIndices{};
     std::optional<std::vector<std::string>> tributeUnitIds{};  // read as the action's (a summon's, at most 8)
 

@@ -232,9 +232,10 @@ TEST_F(ControllerTurnControlTest, ActionsAreSentAsTheirMessagesExceptKindsThatSt
     make(GameModeConfig::lanHost("Ann", "Bo")).sendActionsTo(sent);
     controller().posting().tell(game_action::EndMulligan{Player::player1});
     EXPECT_TRUE(sent.empty());
-    controller().posting().tell(game_action::ToggleSocket{Player::player1, 2});
+    controller().posting().tell(game_action::ToggleSocket{Player::player1, 2, false});
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].get<GameActionMessage>(), (GameActionMessage{.action = "toggle_socket", .slotIndex = 2}));
+    EXPECT_EQ(sent[0].get<GameActionMessage>(),
+              (GameActionMessage{.action = "toggle_socket", .slotIndex = 2, .enabled = false}));
 
     controller().mirror().setSender(nullptr);
     controller().posting().tell(game_action::EndPhase{Player::player1});

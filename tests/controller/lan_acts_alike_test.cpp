@@ -264,7 +264,7 @@ const std::vector<KindCase>& kindCases() {
         {"toggle a socket", Kind::toggleSocket, Moment::mainPhase,
          [](GameState& state, const UnitRef&) { socketCard(state, "socket_black_070", 1); },
          [](GameManager&, const UnitRef&, bool refused) {
-             return GameAction(game_action::ToggleSocket{kHostSeat, refused ? 3 : 1});
+             return GameAction(game_action::ToggleSocket{kHostSeat, refused ? 3 : 1, false});
          }},
         {"trap", Kind::placeTrap, Moment::mainPhase,
          [](GameState& state, const UnitRef&) { giveCard(state, "trap_snare_net"); },

@@ -324,7 +324,8 @@ TEST(RemotePlayerActions, RefusedBattleActionsChangeNothingAndAreLogged) {
         if (!row.reason.empty()) {
             EXPECT_EQ(f.results()[0].reason, row.reason);
         }
-        EXPECT_TRUE(f.printed("[RemotePlayer] Action rejected: " + f.results()[0].reason.value_or("")));
+        EXPECT_TRUE(f.printed("[RemotePlayer] Copies parted: the peer's " + message.action +
+                              " is refused here: " + f.results()[0].reason.value_or("")));
         std::vector<std::string> after;
         for (const UnitRef& unit : f.state().allUnits())
             after.push_back(unit->instanceId + "@" + unit->position.toString() + ":" + std::to_string(unit->currentHp));
@@ -474,7 +475,8 @@ TEST(RemotePlayerActions, RefusedMainPhaseActionsAnswerWithTheirReason) {
         if (!row.reason.empty()) {
             EXPECT_EQ(f.results()[0].reason, row.reason);
         }
-        EXPECT_TRUE(f.printed("[RemotePlayer] Action rejected: " + f.results()[0].reason.value_or("")));
+        EXPECT_TRUE(f.printed("[RemotePlayer] Copies parted: the peer's " + message.action +
+                              " is refused here: " + f.results()[0].reason.value_or("")));
         EXPECT_EQ(f.peer().hand.size(), handBefore);
         EXPECT_EQ(f.peer().flow, flowBefore);
         EXPECT_EQ(f.state().unitsById.size(), unitsBefore);
@@ -518,14 +520,16 @@ TEST(RemotePlayerActions, WallNamedByItsCellLeavesBothBoardIndexes) {
     EXPECT_EQ(f.state().log.back(), "Wall demolished at " + cell.toString());
 }
 
-TEST(RemotePlayerActions, SuppressedResultsOnlyPrintTheRefusal) {
+// Unanswered (the peer's copy is answered by another), a refusal is still told plainly: the copies parted.
+TEST(RemotePlayerActions, UnansweredRefusalsAreLoggedAsAParting) {
     RemotePlayerFixture f;
     f.peerMainPhase();
     f.remote->setSendsResults(false);
     f.apply({.action = "discard"});
     f.apply({.action = "teleport"});
     EXPECT_TRUE(f.sent.empty());
-    EXPECT_TRUE(f.printed("[RemotePlayer] Action error (suppressed): Missing cardId for discard"));
+    EXPECT_TRUE(
+        f.printed("[RemotePlayer] Copies parted: the peer's discard is refused here: Missing cardId for discard"));
     EXPECT_TRUE(f.printed("[RemotePlayer] Unknown action: teleport"));
 }
 

@@ -110,7 +110,8 @@ TEST(RemotePlayerFlow, MainPhaseActionsThatArriveEarlyWaitForThePeersMainPhase) 
 }
 
 // The peer's main-phase actions apply only while this match is in that main phase: one that comes after
-// the phase has moved on here (its time ran out, the match ended) is refused and changes nothing.
+// the phase has moved on here (its time ran out, the match ended) is refused and changes nothing. A match that
+// is over here takes nothing more.
 TEST(RemotePlayerFlow, AMainPhaseActionOutsideThePeersMainPhaseIsRefused) {
     for (const GamePhase phase : {GamePhase::battlePhase, GamePhase::gameOver}) {
         RemotePlayerFixture f;
@@ -125,7 +126,9 @@ TEST(RemotePlayerFlow, AMainPhaseActionOutsideThePeersMainPhaseIsRefused) {
         ASSERT_EQ(f.results().size(), 2u) << enumName(phase);
         for (const ActionResultMessage& result : f.results()) {
             EXPECT_EQ(result.result, "invalid") << result.action;
-            EXPECT_EQ(result.reason, "Not the remote player's turn") << result.action;
+            EXPECT_EQ(result.reason,
+                      phase == GamePhase::gameOver ? "The match is over" : "Not the remote player's turn")
+                << result.action;
         }
         EXPECT_FALSE(f.state().getUnitAt(cell));
         EXPECT_FALSE(f.peer().sockets[0]);

@@ -288,10 +288,13 @@ TEST(PlayerState, SocketTurnStateAcrossTheMatchLoop) {
     // The list reaches the slots themselves: a switch made through it sticks.
     EXPECT_TRUE(ready[1]->toggleEnabled());
     EXPECT_FALSE(player.sockets[4]->isEnabled);
-    EXPECT_TRUE(player.toggleSocketEnabled(4));
-    EXPECT_TRUE(player.sockets[4]->isEnabled);
-    EXPECT_FALSE(player.toggleSocketEnabled(1));  // empty slot
-    EXPECT_THROW(player.toggleSocketEnabled(5), std::out_of_range);
+    // The slot's switch sets the state it names, also the one it already holds.
+    for (const bool enabled : {true, true, false, false, true}) {
+        EXPECT_TRUE(player.setSocketEnabled(4, enabled));
+        EXPECT_EQ(player.sockets[4]->isEnabled, enabled);
+    }
+    EXPECT_FALSE(player.setSocketEnabled(1, false));  // empty slot
+    EXPECT_THROW(player.setSocketEnabled(5, true), std::out_of_range);
 
     // A trigger limited to once a turn is spent until the owner's next turn start.
     player.sockets[2]->triggersThisTurn = 1;

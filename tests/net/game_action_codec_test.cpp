@@ -147,11 +147,16 @@ TEST(GameActionCodec, EveryKindEncodesToTodaysWireAndReadsBack) {
              return ScrapSocket{kSeat, 1};
          },
          R"({"type":"game_action","action":"scrap_socket","slot_index":1})", kindOf<ScrapSocket>()},
-        {"toggle a socket",
+        {"switch a socket off",
          [](CodecMatch&) {
-             return ToggleSocket{kSeat, 3};
+             return ToggleSocket{kSeat, 3, false};
          },
-         R"({"type":"game_action","action":"toggle_socket","slot_index":3})", kindOf<ToggleSocket>()},
+         R"({"type":"game_action","action":"toggle_socket","slot_index":3,"enabled":false})", kindOf<ToggleSocket>()},
+        {"switch a socket on",
+         [](CodecMatch&) {
+             return ToggleSocket{kSeat, 1, true};
+         },
+         R"({"type":"game_action","action":"toggle_socket","slot_index":1,"enabled":true})", kindOf<ToggleSocket>()},
         {"trap",
          [](CodecMatch& m) {
              return PlaceTrap{kSeat, m.trap, {4, 4}};
@@ -381,6 +386,12 @@ TEST(GameActionCodec, HostileMessagesAreRefused) {
         {"cast from a negative slot", R"({"action":"cast_from_socket","slot_index":-1})", "Invalid socket slot -1"},
         {"cast from an empty slot", R"({"action":"cast_from_socket","slot_index":3})", "No card in socket slot 3"},
         {"scrap from a slot out of range", R"({"action":"scrap_socket","slot_index":-4})", "Invalid socket slot -4"},
+        {"switch that names no state", R"({"action":"toggle_socket","slot_index":1})",
+         "Missing enabled for toggle_socket"},
+        {"switch of a slot out of range", R"({"action":"toggle_socket","slot_index":5,"enabled":true})",
+         "Invalid socket slot 5"},
+        {"switch of a negative slot", R"({"action":"toggle_socket","slot_index":-2147483648,"enabled":false})",
+         "Invalid socket slot -2147483648"},
         {"berserk turn of the other seat's unit", R"({"action":"berserk","unit_id":"t1"})",
          "Not the remote player's unit: t1"},
         {"berserk attack on an unknown unit", R"({"action":"berserk","unit_id":"m1","defender_id":"ghost"})",
@@ -440,6 +451,8 @@ TEST(GameActionCodec, KeysOfTheWrongKindAreRefusedWhenTheMessageIsRead) {
     for (const char* text : {R"({"type":"game_action","action":"move","unit_id":7})",
                              R"({"type":"game_action","action":"move","to":{"row":"x","col":1}})",
                              R"({"type":"game_action","action":"cast_spell","discarded_card_indices":"0"})",
+                             R"({"type":"game_action","action":"toggle_socket","slot_index":1,"enabled":"off"})",
+                             R"({"type":"game_action","action":"toggle_socket","slot_index":1,"enabled":0})",
                              R"({"type":"game_action","action":3})", R"({"type":"game_action"})"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(GameMessage::decode(text), JsonFormatError);
