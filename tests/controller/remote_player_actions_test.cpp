@@ -350,6 +350,43 @@ TEST(RemotePlayerActions, RefusedMainPhaseActionsAnswerWithTheirReason) {
              return GameActionMessage{.action = "summon", .cardIndex = 0};
          },
          "Missing position for summon"},
+        // The peer names a slot of its own seat: this seat's trigger in that slot is not its to switch.
+        {"switch of an empty slot",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             f.state().player1.sockets[3] = SocketedCard("mine", remoteCard("socket_white_063"), Player::player1, 3, 1);
+             return GameActionMessage{.action = "toggle_socket", .slotIndex = 3, .enabled = false};
+         },
+         "No card in socket slot 3"},
+        {"switch of a slot past the last",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             return GameActionMessage{.action = "toggle_socket", .slotIndex = 5, .enabled = false};
+         },
+         "Invalid socket slot 5"},
+        {"switch of a card shown face up",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             f.peer().sockets[1] = SocketedCard("shown", remoteCard("socket_white_063"), Player::player2, 1, 1, true);
+             return GameActionMessage{.action = "toggle_socket", .slotIndex = 1, .enabled = false};
+         },
+         "Socket slot 1 cannot be toggled"},
+        {"switch after game over",
+         [](RemotePlayerFixture& f) {
+             f.peer().sockets[1] = SocketedCard("shield", remoteCard("socket_white_063"), Player::player2, 1, 1);
+             f.state().phase = GamePhase::gameOver;
+             return GameActionMessage{.action = "toggle_socket", .slotIndex = 1, .enabled = false};
+         },
+         "The match is over"},
+        {"summon after game over",
+         [](RemotePlayerFixture& f) {
+             const CardRef card = remoteCard("unit_white_001");
+             f.peerMainPhase({card});
+             const Position cell = f.game.validSummonPlacements(*card).front();
+             f.state().phase = GamePhase::gameOver;
+             return GameActionMessage::summon(card->id, 0, cell.row, cell.col);
+         },
+         "The match is over"},
         {"summon of a card not in hand",
          [](RemotePlayerFixture& f) {
              f.peerMainPhase();
@@ -469,6 +506,14 @@ TEST(RemotePlayerActions, RefusedMainPhaseActionsAnswerWithTheirReason) {
         const int flowBefore = f.peer().flow;
         const std::size_t unitsBefore = f.state().unitsById.size();
         const std::size_t cellsBefore = f.state().unitsByPosition.size();
+        const auto socketsOf = [&f] {
+            std::string text;
+            for (const PlayerState* seat : {&f.state().player1, &f.state().player2})
+                for (const auto& socket : seat->sockets)
+                    text += socket ? socket->card->id + (socket->isEnabled ? " on," : " off,") : "-,";
+            return text;
+        };
+        const std::string socketsBefore = socketsOf();
         f.apply(message, 4000);
         ASSERT_EQ(f.results().size(), 1u);
         EXPECT_EQ(f.results()[0].result, "invalid");
@@ -481,6 +526,7 @@ TEST(RemotePlayerActions, RefusedMainPhaseActionsAnswerWithTheirReason) {
         EXPECT_EQ(f.peer().flow, flowBefore);
         EXPECT_EQ(f.state().unitsById.size(), unitsBefore);
         EXPECT_EQ(f.state().unitsByPosition.size(), cellsBefore);
+        EXPECT_EQ(socketsOf(), socketsBefore);
     }
 }
 
