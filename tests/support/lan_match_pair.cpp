@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/network_game_start.h"
+#include "controller/remote_player_controller.h"
 #include "foundation/random.h"
 #include "net/match_messages.h"
 
@@ -123,7 +124,19 @@ LanMatchPair::LanMatchPair(const LanMatchPlan& plan, GameModeConfig hostConfig, 
     ready_ = true;
 }
 
+std::vector<std::string> LanMatchPair::Side::partings() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : harness.console)
+        if (line.find(RemotePlayerController::kPartedLine) != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
 LanMatchPair::~LanMatchPair() {
+    for (const auto& [name, side] : {std::pair{"host", host_.get()}, std::pair{"client", client_.get()}})
+        if (side)
+            for (const std::string& line : side->partings())
+                ADD_FAILURE() << "the " << name << "'s copy parted from its peer's: " << line;
     if (host_)
         host_->link.reset();
     if (client_)

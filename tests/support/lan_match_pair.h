@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "controller/controller_fixture.h"
 #include "controller/network_match_link.h"
@@ -20,7 +22,8 @@ namespace quorvane::testing {
 // Two controllers in one process joined through a real LAN host on 127.0.0.1, their matches built from
 // the host's start message (and `arrange`d alike): the host's side and the client's, each with its link to
 // the peer. Virtual time stands still while a frame is on its way through the sockets, so a wait for a
-// state of both copies never outruns the messages that make it.
+// state of both copies never outruns the messages that make it. A copy that refuses an act its peer's copy
+// took has parted from it: the pair fails the test when it ends.
 class LanMatchPair {
 public:
     // One side of the match: its controller (with its console lines) and its link to the peer.
@@ -29,6 +32,8 @@ public:
 
         GameState& state() { return harness->match().arrangeState(); }
         Player localSeat() { return seatOf(harness->config().localPlayerNumber); }
+        // The console lines where this copy refused an act its peer's copy took: the copies parted.
+        std::vector<std::string> partings() const;
 
         ControllerHarness harness;
         std::unique_ptr<SlotTurnHooks> turnHooks;  // in front of the match's own, while the side lasts

@@ -34,7 +34,8 @@
 namespace quorvane::testing {
 
 // What every copy of a match must agree on, one line each: the turn, phase and current seat; each seat's
-// Flow, hand, deck and scrap-pile sizes and socketed cards; every unit with its owner, cell and HP.
+// Flow, hand, deck and scrap-pile sizes and socketed cards (each face down or up, armed or not); every unit
+// with its owner, cell and HP.
 inline std::string onlineBoardText(const GameState& state) {
     std::ostringstream text;
     text << "cycle " << state.turnNumber << ", " << displayForm(state.phase) << ", " << displayForm(state.currentPlayer)
@@ -44,7 +45,10 @@ inline std::string onlineBoardText(const GameState& state) {
              << player->hand.size() << ", deck " << player->deck.size() << ", scrap " << player->scrapPile.size()
              << ", sockets";
         for (const auto& socket : player->sockets)
-            text << " " << (socket ? socket->card->id : std::string("-"));
+            text << " "
+                 << (socket ? socket->card->id + (socket->isFaceUp ? ":up" : ":down") +
+                                  (socket->isEnabled ? ":armed" : ":disarmed")
+                            : std::string("-"));
         text << "\n";
     }
     // Each copy adds the units of the two seats' set-ups in the order it heard of them: listed by id.

@@ -1,0 +1,158 @@
+// Seeded whole matches of two computer seats, each in its own window, through the stand-in server with decks
+// that socket and switch triggers: both windows' copies of the match stay the server's copy, act by act, to the
+// end and long after it. A few seeds here; QUORVANE_ONLINE_SEEDS=<n> (and QUORVANE_ONLINE_FIRST_SEED) by hand.
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "controller/remote_player_controller.h"
+#include "controller/unified_game_controller.h"
+#include "foundation/random.h"
+#include "match/game_manager.h"
+#include "model/game_state.h"
+#include "rules/win_condition.h"
+#include "support/network_seat_setup.h"
+#include "support/stand_in_server/stand_in_referee.h"
+#include "ui/online/online_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+// How long past game over the copies are compared again: past the silence and settle limits.
+constexpr std::int64_t kCopiesComparedAfterMs = 300'000;
+
+std::vector<std::uint32_t> onlineCopySeeds() {
+    const auto number = [](const char* name, std::uint32_t fallback) {
+        const char* given = std::getenv(name);
+        return given ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10)) : fallback;
+    };
+    const std::uint32_t first = number("QUORVANE_ONLINE_FIRST_SEED", 1);
+    std::vector<std::uint32_t> seeds;
+    for (std::uint32_t seed = first; seed < first + number("QUORVANE_ONLINE_SEEDS", 2); ++seed)
+        seeds.push_back(seed);
+    return seeds;
+}
+
+class OnlineCopiesTest : public OnlineTest, public ::testing::WithParamInterface<std::uint32_t> {
+protected:
+    OnlineCopiesTest() {
+        sources.adjustConfig = [](GameModeConfig& config) {
+            config.showPreBattleIntro = false;
+            config.player1IsHuman = false;
+            config.player2IsHuman = false;
+        };
+    }
+
+    // Units, one-shot trigger cards for the sockets and spells, three of each: 60 cards.
+    StoredDeck socketingDeck() const {
+        StoredDeck deck = savedDeck(1, "Sockets", 12);
+        int triggers = 6;
+        int spells = 2;
+        for (const auto& card : pool) {
+            if (card->isToken() || copyLimit(*card) < 3)
+                continue;
+            if (card->isSocket() && card->socketConfig && card->socketConfig->oneShot && triggers > 0) {
+                deck.cardCounts[card->id] = 3;
+                --triggers;
+            } else if (card->type == "spell" && spells > 0) {
+                deck.cardCounts[card->id] = 3;
+                --spells;
+            }
+        }
+        deck.totalCards = 0;
+        for (const auto& [id, count] : deck.cardCounts)
+            deck.totalCards += count;
+        return deck;
+    }
+
+    void openSeededMatch(std::uint32_t matchSeed) {
+        decks = {socketingDeck()};
+        OnlineWindow& first = openWindow();
+        logIn(first, "ann");
+        OnlineWindow& second = openWindow();
+        logIn(second, "bob");
+        room = server.openRoom("ann", "bob").roomId;
+        server.game().nextSeed = matchSeed;
+        for (OnlineWindow* window : {&first, &second}) {
+            OnlineModeScreen* hub = openHub(*window);
+            ASSERT_TRUE(hub && hub->rejoinBanner());
+            QTest::mouseClick(hub->rejoinButton(), Qt::LeftButton);
+        }
+        for (OnlineWindow* window : {&first, &second}) {
+            ASSERT_TRUE(settle([&] {
+                auto* match = window->page<MultiplayerGameScreen>();
+                return match && !match->isLoading();
+            }));
+            matches.push_back(window->page<MultiplayerGameScreen>()->controller());
+        }
+    }
+
+    // Lines of the windows' consoles where a copy refused an act the other copy took: this window's copy of
+    // the other seat's act, or the server's copy of this window's own act.
+    std::vector<std::string> partings() const {
+        std::vector<std::string> lines;
+        for (const auto& console : consoles)
+            for (const std::string& line : *console)
+                if (line.find(RemotePlayerController::kPartedLine) != std::string::npos ||
+                    line.find("Action rejected by server") != std::string::npos)
+                    lines.push_back(line);
+        return lines;
+    }
+
+    void expectCopiesAlike(const GameState& served, const char* when) {
+        const std::string board = onlineBoardText(served);
+        for (std::size_t seat = 0; seat < 2; ++seat)
+            EXPECT_EQ(onlineBoardText(matches[seat]->match().state()), board)
+                << "seat " << seat + 1 << "'s copy " << when << " is not the server's";
+    }
+
+    std::string room;
+    std::vector<UnifiedGameController*> matches;
+};
+
+TEST_P(OnlineCopiesTest, BothWindowsKeepTheServersCopyToTheEndAndAfter) {
+    const std::uint32_t matchSeed = GetParam();
+    openSeededMatch(matchSeed);
+    ASSERT_EQ(matches.size(), 2u);
+    const StandInRoom& played = *server.game().room(room);
+    ASSERT_TRUE(played.referee);
+    std::array<NetworkSeatSetup, 2> setups;
+    std::array<Random, 2> cells{Random(matchSeed + 1), Random(matchSeed + 2)};
+    const auto allOver = [&] {
+        return played.result && std::all_of(matches.begin(), matches.end(), [](UnifiedGameController* side) {
+                   return side->session().result().winnerName && side->match().state().phase == GamePhase::gameOver;
+               });
+    };
+    QElapsedTimer real;
+    real.start();
+    while (!allOver() && real.elapsed() < 240'000) {
+        for (std::size_t seat = 0; seat < 2; ++seat) {
+            const std::optional<std::string> refused = setups[seat].step(*matches[seat], cells[seat]);
+            ASSERT_FALSE(refused) << *refused;
+        }
+        pass(200);
+    }
+    const GameState& served = played.referee->game().state();
+    ASSERT_TRUE(allOver()) << "seed " << matchSeed << ": server at cycle " << served.turnNumber << ", phase "
+                           << displayForm(served.phase);
+    const GameOverResult over = checkGameOver(served);
+    for (UnifiedGameController* side : matches)
+        EXPECT_EQ(side->session().result().winnerSeat, over.winner) << "seed " << matchSeed;
+    expectCopiesAlike(served, "at game over");
+
+    pass(kCopiesComparedAfterMs);
+    expectCopiesAlike(served, "long after game over");
+    for (UnifiedGameController* side : matches)
+        EXPECT_EQ(side->session().result().winnerSeat, over.winner) << "seed " << matchSeed;
+    EXPECT_EQ(partings(), std::vector<std::string>{}) << "seed " << matchSeed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OnlineCopiesTest, ::testing::ValuesIn(onlineCopySeeds()));
+
+}  // namespace
+}  // namespace quorvane::testing
