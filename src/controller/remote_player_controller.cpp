@@ -204,9 +204,13 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
         log("No match to apply " + action + " to");
         return;
     }
-    // Nothing the peer sends changes a match that is over here.
+    // Nothing the peer sends changes a match that is over here. The end of a turn or phase that the peer's copy
+    // closes as the match ends changes nothing either: it is let go, not refused.
     if (game_.state().phase == GamePhase::gameOver) {
-        sendInvalidResult(message, "The match is over");
+        if (kind == Kind::skipBattle || kind == Kind::endPhase)
+            log("Ignoring " + action + ": the match is over");
+        else
+            sendInvalidResult(message, "The match is over");
         return;
     }
 
