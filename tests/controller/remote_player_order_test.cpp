@@ -146,5 +146,18 @@ TEST(RemotePlayerOrder, ASwitchSetsTheStateItNamesAtOnceWhenNothingIsHeld) {
     EXPECT_EQ(partings(f), std::vector<std::string>{});
 }
 
+// The peer's copy closes its unit's turn or its phase as the match ends there: that end, coming after the match
+// is over here, changes nothing and is let go, neither answered nor kept for a later turn.
+TEST(RemotePlayerOrder, TheEndOfATurnAfterGameOverIsLetGo) {
+    RemotePlayerFixture f;
+    f.state().phase = GamePhase::gameOver;
+    f.apply({.action = "skip_battle"});
+    f.apply(GameActionMessage::endPhase());
+    EXPECT_TRUE(f.sent.empty());
+    EXPECT_FALSE(f.remote->busy());
+    EXPECT_TRUE(f.printed("[RemotePlayer] Ignoring skip_battle: the match is over"));
+    EXPECT_EQ(partings(f), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace quorvane::testing
