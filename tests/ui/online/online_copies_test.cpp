@@ -14,6 +14,7 @@
 #include "controller/unified_game_controller.h"
 #include "foundation/random.h"
 #include "match/game_manager.h"
+#include "match/turn_manager.h"
 #include "model/game_state.h"
 #include "rules/win_condition.h"
 #include "support/network_seat_setup.h"
@@ -123,9 +124,12 @@ TEST_P(OnlineCopiesTest, BothWindowsKeepTheServersCopyToTheEndAndAfter) {
     ASSERT_TRUE(played.referee);
     std::array<NetworkSeatSetup, 2> setups;
     std::array<Random, 2> cells{Random(matchSeed + 1), Random(matchSeed + 2)};
+    // Over on the server and on both windows, each window's last act played out (a spell's effects with their
+    // pauses may still land after the blow that ended the match).
     const auto allOver = [&] {
         return played.result && std::all_of(matches.begin(), matches.end(), [](UnifiedGameController* side) {
-                   return side->session().result().winnerName && side->match().state().phase == GamePhase::gameOver;
+                   return side->session().result().winnerName && side->match().state().phase == GamePhase::gameOver &&
+                          !side->match().turns().playEffectsRunning() && !side->isAnyAnimationActive();
                });
     };
     QElapsedTimer real;
