@@ -11,8 +11,8 @@
 
 #include "controller/cast_plan.h"
 #include "controller_fixture.h"
-#include "rules/cost_rules.h"
 #include "model/board_layout.h"
+#include "rules/cost_rules.h"
 #include "support/match_digest.h"
 #include "support/match_fixture.h"
 #include "support/packaged_card_pool.h"
@@ -20,7 +20,7 @@
 #include "support/unit_fixtures.h"
 
 // Every packaged card that aims, pressed by the person from the hand and from a socket slot: the press opens
-// the aiming its kind needs, offering exactly what the match's door takes, or says why not; a completed aim
+// the aiming its kind needs, offering exactly what the match's door takes; a completed aim
 // plays the card and changes the match beyond its price; a cancelled one changes nothing.
 
 namespace quorvane::testing {
@@ -32,29 +32,32 @@ constexpr int kCastSlot = 3;
 
 // The card's play asks the person to aim or to choose: a cell, units, slots or cards.
 bool aims(const CardModel& card) {
-    return card.isTrap() || card.isItem() || card.requiresTribute() || card.requiresDiscard() ||
-           card.requiresUnitTarget() || card.requiresSwapTarget() || card.requiresVisibleTileTarget() ||
-           card.requiresTilePlacement() || card.requiresLumenarSocketTarget() ||
-           card.requiresFaceUpLumenarSocketTarget() || card.requiresDualLumenarSocketTarget();
+    return card.isTrap() || card.requiresTribute() || card.requiresDiscard() || card.playAim() != AimKind::none;
 }
 
 // The mode the card's aim opens, by what the card asks for first.
 std::size_t expectedMode(const CardModel& card) {
+    const auto index = [](PersonInputMode mode) { return mode.index(); };
     if (card.isTrap())
-        return PersonInputMode(input_mode::TrapPlacement{}).index();
+        return index(input_mode::TrapPlacement{});
     if (card.requiresTribute())
-        return PersonInputMode(input_mode::TributeSelection{}).index();
+        return index(input_mode::TributeSelection{});
     if (card.requiresDiscard())
-        return PersonInputMode(input_mode::DiscardCostSelection{}).index();
-    if (card.requiresLumenarSocketTarget() || card.requiresFaceUpLumenarSocketTarget())
-        return PersonInputMode(input_mode::SocketTargeting{}).index();
-    if (card.requiresDualLumenarSocketTarget())
-        return PersonInputMode(input_mode::DualSocketTargeting{}).index();
-    if (card.requiresSwapTarget())
-        return PersonInputMode(input_mode::SwapTargeting{}).index();
-    if (card.requiresVisibleTileTarget() || card.requiresTilePlacement())
-        return PersonInputMode(input_mode::CellTargeting{}).index();
-    return PersonInputMode(input_mode::UnitTargeting{}).index();
+        return index(input_mode::DiscardCostSelection{});
+    switch (card.playAim()) {
+        case AimKind::socket:
+        case AimKind::faceUpSocket:
+            return index(input_mode::SocketTargeting{});
+        case AimKind::twoSockets:
+            return index(input_mode::DualSocketTargeting{});
+        case AimKind::swap:
+            return index(input_mode::SwapTargeting{});
+        case AimKind::visibleCell:
+        case AimKind::placementCell:
+            return index(input_mode::CellTargeting{});
+        default:
+            return index(input_mode::UnitTargeting{});
+    }
 }
 
 std::vector<Position> sortedCells(std::vector<Position> cells) {
@@ -90,17 +93,27 @@ struct AimBoard {
     }
 
     GameState& game() { return match.state(); }
+    // A hurt unit with a slash attack, one buff and one curse.
     UnitRef place(const std::string& name, Player owner, Position at, int itemSlots) {
-        UnitRef unit = match.harness.place(
-            makeUnitCard({.id = name, .name = name, .hp = 10, .visionRange = 3, .itemSlots = itemSlots}), owner, at);
+        UnitRef unit = match.harness.place(makeUnitCard({.id = name,
+                                                         .name = name,
+                                                         .hp = 10,
+                                                         .visionRange = 3,
+                                                         .manifestAtk = {{"slash", 2}},
+                                                         .basicAttackManifests = {"slash"},
+                                                         .itemSlots = itemSlots}),
+                                           owner, at);
         unit->currentHp = 6;
         unit->addBuff({.id = "b",
                        .type = BuffDebuffType::buff,
                        .category = BuffDebuffCategory::spiritual,
                        .name = "Vigour",
                        .statModifiers = {{"atk", 1}}});
-        unit->addDebuff({.id = "d", .type = BuffDebuffType::debuff, .category = BuffDebuffCategory::curse,
-                         .name = "Gloom", .statModifiers = {{"atk", -1}}});
+        unit->addDebuff({.id = "d",
+                         .type = BuffDebuffType::debuff,
+                         .category = BuffDebuffCategory::curse,
+                         .name = "Gloom",
+                         .statModifiers = {{"atk", -1}}});
         return unit;
     }
     void socket(Player owner, int slot, CardRef card, bool faceUp) {
@@ -323,14 +336,9 @@ TEST_P(AimedCardsTest, EveryAimedCardOffersWhatTheDoorTakesPlaysWhenAimedAndCanc
         // Pressed and cancelled: nothing changed, the card still where it was.
         prepare(card);
         const std::string before = matchDigest(game());
+        // The board holds something for every aim: the press opens it, refusing nothing.
         press();
-        if (!board->match.harness.errors.empty()) {
-            // Refused with words: nothing moved.
-            EXPECT_FALSE(board->match.harness.errors.front().empty());
-            EXPECT_TRUE(std::holds_alternative<input_mode::Idle>(input().inputMode()));
-            EXPECT_EQ(matchDigest(game()), before);
-            continue;
-        }
+        EXPECT_EQ(board->match.harness.errors, std::vector<std::string>{});
         ASSERT_EQ(input().inputMode().index(), expectedMode(*card));
         expectCandidatesTaken(card);
         const PersonInputMode open = input().inputMode();
