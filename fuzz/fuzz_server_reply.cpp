@@ -1,5 +1,5 @@
-// The account server's replies: the profile, the lobby calls, matchmaking, and the error texts of refused
-// requests. The first byte picks the reader (modulo their count), the rest is the reply body.
+// The account server's replies: the profile, the lobby calls, matchmaking, the running game to rejoin, and the
+// error texts of refused requests. The first byte picks the reader (modulo their count), the rest is the reply body.
 #include <vector>
 
 #include "fuzz_support.h"
@@ -49,6 +49,10 @@ void readReply(unsigned reader, std::string_view body) {
         case 7:
             LobbyService::parseError(HttpReply{400, std::string(body)});
             return;
+        // The running game to rejoin, with the opponent's name.
+        case 8:
+            AuthService::readActiveGame(body);
+            return;
     }
 }
 
@@ -58,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::silenceLog();
     if (size == 0)
         return 0;
-    fuzz::refusingJsonFormatErrors([&] { readReply(data[0] % 8, fuzz::textOf(data + 1, size - 1)); });
+    fuzz::refusingJsonFormatErrors([&] { readReply(data[0] % 9, fuzz::textOf(data + 1, size - 1)); });
     return 0;
 }

@@ -73,15 +73,16 @@ Refusal keepTakenInPairs(std::vector<Candidate>& candidates,
     return candidates.size() < 2 ? first : std::nullopt;
 }
 
-// The door's words for the plan's picks; the candidates it would not take are dropped.
-Refusal narrowToDoor(const GameManager& match, Player seat, PersonInputMode& mode) {
+// The door's words for the plan's picks; the candidates it would not take are dropped. `from`: where the card
+// is played from, whose act each pick makes.
+Refusal narrowToDoor(const GameManager& match, const CastSource& from, PersonInputMode& mode) {
+    const Player seat = from.seat;
     const auto play = [&](const CardRef& card, CardActivationTargets targets) {
-        return askDoor(match, handPlay(seat, card, std::move(targets)));
+        return askDoor(match, castAct(from, card, std::move(targets)));
     };
     if (auto* trap = std::get_if<input_mode::TrapPlacement>(&mode))
-        return keepTaken<Position>(trap->candidates, [&](const Position& cell) {
-            return askDoor(match, game_action::PlaceTrap{seat, trap->card, cell});
-        });
+        return keepTaken<Position>(trap->candidates,
+                                   [&](const Position& cell) { return play(trap->card, {.targetPosition = cell}); });
     if (auto* units = std::get_if<input_mode::UnitTargeting>(&mode))
         return keepTaken<UnitRef>(units->candidates,
                                   [&](const UnitRef& unit) { return play(units->card, {.targetUnit = unit}); });
@@ -159,6 +160,24 @@ GameAction handPlay(Player seat, const CardRef& card, CardActivationTargets targ
     return game_action::CastSpell{seat, card, std::move(targets)};
 }
 
+CastSource castSourceOf(const GameState& game, Player seat, const CardRef& card) {
+    const PlayerState& player = game.getPlayerState(seat);
+    if (std::find(player.hand.begin(), player.hand.end(), card) != player.hand.end())
+        return {seat, std::nullopt};
+    for (int slot = 0; slot < static_cast<int>(player.sockets.size()); ++slot)
+        if (const auto& socketed = player.sockets[static_cast<std::size_t>(slot)]; socketed && socketed->card == card)
+            return {seat, slot};
+    return {seat, std::nullopt};
+}
+
+GameAction castAct(const CastSource& from, const CardRef& card, CardActivationTargets targets) {
+    if (from.socketSlot)
+        return game_action::CastFromSocket{from.seat, *from.socketSlot, std::move(targets)};
+    if (card && card->isTrap() && targets.targetPosition)
+        return game_action::PlaceTrap{from.seat, card, *targets.targetPosition};
+    return handPlay(from.seat, card, std::move(targets));
+}
+
 CastPlan planAim(const GameManager& match, Player seat, const CardRef& card, int handIndex) {
     const GameState& game = match.state();
     if (card->isTrap()) {
@@ -180,7 +199,8 @@ CastPlan planAim(const GameManager& match, Player seat, const CardRef& card, int
     }
     if (card->requiresDiscard()) {
         const int required = card->castCost->count;
-        const int available = static_cast<int>(game.getPlayerState(seat).hand.size()) - 1;
+        // The card itself is no discard when it is in the hand.
+        const int available = static_cast<int>(game.getPlayerState(seat).hand.size()) - (handIndex >= 0 ? 1 : 0);
         if (available < required)
             return refuse("Need " + std::to_string(required) + " card(s) to discard (have " +
                           std::to_string(available) + ")");
@@ -242,30 +262,26 @@ CastPlan planAim(const GameManager& match, Player seat, const CardRef& card, int
     return aim(input_mode::Idle{});
 }
 
-CastPlan planCast(const GameManager& match, Player seat, const CardRef& card, int handIndex) {
-    CastPlan plan = planAim(match, seat, card, handIndex);
+// The aim of the card played from `from`, narrowed to what the door takes.
+CastPlan planFrom(const GameManager& match, const CastSource& from, const CardRef& card, int handIndex) {
+    CastPlan plan = planAim(match, from.seat, card, handIndex);
     if (plan.refused())
         return plan;
-    plan.refusal = std::holds_alternative<input_mode::Idle>(plan.mode) ? askDoor(match, handPlay(seat, card, {}))
-                                                                       : narrowToDoor(match, seat, plan.mode);
+    plan.refusal = std::holds_alternative<input_mode::Idle>(plan.mode) ? askDoor(match, castAct(from, card, {}))
+                                                                       : narrowToDoor(match, from, plan.mode);
     return plan;
 }
 
+CastPlan planCast(const GameManager& match, Player seat, const CardRef& card, int handIndex) {
+    return planFrom(match, {seat, std::nullopt}, card, handIndex);
+}
+
 CastPlan planSocketCast(const GameManager& match, Player seat, int slot) {
-    const game_action::CastFromSocket cast{seat, slot, {}};
+    const CastSource from{seat, slot};
     const auto& socketed = match.state().getPlayerState(seat).sockets;
     if (slot < 0 || slot >= static_cast<int>(socketed.size()) || !socketed[static_cast<std::size_t>(slot)])
-        return refuse(askDoor(match, cast).value_or("No card in that socket"));
-    const CardRef card = socketed[static_cast<std::size_t>(slot)]->card;
-    if (!card->requiresUnitTarget())
-        return CastPlan{askDoor(match, cast), input_mode::Idle{}};
-    input_mode::UnitTargeting targeting{card, spell_aim::unitTargets(match.state(), *card, seat)};
-    if (targeting.candidates.empty())
-        return refuse("No valid targets for " + card->name);
-    Refusal refusal = keepTaken<UnitRef>(targeting.candidates, [&](const UnitRef& unit) {
-        return askDoor(match, game_action::CastFromSocket{seat, slot, {.targetUnit = unit}});
-    });
-    return CastPlan{std::move(refusal), std::move(targeting)};
+        return refuse(askDoor(match, castAct(from, nullptr, {})).value_or("No card in that socket"));
+    return planFrom(match, from, socketed[static_cast<std::size_t>(slot)]->card, -1);
 }
 
 }  // namespace quorvane

@@ -62,6 +62,7 @@ void MatchSession::recordResult(std::optional<Player> winner, std::string winner
     result_.winnerName = std::move(winnerName);
     result_.reason = std::move(reason);
     result_.handled = true;
+    result_.awaitingReferee = false;
 }
 
 void MatchSession::recordRating(int newElo, int change) {
@@ -74,6 +75,7 @@ void MatchSession::clearResult() {
     result_.winnerName.reset();
     result_.reason.reset();
     result_.handled = false;
+    result_.awaitingReferee = false;
 }
 
 }  // namespace quorvane

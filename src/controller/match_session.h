@@ -26,6 +26,9 @@ struct MatchResult {
     std::optional<std::string> winnerName;
     std::optional<std::string> reason;
     bool handled = false;
+    // Online, this copy's own end of the match (by its rules, or the peer's silence) waits for the game
+    // server's result, the one every window shows: until it comes nothing is shown.
+    bool awaitingReferee = false;
     std::optional<int> eloChange;
     std::optional<int> newElo;
 };
@@ -73,9 +76,11 @@ public:
     const MatchResult& result() const { return result_; }
     // The result as a test or a prepared scene lays it out, bypassing the rules that record it.
     MatchResult& arrangeResult() { return result_; }
-    // Records the result (the winner's seat, none for a draw) and marks it handled.
+    // Records the result (the winner's seat, none for a draw) and marks it handled; it waits for nobody.
     void recordResult(std::optional<Player> winner, std::string winnerName, std::optional<std::string> reason);
     void markResultHandled() { result_.handled = true; }
+    // The result held is this copy's own and waits for the game server's (the next `recordResult`).
+    void awaitReferee() { result_.awaitingReferee = true; }
     void recordRating(int newElo, int change);
     // Forgets the result of an earlier set-up (the rating stays).
     void clearResult();

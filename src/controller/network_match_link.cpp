@@ -26,7 +26,11 @@ NetworkMatchLink::NetworkMatchLink(UnifiedGameController& controller, Send send)
     const Player remoteSeat = seatOf(local == 1 ? 2 : 1);
     remote_ = std::make_unique<RemotePlayerController>(controller.match(), remoteSeat, send);
     controller.session().setRemoteSeat(remote_.get());
-    controller.mirror().setSender(std::move(send));
+    if (controller.config().networkMode == NetworkMode::online)
+        controller.mirror().setSender(
+            [this, send = std::move(send)](const GameMessage& message) { sendToReferee(send, message); });
+    else
+        controller.mirror().setSender(std::move(send));
     const std::string seat = std::string(displayForm(remoteSeat));
     if (controller.config().networkMode == NetworkMode::lanClient) {
         log("_finishLanClientSetup: localPlayerNumber=" + std::to_string(local) + ", remotePlayer=" + seat +
@@ -55,6 +59,10 @@ void NetworkMatchLink::log(const std::string& line) const {
     controller_.context()->diagnose(component, line);
 }
 
+bool NetworkMatchLink::online() const {
+    return controller_.config().networkMode == NetworkMode::online;
+}
+
 void NetworkMatchLink::handleClientAction(const GameActionMessage& message) {
     if (peerGone_) {
         log("Ignoring a game action: the opponent has left");
@@ -75,11 +83,13 @@ void NetworkMatchLink::routeOpponentAction(const GameActionMessage& action) {
 }
 
 void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
-    const bool online = controller_.config().networkMode == NetworkMode::online;
+    const bool online = this->online();
+    // A claim is no act of the peer's seat: it does not answer this seat's silence.
     if (!peerGone_)
-        controller_.mirror().silence().heard(!message.is<ActionResultMessage>() ||
-                                             message.get<ActionResultMessage>().player !=
-                                                 controller_.config().localPlayerNumber);
+        controller_.mirror().silence().heard(
+            !message.is<GameOverMessage>() &&
+            (!message.is<ActionResultMessage>() ||
+             message.get<ActionResultMessage>().player != controller_.config().localPlayerNumber));
     if (online)
         log("onMessage: " + std::string(message.type()) + " (runtimeType=" + std::string(message.className()) + ")");
 
@@ -99,15 +109,22 @@ void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
             ", cardIndex=" + optionalNumber(result->cardIndex) + ", cardId=" + optionalText(result->cardId) +
             ", pos=" + (result->position ? result->position->toString() : std::string("null")));
         if (result->player == local) {
-            log(invalid ? "Action rejected by server: " + actionText + " — " + optionalText(result->reason)
-                        : "Own action confirmed: " + actionText);
+            if (!invalid) {
+                log("Own action confirmed: " + actionText);
+                return;
+            }
+            log("Action rejected by server: " + actionText + " — " + optionalText(result->reason));
+            partFromReferee(actionText, optionalText(result->reason));
             return;
         }
         log("Routing opponent action: " + actionText + ", controller=true, rc=true");
         routeOpponentAction(GameActionMessage::fromActionResult(*result));
     } else if (const auto* over = message.getIf<GameOverMessage>()) {
         log("Game over: winner=" + std::to_string(over->winner) + ", reason=" + outsideText(over->reason));
-        recordPeerResult(*over);
+        if (online)
+            takeRefereeResult(*over);
+        else
+            receiveClaim(*over);
     } else if (const auto* turn = message.getIf<UnitTurnMessage>()) {
         if (online)
             log("Unit turn notification: " + outsideText(turn->unitId));
@@ -130,12 +147,70 @@ void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
     }
 }
 
-void NetworkMatchLink::recordPeerResult(const GameOverMessage& message) {
-    const MatchResult& held = controller_.session().result();
-    if (held.handled || held.winnerName) {
-        log("Keeping this copy's result: " + held.winnerName.value_or("none") + " - " + held.reason.value_or(""));
+bool NetworkMatchLink::decidedHere() const {
+    const GameManager& game = controller_.match();
+    return controller_.isDisposed() || controller_.session().result().handled || !game.hasMatch() ||
+           game.state().phase == GamePhase::gameOver || isGameOver(game.state());
+}
+
+PeerClaims::Facts NetworkMatchLink::claimFacts(bool settleTimeOver) const {
+    return {.localSeat = controller_.config().localPlayerNumber,
+            .fromReferee = online(),
+            .decidedHere = decidedHere(),
+            .ownSeatSilent = controller_.mirror().silence().ownSeatSilentForLimit(),
+            .settleTimeOver = settleTimeOver};
+}
+
+// One claim is held at a time: the peer's copy ends its match once, so a further one while the first waits
+// is refused.
+void NetworkMatchLink::receiveClaim(const GameOverMessage& claim) {
+    if (heldClaim_) {
+        settleClaim(claim, {PeerClaims::Verdict::refuse, "another claim of the peer is still held"});
         return;
     }
+    const PeerClaims::Judgement judgement = PeerClaims::judge(claim, claimFacts(false));
+    if (judgement.verdict != PeerClaims::Verdict::hold) {
+        settleClaim(claim, judgement);
+        return;
+    }
+    heldClaim_ = claim;
+    spawnDetached(holdClaim(), "NetworkMatchLink");
+}
+
+QCoro::Task<void> NetworkMatchLink::holdClaim() {
+    Clock& clock = controller_.context()->clock;
+    constexpr std::int64_t kStepMs = 250;
+    for (std::int64_t waited = 0;; waited += kStepMs) {
+        const PeerClaims::Judgement judgement = PeerClaims::judge(*heldClaim_, claimFacts(waited >= kSettleLimitMs));
+        if (judgement.verdict != PeerClaims::Verdict::hold) {
+            const GameOverMessage claim = *std::exchange(heldClaim_, std::nullopt);
+            settleClaim(claim, judgement);
+            co_return;
+        }
+        co_await guard_(clock.delay(kStepMs));
+    }
+}
+
+void NetworkMatchLink::settleClaim(const GameOverMessage& claim, const PeerClaims::Judgement& judgement) {
+    switch (judgement.verdict) {
+        case PeerClaims::Verdict::take:
+            recordPeerResult(claim);
+            break;
+        case PeerClaims::Verdict::keepOwn: {
+            const MatchResult& held = controller_.session().result();
+            log("Keeping this copy's result: " + held.winnerName.value_or("none") + " - " + held.reason.value_or(""));
+            break;
+        }
+        case PeerClaims::Verdict::refuse:
+            log("Refused the peer's game_over (" + PeerClaims::describe(claim) + "): " + judgement.why +
+                "; the match goes on");
+            break;
+        case PeerClaims::Verdict::hold:
+            break;
+    }
+}
+
+void NetworkMatchLink::recordPeerResult(const GameOverMessage& message) {
     GameManager& game = controller_.match();
     const std::string reason = outsideText(message.reason);
     if (message.winner == 1 || message.winner == 2) {
@@ -172,19 +247,108 @@ QCoro::Task<void> NetworkMatchLink::endWhenSettled(std::string reason) {
     controller_.notify();
 }
 
+// The game server is the referee: its result is every window's, replacing what this copy held. A window whose
+// match has not come to its end yet ends it within the settle time.
+void NetworkMatchLink::takeRefereeResult(const GameOverMessage& result) {
+    const MatchResult& held = controller_.session().result();
+    const std::optional<Player> winner =
+        result.winner == 1 || result.winner == 2 ? std::optional(seatOf(result.winner)) : std::nullopt;
+    const std::string reason = outsideText(result.reason);
+    if (held.winnerName && (held.winnerSeat != winner || held.reason != reason))
+        log("The game server's result replaces this copy's: " + *held.winnerName + " - " + held.reason.value_or(""));
+    const bool runningHere = !decidedHere();
+    GameManager& game = controller_.match();
+    controller_.session().recordResult(
+        winner, winner ? (game.hasMatch() ? game.getPlayerName(*winner) : std::string()) : std::string("Draw"), reason);
+    controller_.mirror().silence().stop();
+    controller_.notify();
+    if (runningHere)
+        spawnDetached(endWhenSettled(reason), "NetworkMatchLink");
+}
+
+void NetworkMatchLink::sendToReferee(const Send& send, const GameMessage& message) {
+    if (message.is<GameOverMessage>() && controller_.session().result().winnerName) {
+        controller_.session().awaitReferee();
+        log("This copy's match is over; waiting for the game server's result");
+        if (auto& onError = controller_.screenHooks().onError)
+            onError("Waiting for the game server's result...");
+        spawnDetached(awaitRefereeResult(), "NetworkMatchLink");
+    }
+    send(message);
+}
+
+QCoro::Task<void> NetworkMatchLink::awaitRefereeResult() {
+    Clock& clock = controller_.context()->clock;
+    constexpr std::int64_t kStepMs = 250;
+    for (std::int64_t waited = 0; waited < kSettleLimitMs; waited += kStepMs) {
+        if (controller_.isDisposed() || !controller_.session().result().awaitingReferee)
+            co_return;
+        co_await guard_(clock.delay(kStepMs));
+    }
+    if (controller_.isDisposed() || !controller_.session().result().awaitingReferee)
+        co_return;
+    log("The game server sent no result within " + std::to_string(kSettleLimitMs / 1000) + " s");
+    if (auto& onError = controller_.screenHooks().onError)
+        onError("The game server sent no result for this match.");
+}
+
+void NetworkMatchLink::partFromReferee(const std::string& action, const std::string& reason) {
+    if (partedFromReferee_)
+        return;
+    partedFromReferee_ = true;
+    log("This window's match has parted from the game server's: it refused " + action + " (" + reason + ")");
+    if (auto& onError = controller_.screenHooks().onError)
+        onError("Your match has parted from the game server's: it refused your " + action + " (" + reason + ").");
+}
+
+bool NetworkMatchLink::settlingPeer() const {
+    return heldClaim_.has_value() || remote_->busy();
+}
+
 bool NetworkMatchLink::handleOpponentDisconnected() {
     if (controller_.isDisposed())
         return false;
     const bool hadResult = controller_.session().result().winnerName.has_value();
-    if (!peerGone_) {
-        peerGone_ = true;
-        controller_.mirror().setSender(nullptr);
-        remote_->dispose();
-        if (!hadResult && controller_.match().hasMatch())
-            controller_.match().stopLoop();
-    }
-    if (hadResult)
+    if (peerGone_)
         return false;
+    peerGone_ = true;
+    controller_.mirror().setSender(nullptr);
+    // A match this copy's rules have decided keeps that result, recorded or about to be.
+    if (hadResult || decidedHere()) {
+        remote_->dispose();
+        return false;
+    }
+    if (settlingPeer()) {
+        log("The opponent left while this copy settles its last acts");
+        spawnDetached(endWhenLeavingSettled(), "NetworkMatchLink");
+        return false;
+    }
+    endForLeaving();
+    return true;
+}
+
+// What the peer sent before it left lands here first: the deciding act it made, with its sequence, decides the
+// match as on the peer's copy, and its leaving does not turn this copy's loss into a win.
+QCoro::Task<void> NetworkMatchLink::endWhenLeavingSettled() {
+    Clock& clock = controller_.context()->clock;
+    constexpr std::int64_t kStepMs = 250;
+    for (std::int64_t waited = 0; waited < kSettleLimitMs && settlingPeer() && !decidedHere(); waited += kStepMs)
+        co_await guard_(clock.delay(kStepMs));
+    if (controller_.isDisposed())
+        co_return;
+    if (decidedHere()) {
+        remote_->dispose();
+        co_return;
+    }
+    endForLeaving();
+    if (onOpponentLeft_)
+        onOpponentLeft_();
+}
+
+void NetworkMatchLink::endForLeaving() {
+    remote_->dispose();
+    if (controller_.match().hasMatch())
+        controller_.match().stopLoop();
     const Player local = seatOf(controller_.config().localPlayerNumber);
     controller_.session().recordResult(local,
                                        controller_.match().hasMatch()
@@ -192,7 +356,6 @@ bool NetworkMatchLink::handleOpponentDisconnected() {
                                            : controller_.config().username.value_or("Player"),
                                        "Opponent disconnected");
     controller_.notify();
-    return true;
 }
 
 bool NetworkMatchLink::handleConnectionLost() {

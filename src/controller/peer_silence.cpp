@@ -18,7 +18,7 @@ std::optional<std::int64_t> inShownWindow(std::int64_t left) {
 
 PeerSilence::PeerSilence(Clock& clock, std::function<void()> onTick)
     : clock_(clock), onTick_(std::move(onTick)), tick_(clock) {
-    lastHeard_ = lastHeardAct_ = lastSent_ = waitStarted_ = now();
+    lastHeard_ = lastHeardAct_ = lastSent_ = waitStarted_ = waitEnded_ = now();
 }
 
 void PeerSilence::heard(bool act) {
@@ -41,6 +41,8 @@ void PeerSilence::beginWaiting() {
 
 void PeerSilence::endWaiting() {
     waits_ = std::max(0, waits_ - 1);
+    if (waits_ == 0)
+        waitEnded_ = now();
     arm();
 }
 
@@ -52,7 +54,7 @@ void PeerSilence::stop() {
 void PeerSilence::restart() {
     stopped_ = false;
     waits_ = 0;
-    lastHeard_ = lastHeardAct_ = lastSent_ = waitStarted_ = now();
+    lastHeard_ = lastHeardAct_ = lastSent_ = waitStarted_ = waitEnded_ = now();
     tick_.cancel();
 }
 
@@ -78,6 +80,10 @@ std::optional<std::int64_t> PeerSilence::shownOwnMsLeft() const {
     if (stopped_ || waits_ > 0)
         return std::nullopt;
     return inShownWindow(ownMsLeft());
+}
+
+bool PeerSilence::ownSeatSilentForLimit() const {
+    return !stopped_ && waits_ == 0 && now() - std::max({lastSent_, lastHeardAct_, waitEnded_}) >= kLimitMs;
 }
 
 // The next moment a shown count changes: the start of its window, then every second to its end.

@@ -43,6 +43,9 @@ public:
     // What is left, when it is inside the shown window: the peer's while waiting, else this seat's.
     std::optional<std::int64_t> shownPeerMsLeft() const;
     std::optional<std::int64_t> shownOwnMsLeft() const;
+    // This seat has had the move (this copy waits for nothing of the peer) and has sent nothing for the whole
+    // limit, by this copy's own clock: what a peer's claim that this seat fell silent needs.
+    bool ownSeatSilentForLimit() const;
 
 private:
     std::int64_t now() const { return clock_.nowMs(); }
@@ -55,6 +58,8 @@ private:
     std::int64_t lastHeardAct_ = 0;
     std::int64_t lastSent_ = 0;
     std::int64_t waitStarted_ = 0;
+    // When this copy last stopped waiting for the peer: this seat has had the move since.
+    std::int64_t waitEnded_ = 0;
     int waits_ = 0;
     bool stopped_ = false;
 };

@@ -155,12 +155,14 @@ public:
     // Ends every aiming mode as its cancel would, the card still in the hand or in its socket slot and
     // nothing paid: no aiming outlives the turn.
     void cancelAiming();
-    // Starts the activation of the card with the target unit (none for an untargeted card).
+    // Starts the activation of the card with the target unit (none for an untargeted card), from the hand or
+    // from the socket slot its cast began in.
     void castSpellWithTarget(const CardRef& card, const UnitRef& target);
     void confirmTributeSelection() override;
     void cancelTributeSelection() override;
     void confirmDiscardCostAndCast() override;
     void confirmSwapSelection();
+    // Casts the card of the open cell aim (a spell's, or a socketed trap's) at the cell.
     void confirmSpellTilePlacement(Position cell);
     void confirmLumenarSocketTarget(Player owner, int slot) override;
     void handleDualLumenarSocketSelection(Player owner, int slot) override;
@@ -199,15 +201,20 @@ private:
     std::optional<Position> snapToAnchor(Position cell, const std::vector<Position>& anchors, int width,
                                          int height) const;
     void placePendingUnit(Position cell);
-    // A cast from a socket slot waiting for its target unit: the card stays in its slot until the cast
-    // starts, so that a cancelled targeting leaves it there.
+    // A cast from a socket slot waiting for its aim: the card stays in its slot until the cast starts, so
+    // that a cancelled aiming leaves it there.
     struct PendingSocketCast {
         int slot = 0;
         CardRef card;
     };
     std::optional<PendingSocketCast> pendingSocketCast;
-    // Starts the play of the human player's socketed card; a refusal scraps the card.
-    void castFromSocketNow(int slot, const CardRef& card, CardActivationTargets targets);
+    // The slot the card being aimed is cast from, while it still holds the card; none for a hand card.
+    std::optional<int> socketSlotOfCast(const CardRef& card) const;
+    // Plays the card whose aim is complete with its picks: from its socket slot when its cast began there,
+    // else from the hand. The door's refusal otherwise.
+    std::optional<std::string> playAimedCard(const CardRef& card, CardActivationTargets targets);
+    // Starts the play of the human player's socketed card; the door's refusal otherwise.
+    std::optional<std::string> castFromSocketNow(int slot, CardActivationTargets targets);
 
     PersonInputHost& host_;
     const GameModeConfig& config_;

@@ -47,24 +47,32 @@ void PersonInput::onCastCard() {
 void PersonInput::castSpellWithTarget(const CardRef& card, const UnitRef& target) {
     if (!card)
         return;
-    // The aimed card of a cast from a socket leaves its slot now.
-    const std::optional<PendingSocketCast> socketCast = std::exchange(pendingSocketCast, std::nullopt);
-    if (socketCast && socketCast->card == card) {
-        const auto& slot =
-            match_.state().getPlayerState(board_->humanPlayer()).sockets[static_cast<std::size_t>(socketCast->slot)];
-        if (slot && slot->card == card) {
-            castFromSocketNow(socketCast->slot, card, {.targetUnit = target});
-            board_->clearSelection(true);
-            focus_.setSelectedElementRect({});
-            host_.notify();
-            return;
-        }
-    }
-    if (std::optional<std::string> refusal = host_.playFromHand(card, {.targetUnit = target}))
+    if (std::optional<std::string> refusal = playAimedCard(card, {.targetUnit = target}))
         return host_.reportActionError(*refusal, board_->humanPlayer());
     board_->clearSelection(true);
     focus_.setSelectedElementRect({});
     host_.notify();
+}
+
+std::optional<int> PersonInput::socketSlotOfCast(const CardRef& card) const {
+    if (!card || !pendingSocketCast || pendingSocketCast->card != card)
+        return std::nullopt;
+    const auto& socketed =
+        match_.state().getPlayerState(host_.personsSeat()).sockets[static_cast<std::size_t>(pendingSocketCast->slot)];
+    if (!socketed || socketed->card != card)
+        return std::nullopt;
+    return pendingSocketCast->slot;
+}
+
+std::optional<std::string> PersonInput::playAimedCard(const CardRef& card, CardActivationTargets targets) {
+    const std::optional<int> slot = socketSlotOfCast(card);
+    if (!slot)
+        return host_.playFromHand(card, std::move(targets));
+    std::optional<std::string> refusal = castFromSocketNow(*slot, std::move(targets));
+    // A refused pick leaves the aiming open, the card still in its slot.
+    if (!socketSlotOfCast(card))
+        pendingSocketCast.reset();
+    return refusal;
 }
 
 // ---- Confirmations ----
@@ -79,7 +87,7 @@ void PersonInput::confirmTributeSelection() {
                                        board_->humanPlayer());
     // A copy: the activation may change the state while it starts.
     const CardRef card = tribute->card;
-    if (auto refusal = host_.playFromHand(card, {.tributeUnits = tribute->picks}))
+    if (auto refusal = playAimedCard(card, {.tributeUnits = tribute->picks}))
         return host_.reportActionError(*refusal, board_->humanPlayer());
     board_->cancel<input_mode::TributeSelection>();
     focus_.setSelectedElementRect({});
@@ -103,7 +111,7 @@ void PersonInput::confirmDiscardCostAndCast() {
     const CardRef card = discard->card;
     std::vector<int> picks = discard->picks;
     board_->cancel<input_mode::DiscardCostSelection>();
-    if (auto refusal = host_.playFromHand(card, {.discardedCardIndices = std::move(picks)}))
+    if (auto refusal = playAimedCard(card, {.discardedCardIndices = std::move(picks)}))
         return host_.reportActionError(*refusal, board_->humanPlayer());
     board_->clearSelection(true);
     focus_.setSelectedElementRect({});
@@ -117,7 +125,7 @@ void PersonInput::confirmSwapSelection() {
     if (swap->picks.size() < 2)
         return host_.reportActionError("Select 2 units to swap", board_->humanPlayer());
     const CardRef card = swap->card;
-    if (auto refusal = host_.playFromHand(card, {.targetUnit = swap->picks[0], .swapTargetUnit = swap->picks[1]}))
+    if (auto refusal = playAimedCard(card, {.targetUnit = swap->picks[0], .swapTargetUnit = swap->picks[1]}))
         return host_.reportActionError(*refusal, board_->humanPlayer());
     board_->cancel<input_mode::SwapTargeting>();
     focus_.setSelectedElementRect({});
@@ -125,24 +133,30 @@ void PersonInput::confirmSwapSelection() {
 }
 
 void PersonInput::confirmSpellTilePlacement(Position cell) {
-    const auto* aim = board_->activeMode<input_mode::CellTargeting>();
-    if (!aim || !aim->card)
+    // A spell's cell, or the cell of a trap cast from its socket slot.
+    const auto* spell = board_->activeMode<input_mode::CellTargeting>();
+    const auto* trap = board_->activeMode<input_mode::TrapPlacement>();
+    const CardRef card = spell ? spell->card : trap ? trap->card : nullptr;
+    if (!card)
         return;
-    if (!aim->allows(cell))
+    if (!(spell ? spell->allows(cell) : trap->allows(cell)))
         return host_.reportActionError("Invalid placement position", board_->humanPlayer());
-    const CardRef card = aim->card;
+    const auto endAim = [this] {
+        board_->cancel<input_mode::CellTargeting>();
+        board_->cancel<input_mode::TrapPlacement>();
+    };
     const int cost = getEffectiveCost(match_.state(), *card, board_->humanPlayer());
-    if (auto refusal = host_.playFromHand(card, {.targetPosition = cell})) {
+    if (auto refusal = playAimedCard(card, {.targetPosition = cell})) {
         // Meeting a unit the person could not see costs the card, paid and lost: the aiming ends, and the
         // person is told what was spent.
         if (*refusal == kUnseenOccupantRefusal) {
-            board_->cancel<input_mode::CellTargeting>();
+            endAim();
             host_.notify();
             return host_.reportActionError(unseenOccupantLoss(*card, cost), board_->humanPlayer());
         }
         return host_.reportActionError(*refusal, board_->humanPlayer());
     }
-    board_->cancel<input_mode::CellTargeting>();
+    endAim();
     focus_.setSelectedElementRect({});
     host_.notify();
 }
@@ -152,7 +166,7 @@ void PersonInput::confirmLumenarSocketTarget(Player owner, int slot) {
     if (!aim || !aim->card)
         return;
     const CardRef card = aim->card;
-    if (auto refusal = host_.playFromHand(card, {.targetSocketOwner = owner, .targetSocketSlot = slot}))
+    if (auto refusal = playAimedCard(card, {.targetSocketOwner = owner, .targetSocketSlot = slot}))
         return host_.reportActionError(*refusal, board_->humanPlayer());
     board_->cancel<input_mode::SocketTargeting>();
     focus_.setSelectedElementRect({});
@@ -176,10 +190,10 @@ void PersonInput::confirmDualLumenarSocketTarget() {
     const SocketReference first = aim->picks[0];
     const SocketReference second = aim->picks[1];
     const CardRef card = aim->card;
-    if (auto refusal = host_.playFromHand(card, {.targetSocketOwner = first.owner,
-                                                 .targetSocketSlot = first.slotIndex,
-                                                 .targetSocketOwner2 = second.owner,
-                                                 .targetSocketSlot2 = second.slotIndex}))
+    if (auto refusal = playAimedCard(card, {.targetSocketOwner = first.owner,
+                                            .targetSocketSlot = first.slotIndex,
+                                            .targetSocketOwner2 = second.owner,
+                                            .targetSocketSlot2 = second.slotIndex}))
         return host_.reportActionError(*refusal, board_->humanPlayer());
     board_->cancel<input_mode::DualSocketTargeting>();
     focus_.setSelectedElementRect({});

@@ -94,8 +94,10 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             showTo(hooks_.onError, "Invalid target");
         } else {
             const CardRef card = aim->card;
+            const bool fromSocket = socketSlotOfCast(card).has_value();
             board.cancel<input_mode::UnitTargeting>();
-            if (card->isItem())
+            // A hand item is equipped at once; a socketed one is cast from its slot at the unit.
+            if (card->isItem() && !fromSocket)
                 onEquipItem(card, unit);
             else
                 castSpellWithTarget(card, unit);
@@ -154,7 +156,11 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
 
     if (const auto* trap = board.activeMode<input_mode::TrapPlacement>()) {
         if (trap->allows(cell)) {
-            actions_.onPlaceTrap(cell);
+            // A hand trap is set on the cell; a socketed one is cast from its slot at the cell.
+            if (socketSlotOfCast(trap->card))
+                confirmSpellTilePlacement(cell);
+            else
+                actions_.onPlaceTrap(cell);
         } else {
             board.cancel<input_mode::TrapPlacement>();
             showTo(hooks_.onError, "Trap placement cancelled");

@@ -95,17 +95,19 @@ void PersonInput::onCastFromSocket(int slot) {
     if (focus_.pendingPlacementCard())
         return host_.reportActionError("Place summoned unit first", board_->humanPlayer());
     pendingSocketCast.reset();
-    // The match's answer, with the units it takes as targets: a refused cast leaves the card in its slot.
+    // The match's answer, with the picks it takes, aimed as from the hand: a refused cast leaves the card in
+    // its slot.
     CastPlan plan = planSocketCast(match_, host_.personsSeat(), slot);
     if (plan.refusal)
         return host_.reportActionError(*plan.refusal, board_->humanPlayer());
     const CardRef card =
         match_.state().getPlayerState(host_.personsSeat()).sockets[static_cast<std::size_t>(slot)]->card;
     if (std::holds_alternative<input_mode::Idle>(plan.mode)) {
-        castFromSocketNow(slot, card, {});
+        if (std::optional<std::string> refusal = castFromSocketNow(slot, {}))
+            host_.reportActionError(*refusal, board_->humanPlayer());
         board_->clearSelection(true);
     } else {
-        // The card leaves its slot when the cast starts: a cancelled targeting leaves it where it is.
+        // The card leaves its slot when the cast starts: a cancelled aiming leaves it where it is.
         pendingSocketCast = PendingSocketCast{slot, card};
         board_->start(std::move(plan.mode));
     }
@@ -113,14 +115,13 @@ void PersonInput::onCastFromSocket(int slot) {
     host_.notify();
 }
 
-void PersonInput::castFromSocketNow(int slot, const CardRef& /*card*/, CardActivationTargets targets) {
+std::optional<std::string> PersonInput::castFromSocketNow(int slot, CardActivationTargets targets) {
     focus_.setCastFromSocketSlot(slot);
-    const std::optional<std::string> refusal =
+    std::optional<std::string> refusal =
         posting_.post(game_action::CastFromSocket{host_.personsSeat(), slot, std::move(targets)}).error();
     // A started cast has taken the mark; a refused one must not hand it to the next play.
     focus_.setCastFromSocketSlot({});
-    if (refusal)
-        host_.reportActionError(*refusal, board_->humanPlayer());
+    return refusal;
 }
 
 void PersonInput::playFaceUpContinuousSocketActivation(const CardRef& card, Player seat) {

@@ -50,7 +50,8 @@ std::optional<std::string> SeatRules::socketRefusal(const std::shared_ptr<const 
 
 std::optional<std::string> SeatRules::tributeRefusal(const std::shared_ptr<const CardModel>& card,
                                                      const std::vector<UnitRef>& picks) const {
-    return doorRefusal(game_action::Summon{viewedSeat(), card, {.tributeUnits = picks}});
+    // A card that is not in the hand is cast from the socket slot that holds it.
+    return doorRefusal(castAct(castSourceOf(game(), viewedSeat(), card), card, {.tributeUnits = picks}));
 }
 
 std::optional<std::string> SeatRules::itemUseRefusal(const UnitRef& unit, std::int64_t slot) const {

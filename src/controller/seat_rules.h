@@ -45,8 +45,8 @@ public:
     // Why socketing the hand card (face up when asked) would be refused now: no empty slot, or the match's
     // refusal of the socket into the first empty slot.
     std::optional<std::string> socketRefusal(const std::shared_ptr<const CardModel>& card, bool faceUp) const;
-    // Why summoning the card with these sacrifices would be refused now, as the match refuses it (no cell
-    // left for the unit among them).
+    // Why playing the card with these sacrifices (from the hand, or from the socket slot that holds it)
+    // would be refused now, as the match refuses it (no cell left for the unit among them).
     std::optional<std::string> tributeRefusal(const std::shared_ptr<const CardModel>& card,
                                               const std::vector<UnitRef>& picks) const;
     // Why using the item in the unit's slot would be refused now, as the match refuses it.

@@ -23,6 +23,9 @@ public:
     const std::optional<int>& newElo() const;
     const std::optional<int>& autoRestartCountdown() const;
     bool resultBannerMinimized() const;
+    // Online: this window's match has ended here and waits for the game server's result, which is shown once
+    // it comes (the winner, name and reason are none until then).
+    bool awaitingReferee() const;
 
 private:
     const MatchViewParts& parts_;

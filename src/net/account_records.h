@@ -32,6 +32,8 @@ struct ActiveGameInfo {
     std::string roomId;
     int playerNumber = 0;
     std::optional<std::string> gameToken;
+    // The other seat's player, when the server names it (cleaned and bounded as every outside name).
+    std::optional<std::string> opponentUsername{};
 
     friend bool operator==(const ActiveGameInfo&, const ActiveGameInfo&) = default;
 };

@@ -307,8 +307,10 @@ std::optional<ActiveGameInfo> AuthService::readActiveGame(std::string_view body)
         return std::nullopt;
     json::requireString(json, "gameId");
     json::requireString(json, "matchId");
+    const std::optional<std::string> opponent = json::optionalString(json, "opponentUsername");
     return ActiveGameInfo{json::requireString(json, "gameServerUrl"), json::requireString(json, "roomId"),
-                          json::requireTruncatedInt32(json, "playerNumber"), json::optionalString(json, "gameToken")};
+                          json::requireTruncatedInt32(json, "playerNumber"), json::optionalString(json, "gameToken"),
+                          opponent ? std::optional(cleanName(*opponent, kMaxOutsideTextBytes)) : std::nullopt};
 }
 
 std::optional<std::string> AuthService::readDeckId(std::string_view body, std::string_view deckName) {

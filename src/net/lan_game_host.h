@@ -30,7 +30,7 @@ struct LanHostConfig {
 // the network cannot keep players out. While the seat is taken, a new connection (or a "join_request" of
 // another waiting one) gets "join_rejected" ("Game is full") and is closed. Pings are answered with pongs;
 // the seated client's "game_action"s go to onGameAction, its "player_ready" to onPlayerReady and its "game_over" (the
-// client's copy ended the match) to onGameOver. The host never pings
+// client's claim of the match's end, which the match judges before taking it) to onGameOver. The host never pings
 // the client. It listens only on the configured address: every IPv4 interface by default, since the joining machine is
 // another one on the network.
 class LanGameHost : public QObject {
@@ -74,7 +74,7 @@ public:
     std::function<void(const GameActionMessage&)> onGameAction;
     // The seated client's "player_ready" (its deck choice, as sent: check it before use).
     std::function<void(const PlayerReady&)> onPlayerReady;
-    // The seated client's "game_over": the result its copy of the match came to.
+    // The seated client's "game_over": the result its copy of the match claims (a claim, not yet a result).
     std::function<void(const GameOverMessage&)> onGameOver;
 
 private:

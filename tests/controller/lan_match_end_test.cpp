@@ -18,6 +18,7 @@
 #include "model/player_state.h"
 #include "rules/vision_pass.h"
 #include "support/lan_match_pair.h"
+#include "support/match_digest.h"
 #include "support/packaged_card_pool.h"
 
 namespace quorvane::testing {
@@ -81,6 +82,8 @@ struct EndCase {
     std::function<void(GameState&, Player winner, const UnitRef& actor)> prepare;
     // The deciding act, made on the copy of the acting seat.
     std::function<GameAction(GameState&, Player actorSeat, const UnitRef& actor)> act;
+    // The winner's player closes the window right after its copy has sent its "game_over".
+    bool winnerLeaves = false;
 };
 
 const std::vector<EndCase>& endCases() {
@@ -145,7 +148,22 @@ const std::vector<EndCase>& endCases() {
              return GameAction(game_action::Attack{seat, actor->instanceId, "end_target"});
          }},
     };
-    return cases;
+    // The same ends, with the winner gone right after telling it: the other copy still settles the deciding act
+    // (an attack's sequence, a spell's effects) when it hears of the leaving.
+    static const std::vector<EndCase> withLeaving = [] {
+        std::vector<EndCase> all = cases;
+        for (const EndCase& end : cases) {
+            if (std::string_view(end.name) != "an attack" && std::string_view(end.name) != "a spell in the main phase")
+                continue;
+            EndCase leaving = end;
+            leaving.name = end.battle ? "an attack, the winner leaving right after its game_over"
+                                      : "a spell, the winner leaving right after its game_over";
+            leaving.winnerLeaves = true;
+            all.push_back(std::move(leaving));
+        }
+        return all;
+    }();
+    return withLeaving;
 }
 
 GameModeConfig hostConfig() {
@@ -226,6 +244,27 @@ Ending endingOf(LanMatchPair& pair) {
             pair.flight().hostSent, pair.flight().clientSent};
 }
 
+// How long after game over the copies are compared again.
+constexpr std::int64_t kComparedAfterMs = 300'000;
+
+// The winner's copy has told its result and its player closes the window at once: the other copy, still settling
+// the deciding act, ends with the winner's win by its own rules, not with a win of its own for the leaving, and
+// keeps it.
+void expectTheLeavingWinnersWin(LanMatchPair& pair, Player winner) {
+    Side& leaving = sideOf(pair, winner);
+    Side& staying = sideOf(pair, other(winner));
+    ASSERT_TRUE(pair.runUntil([&] { return leaving.harness->session().result().handled; }));
+    pair.leave(leaving);
+    const MatchResult& result = staying.harness->session().result();
+    ASSERT_TRUE(pair.runUntil([&] { return result.handled && staying.state().phase == GamePhase::gameOver; }));
+    EXPECT_EQ(result.winnerSeat, winner) << result.reason.value_or("");
+    EXPECT_NE(result.reason, "Opponent disconnected");
+    const MatchResult atGameOver = result;
+    runTask(sleepFor(pair.time().clock(), kComparedAfterMs));
+    EXPECT_EQ(result.winnerSeat, atGameOver.winnerSeat);
+    EXPECT_EQ(result.reason, atGameOver.reason);
+}
+
 TEST(LanMatchEnd, WhateverDecidesTheMatchBothCopiesNameOneResultAndKeepIt) {
     for (const EndCase& end : endCases()) {
         for (const Player actor : {Player::player1, Player::player2}) {
@@ -245,6 +284,10 @@ TEST(LanMatchEnd, WhateverDecidesTheMatchBothCopiesNameOneResultAndKeepIt) {
             ActionResult result = acting.harness->post(end.act(acting.state(), actor, unit));
             ASSERT_TRUE(result.applied()) << result.error().value_or("");
             EXPECT_EQ(runTask(ActionResult::finish(std::move(result))), std::nullopt);
+            if (end.winnerLeaves) {
+                expectTheLeavingWinnersWin(pair, winner);
+                continue;
+            }
 
             ASSERT_TRUE(pair.runUntil([&] {
                 return pair.host().state().phase == GamePhase::gameOver &&
@@ -260,7 +303,7 @@ TEST(LanMatchEnd, WhateverDecidesTheMatchBothCopiesNameOneResultAndKeepIt) {
             EXPECT_EQ(atGameOver.hostReason.value_or("").find(" did not respond "), std::string::npos)
                 << *atGameOver.hostReason;
 
-            runTask(sleepFor(pair.time().clock(), 200'000));
+            runTask(sleepFor(pair.time().clock(), kComparedAfterMs - 5'000));
             EXPECT_EQ(endingOf(pair), atGameOver) << "the result or the messages moved after game over";
             EXPECT_EQ(pair.host().harness->session().result().winnerName,
                       pair.client().harness->session().result().winnerName);
@@ -322,6 +365,80 @@ TEST(LanMatchEnd, ASilentSeatLosesOnBothCopiesAndTheResultStays) {
         const Ending ended = endingOf(pair);
         runTask(sleepFor(pair.time().clock(), 200'000));
         EXPECT_EQ(endingOf(pair), ended);
+    }
+}
+
+// The seat's person ends each main phase and unit's turn of its own at once, doing nothing else.
+void endOwnTurns(Side& side) {
+    UnifiedGameController& c = *side.harness;
+    const GameState& state = c.match().state();
+    const Player local = side.localSeat();
+    if (state.phase == GamePhase::mainPhase && state.currentPlayer == local)
+        c.post(game_action::EndPhase{local});
+    const UnitRef& unit = c.match().turns().currentBattleUnit();
+    if (state.phase == GamePhase::battlePhase && unit && unit->owner == local &&
+        c.match().turns().isWaitingForBattleAction())
+        c.post(game_action::EndBattleTurn{local, true});
+}
+
+// A hostile peer sends "game_over" with both champions standing, on either seat, in its own main phase or in the
+// other seat's, naming itself or a draw, with any reason. The other copy's rules reach no such end and its seat
+// was not silent: the claim is refused with what did not hold, nobody records or is told a result, the match
+// plays on unchanged, and the claimant, silent from then on, loses by the silence rule on the other copy.
+TEST(LanMatchEnd, AClaimThisCopyCannotBearOutIsRefusedAndTheSilentClaimantLoses) {
+    struct Claim {
+        Player claimant;
+        Player turnOf;
+        int winner;
+        const char* reason;
+    };
+    const Claim claims[] = {
+        {Player::player1, Player::player1, 1, "Client's Champion was defeated!"},
+        {Player::player1, Player::player1, 0, "Both champions fell"},
+        {Player::player1, Player::player2, 1, "Client did not respond for 120 seconds"},
+        {Player::player1, Player::player2, 0, ""},
+        {Player::player2, Player::player2, 2, "Host's Champion was defeated!"},
+        {Player::player2, Player::player2, 0, "Draw"},
+        {Player::player2, Player::player1, 2, "Host did not respond for 120 seconds"},
+        {Player::player2, Player::player1, 0, "Castle destroyed"},
+    };
+    for (const Claim& claim : claims) {
+        const bool byHost = claim.claimant == Player::player1;
+        SCOPED_TRACE(std::string(byHost ? "the host" : "the client") + " claims " +
+                     (claim.winner == 0 ? "a draw" : "its win") + " in " +
+                     (claim.turnOf == claim.claimant ? "its own" : "the other seat's") + " main phase");
+        LanMatchPlan plan;
+        plan.seed = 12;
+        plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
+        LanMatchPair pair(plan, hostConfig(), endClientConfig());
+        ASSERT_TRUE(pair.ready());
+        reachMoment(pair, {claim.turnOf, false});
+        Side& claimant = sideOf(pair, claim.claimant);
+        Side& judge = sideOf(pair, other(claim.claimant));
+        const std::string before = matchDigest(judge.state(), false);
+
+        claimant.harness->posting().announce(GameOverMessage{claim.winner, claim.reason});
+        pair.settle();
+        runTask(sleepFor(pair.time().clock(), NetworkMatchLink::kSettleLimitMs + 1'000));
+        EXPECT_TRUE(judge.harness.printed("Refused the peer's game_over (winner=" + std::to_string(claim.winner) +
+                                          ", reason=" + claim.reason + "): this copy's rules reached no "));
+        for (Side* side : {&pair.host(), &pair.client()}) {
+            EXPECT_FALSE(side->harness->session().result().handled) << "a result was recorded";
+            EXPECT_NE(side->state().phase, GamePhase::gameOver);
+        }
+        EXPECT_EQ(matchDigest(judge.state(), false), before) << "the claim changed the match";
+        EXPECT_FALSE(pair.flight().any());
+
+        // The judge's person plays on; the claimant sends nothing more.
+        const std::int64_t deadline = pair.matchTimeMs() + PeerSilence::kLimitMs + 60'000;
+        pair.runUntil([&] {
+            if (!pair.flight().any())
+                endOwnTurns(judge);
+            return judge.harness->session().result().handled || pair.matchTimeMs() >= deadline;
+        });
+        const MatchResult& result = judge.harness->session().result();
+        EXPECT_EQ(result.winnerSeat, judge.localSeat());
+        EXPECT_EQ(result.reason, std::string(byHost ? "Host" : "Client") + " did not respond for 120 seconds");
     }
 }
 

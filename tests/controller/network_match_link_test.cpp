@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/match_view.h"
 #include "controller/network_game_start.h"
 #include "controller/network_match_link.h"
 #include "controller_fixture.h"
@@ -21,9 +22,14 @@ GameModeConfig lanClientConfig() {
     return config;
 }
 
-// A LAN client's match built from a host's "game_start", linked to a peer whose messages are kept.
+GameModeConfig onlineConfig() {
+    return GameModeConfig::online("Client", 2, "ws://127.0.0.1:1", "Host");
+}
+
+// A client's match (LAN, or online) built from a host's "game_start", linked to a peer whose messages are kept.
 struct LinkedClient {
-    explicit LinkedClient(VirtualTime& time) : harness(time.clock(), lanClientConfig()) {
+    explicit LinkedClient(VirtualTime& time, GameModeConfig config = lanClientConfig())
+        : harness(time.clock(), std::move(config)) {
         ControllerHarness host(time.clock(), GameModeConfig::lanHost("Host", "Client"), 5);
         host->session().setGameSeed(99);
         host.initialize();
@@ -113,10 +119,15 @@ TEST(NetworkMatchLink, PeerMessagesAreRoutedByKind) {
     EXPECT_EQ(controller.match().state().log.back(), "Champion defeated");
     EXPECT_TRUE(client.sent.empty());
 
+    // A draw this copy's rules do not reach within the settle time is refused: nothing is recorded or sent.
     LinkedClient drawn(time);
     drawn.link->handlePeerMessage(GameOverMessage{0, "Both fell"});
-    EXPECT_EQ(drawn.harness->session().result().winnerName, "Draw");
-    EXPECT_FALSE(drawn.harness->session().result().winnerSeat);
+    time.clock().advance(NetworkMatchLink::kSettleLimitMs + 250);
+    EXPECT_FALSE(drawn.harness->session().result().handled);
+    EXPECT_TRUE(
+        drawn.harness.printed("[LanClient] Refused the peer's game_over (winner=0, reason=Both fell): this "
+                              "copy's rules reached no draw within 30 s; the match goes on"));
+    EXPECT_TRUE(drawn.sent.empty());
 }
 
 // The host's picks of a poker gambit it won are checked at the door: picks that are no three of five cards are
@@ -159,10 +170,23 @@ TEST(NetworkMatchLink, APeerGoneForGoodEndsTheMatchForThisSeatOnce) {
     EXPECT_FALSE(client.link->handleOpponentDisconnected()) << "the match already has its result";
 
     LinkedClient ended(time);
-    ended.link->handlePeerMessage(GameOverMessage{1, "Champion defeated"});
+    ended.link->handlePeerMessage(GameOverMessage{2, "Host's Champion was defeated!"});
     EXPECT_FALSE(ended.link->handleOpponentDisconnected());
-    EXPECT_EQ(ended.harness->session().result().winnerName, "Host");
-    EXPECT_EQ(ended.harness->session().result().reason, "Champion defeated");
+    EXPECT_EQ(ended.harness->session().result().winnerName, "Client");
+    EXPECT_EQ(ended.harness->session().result().reason, "Host's Champion was defeated!");
+
+    // A peer that leaves right after a claim this copy has not borne out yet: the leaving waits for the claim
+    // to settle, and ends the match only once it is refused.
+    LinkedClient claimed(time);
+    int told = 0;
+    claimed.link->setOnOpponentLeft([&] { ++told; });
+    claimed.link->handlePeerMessage(GameOverMessage{1, "Champion defeated"});
+    EXPECT_FALSE(claimed.link->handleOpponentDisconnected()) << "ended while the claim was still settling";
+    EXPECT_FALSE(claimed.harness->session().result().handled);
+    time.clock().advance(NetworkMatchLink::kSettleLimitMs + 500);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(claimed.harness->session().result().winnerSeat, Player::player2);
+    EXPECT_EQ(claimed.harness->session().result().reason, "Opponent disconnected");
 }
 
 // Once the peer has left, whoever reaches its seat plays no further: its actions, as a client's or as a
@@ -187,6 +211,72 @@ TEST(NetworkMatchLink, LeavingDetachesTheRemotePlayerAndTheSender) {
     client.link.reset();
     EXPECT_EQ(client.harness->session().remoteSeat(), nullptr);
     EXPECT_FALSE(client.harness->mirror().isConnected());
+}
+
+// Online the game server is the referee: its result is the one every window holds and shows, whatever this
+// window's own copy came to; a window whose own copy ended first shows nothing until the server's result comes
+// (or says that it did not come).
+TEST(NetworkMatchLink, OnlineTheServersResultIsTheWindowsWhateverItsCopyHeld) {
+    VirtualTime time;
+    const auto ownEnd = [](LinkedClient& window) {
+        window.harness->session().recordResult(Player::player2, "Client", "Host's Champion was defeated!");
+        window.harness->posting().announce(GameOverMessage{2, "Host's Champion was defeated!"});
+    };
+    LinkedClient window(time, onlineConfig());
+    const MatchView view = window.harness->screen().view;
+    ownEnd(window);
+    ASSERT_EQ(window.sent.size(), 1u) << "the window's own end goes to the server";
+    EXPECT_TRUE(view.result().awaitingReferee());
+    EXPECT_FALSE(view.result().winnerName()) << "a result the server does not hold is shown";
+    EXPECT_EQ(window.harness.errors, std::vector<std::string>{"Waiting for the game server's result..."});
+    time.clock().advance(5'000);
+    window.link->handlePeerMessage(GameOverMessage{1, "Castle destroyed"});
+    EXPECT_FALSE(view.result().awaitingReferee());
+    EXPECT_EQ(view.result().winnerSeat(), Player::player1);
+    EXPECT_EQ(view.result().winnerName(), "Host");
+    EXPECT_EQ(view.result().gameOverReason(), "Castle destroyed");
+    EXPECT_TRUE(window.harness.printed(
+        "[Online] The game server's result replaces this copy's: Client - Host's Champion was defeated!"));
+
+    // A result that does not come within the settle time: the window says so, and still shows none.
+    LinkedClient unanswered(time, onlineConfig());
+    ownEnd(unanswered);
+    time.clock().advance(NetworkMatchLink::kSettleLimitMs + 250);
+    EXPECT_FALSE(unanswered.harness->screen().view.result().winnerName());
+    EXPECT_EQ(unanswered.harness.errors.back(), "The game server sent no result for this match.");
+
+    // A window still playing takes the server's result at once, even one its own record would not bear out, and
+    // ends its match within the settle time.
+    LinkedClient playing(time, onlineConfig());
+    playing.link->handlePeerMessage(GameOverMessage{1, "Client did not respond for 120 seconds"});
+    EXPECT_EQ(playing.harness->session().result().winnerSeat, Player::player1);
+    EXPECT_EQ(playing.harness->screen().view.result().gameOverReason(), "Client did not respond for 120 seconds");
+    time.clock().advance(NetworkMatchLink::kSettleLimitMs);
+    EXPECT_EQ(playing.harness->match().state().phase, GamePhase::gameOver);
+    EXPECT_EQ(playing.harness->session().result().winnerSeat, Player::player1);
+}
+
+// An act this window applied that the server refuses leaves the window's match apart from the server's: the
+// player is told so, once; a refusal of the peer's act is no parting of this window.
+TEST(NetworkMatchLink, OnlineAnOwnActTheServerRefusesPartsTheWindowAndSaysSo) {
+    VirtualTime time;
+    LinkedClient window(time, onlineConfig());
+    window.link->handlePeerMessage(
+        ActionResultMessage{.player = 1, .action = "move", .result = "invalid", .reason = "Cannot move unit there"});
+    EXPECT_FALSE(window.link->partedFromReferee());
+    window.link->handlePeerMessage(
+        ActionResultMessage{.player = 2, .action = "toggle_socket", .result = "success", .reason = std::nullopt});
+    EXPECT_FALSE(window.link->partedFromReferee());
+    EXPECT_TRUE(window.harness.errors.empty());
+    for (int twice = 0; twice < 2; ++twice)
+        window.link->handlePeerMessage(ActionResultMessage{
+            .player = 2, .action = "toggle_socket", .result = "invalid", .reason = "No card in that socket"});
+    EXPECT_TRUE(window.link->partedFromReferee());
+    EXPECT_EQ(window.harness.errors,
+              std::vector<std::string>{
+                  "Your match has parted from the game server's: it refused your toggle_socket (No card in that "
+                  "socket)."});
+    EXPECT_TRUE(window.harness.printed("[Online] Action rejected by server: toggle_socket — No card in that socket"));
 }
 
 TEST(OnlineBotClient, StoppingReportsTheStop) {

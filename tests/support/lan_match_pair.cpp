@@ -88,6 +88,10 @@ LanMatchPair::LanMatchPair(const LanMatchPlan& plan, GameModeConfig hostConfig, 
         ++flight_.hostReceived;
         host_->link->handlePeerMessage(over);
     };
+    lanHost_.onClientDisconnected = [this] {
+        if (host_->link)
+            host_->link->handleOpponentDisconnected();
+    };
     host_->harness.initialize(pool);
     EXPECT_FALSE(host_->harness->status().initError());
 
@@ -116,6 +120,10 @@ LanMatchPair::LanMatchPair(const LanMatchPlan& plan, GameModeConfig hostConfig, 
         plan.arrange(host_->state());
         plan.arrange(client_->state());
     }
+    connection_->onDisconnected = [this](const std::string&) {
+        if (client_->link)
+            client_->link->handleOpponentDisconnected();
+    };
     client_->link = std::make_unique<NetworkMatchLink>(*client_->harness, [this](const GameMessage& message) {
         if (message.is<GameActionMessage>() || message.is<GameOverMessage>())
             ++flight_.clientSent;
@@ -146,9 +154,11 @@ LanMatchPair::~LanMatchPair() {
     if (client_)
         client_->harness->dispose();
     connection_->onMessage = nullptr;
+    connection_->onDisconnected = nullptr;
     connection_->disconnect();
     lanHost_.onGameAction = nullptr;
     lanHost_.onGameOver = nullptr;
+    lanHost_.onClientDisconnected = nullptr;
     lanHost_.stopHosting();
     time_.clock().setHoldWhile(nullptr);
     // The closed sockets' last events are handled while their objects still stand.
@@ -165,8 +175,7 @@ bool LanMatchPair::frameLost() const {
         lastFlight_ = flight_;
         sinceFlightMoved_.restart();
     }
-    const bool framesOnTheirWay =
-        flight_.hostSent != flight_.clientReceived || flight_.clientSent != flight_.hostReceived;
+    const bool framesOnTheirWay = flight_.toClient() || flight_.toHost();
     return framesOnTheirWay && sinceFlightMoved_.elapsed() >= kFrameLostAfterRealMs;
 }
 
@@ -187,6 +196,23 @@ void LanMatchPair::setUpBothSeats(std::uint64_t seed) {
     runUntil([&] { return host_->state().phase == GamePhase::setup && client_->state().phase == GamePhase::setup; });
     placeChampionAndCastle(*host_, hostCells);
     placeChampionAndCastle(*client_, clientCells);
+}
+
+void LanMatchPair::leave(Side& side) {
+    side.link.reset();
+    side.harness->dispose();
+    if (&side == host_.get()) {
+        flight_.hostGone = true;
+        lanHost_.onGameAction = nullptr;
+        lanHost_.onGameOver = nullptr;
+        lanHost_.onClientDisconnected = nullptr;
+        lanHost_.stopHosting();
+    } else {
+        flight_.clientGone = true;
+        connection_->onMessage = nullptr;
+        connection_->onDisconnected = nullptr;
+        connection_->disconnect();
+    }
 }
 
 void LanMatchPair::settle() {

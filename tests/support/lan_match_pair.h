@@ -41,10 +41,14 @@ public:
     };
 
     // Frames handed to a socket and not yet handled on the other end.
+    // Frames towards a side that has left never arrive, and are not counted.
     struct InFlight {
         int hostSent = 0, clientReceived = 0, clientSent = 0, hostReceived = 0;
         bool joining = false;
-        bool any() const { return joining || hostSent != clientReceived || clientSent != hostReceived; }
+        bool hostGone = false, clientGone = false;
+        bool toClient() const { return !clientGone && hostSent != clientReceived; }
+        bool toHost() const { return !hostGone && clientSent != hostReceived; }
+        bool any() const { return joining || toClient() || toHost(); }
         bool operator==(const InFlight&) const = default;
     };
 
@@ -79,6 +83,9 @@ public:
     void setUpBothSeats(std::uint64_t seed);
     // Lets the frames on their way arrive, without letting virtual time pass.
     void settle();
+    // The side's player closes the window: its link and match go, its end of the connection closes (after what
+    // it sent), and the other side is told that its peer left.
+    void leave(Side& side);
 
 private:
     std::int64_t matchTimeLimitMs_ = 0;

@@ -320,8 +320,7 @@ QCoro::Task<void> MultiplayerGameScreen::setUpHost(const std::vector<MatchCard>&
     controller_->session().setGameSeed(seed);
     log("LanHost", "Generated shared game seed: " + std::to_string(seed));
     if (lanHost_) {
-        link_ = std::make_unique<NetworkMatchLink>(controller_->controller(),
-                                                   [this](const GameMessage& message) { sendToPeer(message); });
+        makeLink();
         lanHost_->onGameAction = [this, alive](const GameActionMessage& action) {
             if (!matchScreenShown(alive) || !link_)
                 return;
@@ -383,10 +382,8 @@ QCoro::Task<void> MultiplayerGameScreen::setUpClient(const std::vector<MatchCard
     co_await controller_->initialize(pool);
     if (!matchScreenShown(alive) || controller_->status().initError())
         co_return;
-    if (connection_) {
-        link_ = std::make_unique<NetworkMatchLink>(controller_->controller(),
-                                                   [this](const GameMessage& message) { sendToPeer(message); });
-    }
+    if (connection_)
+        makeLink();
 }
 
 void MultiplayerGameScreen::sendToPeer(const GameMessage& message) {
@@ -475,12 +472,27 @@ void MultiplayerGameScreen::handleOpponentGone(const std::string& line) {
     }
     if (!link_ || !link_->handleOpponentDisconnected())
         return;
+    showOpponentLeft();
+}
+
+void MultiplayerGameScreen::showOpponentLeft() {
     if (dialog_)
         return;
     dialog_ = new OpponentLeftDialog([this] { QTimer::singleShot(0, this, [this] { leave(); }); }, this);
     dialog_->setGeometry(rect());
     dialog_->show();
     dialog_->raise();
+}
+
+void MultiplayerGameScreen::makeLink() {
+    link_ = std::make_unique<NetworkMatchLink>(controller_->controller(),
+                                               [this](const GameMessage& message) { sendToPeer(message); });
+    // A leaving that waited for the peer's last acts to settle here, and then ended the match.
+    const std::weak_ptr<bool> alive = alive_;
+    link_->setOnOpponentLeft([this, alive] {
+        if (matchScreenShown(alive))
+            showOpponentLeft();
+    });
 }
 
 void MultiplayerGameScreen::showMatch() {

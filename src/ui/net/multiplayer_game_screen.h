@@ -112,6 +112,10 @@ private:
     void sendToPeer(const GameMessage& message);
     void handlePeerMessage(const GameMessage& message);
     void handleOpponentGone(const std::string& line);
+    // The peer's leaving ended the match: the dialog that says so.
+    void showOpponentLeft();
+    // The link between the match and the peer, made once the match exists.
+    void makeLink();
     void handleConnectionLost(const std::string& reason);
     void deliverToLink(const GameMessage& message);
     QCoro::Task<void> fetchRatingChange();

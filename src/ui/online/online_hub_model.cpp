@@ -240,8 +240,8 @@ QCoro::Task<void> OnlineHubModel::rejoin(ActiveGameInfo game) {
         if (!connection || !hubModelAlive(alive))
             co_return;
         if (onRejoined)
-            onRejoined(std::move(connection),
-                       GameModeConfig::online(auth.username(), game.playerNumber, game.gameServerUrl));
+            onRejoined(std::move(connection), GameModeConfig::online(auth.username(), game.playerNumber,
+                                                                     game.gameServerUrl, game.opponentUsername));
     } catch (const std::exception& error) {
         if (!hubModelAlive(alive))
             co_return;

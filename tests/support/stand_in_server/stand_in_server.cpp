@@ -221,7 +221,8 @@ StandInServer::Reply StandInServer::activeGame(const StandInAccount& account) {
                       {"gameServerUrl", game.url()},
                       {"roomId", room->roomId},
                       {"playerNumber", seat},
-                      {"gameToken", room->tokens[static_cast<std::size_t>(seat - 1)]}}};
+                      {"gameToken", room->tokens[static_cast<std::size_t>(seat - 1)]},
+                      {"opponentUsername", room->usernames[static_cast<std::size_t>(2 - seat)]}}};
 }
 
 }  // namespace quorvane::testing

@@ -10,6 +10,7 @@
 
 #include "controller/casting_candidates.h"
 #include "controller/network_game_start.h"
+#include "controller/network_match_link.h"
 #include "controller/peer_silence.h"
 #include "decks/deck_draft.h"
 #include "lan_play_fixture.h"
@@ -416,18 +417,20 @@ TEST_F(LanJoinAgainstAHostTest, AGameStartSentAtOnceIsKeptAndTheHostsResultIsRec
     ASSERT_TRUE(ready);
     EXPECT_TRUE(ready->deckCardIds.empty());  // a random deck: nothing of its own to play
 
-    // "winner" 0 is a draw; the host's going afterwards changes nothing.
-    GameOverMessage over;
-    over.winner = 0;
-    over.reason = "Both castles fell";
+    // The host's "game_over" reaches the match as a claim: a draw the joiner's board does not reach is refused
+    // once the settle time is over; the host conceding is taken. The host's going afterwards changes nothing.
     ++hostSent;
-    lanHost.sendToClient(over);
+    lanHost.sendToClient(GameOverMessage{0, "Both castles fell"});
+    advance(NetworkMatchLink::kSettleLimitMs + 1'000);
+    EXPECT_FALSE(match->controller()->session().result().handled);
+    ++hostSent;
+    lanHost.sendToClient(GameOverMessage{2, "Host's Champion was defeated!"});
     ASSERT_TRUE(advanceUntil([&] { return match->controller()->session().result().winnerName.has_value(); }, 5'000));
-    EXPECT_EQ(match->controller()->session().result().winnerName, "Draw");
+    EXPECT_EQ(match->controller()->session().result().winnerSeat, Player::player2);
     lanHost.stopHosting();
     advance(500);
-    EXPECT_EQ(match->controller()->session().result().winnerName, "Draw");
-    EXPECT_EQ(match->controller()->session().result().reason, "Both castles fell");
+    EXPECT_EQ(match->controller()->session().result().winnerSeat, Player::player2);
+    EXPECT_EQ(match->controller()->session().result().reason, "Host's Champion was defeated!");
     EXPECT_EQ(match->opponentLeftDialog(), nullptr);
 }
 

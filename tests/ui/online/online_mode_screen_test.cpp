@@ -168,6 +168,7 @@ TEST_F(OnlineHubScreenTest, TheRejoinBannerReopensTheRunningGameOrForgetsItWhenR
     auto* match = window.page<MultiplayerGameScreen>();
     EXPECT_EQ(match->config().networkMode, NetworkMode::online);
     EXPECT_EQ(match->config().localPlayerNumber, 1);
+    EXPECT_EQ(match->config().remotePlayerName, "bo") << "the rejoined match names the opponent the server names";
     ASSERT_TRUE(settle([&] { return match->loadingStatus() == "Waiting for opponent..."; }));
     // The seat told its deck, without a saved-deck choice on this road.
     ASSERT_TRUE(settle([&] { return !server.game().received.empty(); }));
