@@ -9,6 +9,7 @@
 #include "ai/ai_personality.h"
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
+#include "match/spell_aim.h"
 #include "model/seat_sight.h"
 
 namespace quorvane {
@@ -57,58 +58,23 @@ int spellSocketScore(const SocketedCard& socketed, int cycle) {
     return socketed.isFaceUp ? 40 : 60;
 }
 
-constexpr std::string_view kSpellUnitTargetTexts[] = {"target_unit",
-                                                      "target_enemy_unit",
-                                                      "target_ally",
-                                                      "enemy_unit",
-                                                      "ally_unit",
-                                                      "target_lumenar_socket",
-                                                      "target_two_non_champion_units",
-                                                      "any_non_champion_unit"};
-
 }  // namespace
 
 bool AIController::spellNeedsTarget(const CardModel& card) const {
-    return std::any_of(card.effects.begin(), card.effects.end(), [](const CardEffect& effect) {
-        return effect.trigger == "on_play" && effect.target &&
-               std::find(std::begin(kSpellUnitTargetTexts), std::end(kSpellUnitTargetTexts), *effect.target) !=
-                   std::end(kSpellUnitTargetTexts);
-    });
+    return aimsAtOneUnit(card.playAim());
 }
 
+// The computer aims a card that may hit any unit at the other seat's; its own it only helps.
 UnitRef AIController::selectSpellTarget(const CardModel& card) const {
-    const GameState& state = this->state();
-    const auto targeted = std::find_if(card.effects.begin(), card.effects.end(), [](const CardEffect& effect) {
-        return effect.trigger == "on_play" && effect.target.has_value();
-    });
-    if (targeted == card.effects.end())
-        return nullptr;
-    const std::string& targetText = *targeted->target;
-
-    std::vector<UnitRef> candidates;
-    if (targetText == "target_unit" || targetText == "target_enemy_unit" || targetText == "enemy_unit") {
-        candidates = SeatSight(state, aiPlayer).keepKnown(state.getPlayerUnits(opponentOf(aiPlayer)));
-        log("  -> Visible enemy targets for spell: " + std::to_string(candidates.size()));
-    } else if (targetText == "target_ally" || targetText == "ally_unit") {
-        candidates = state.getPlayerUnits(aiPlayer);
-    } else if (targetText == "any_non_champion_unit") {
+    const AimKind aim = card.playAim();
+    if (aim == AimKind::anyNonChampionUnit)
         return selectKarmicBalanceTarget();
-    } else {
+    if (!aimsAtOneUnit(aim))
         return nullptr;
-    }
-
-    if (!card.effects.empty() && card.effects.front().targetFilter) {
-        const CardEffect& filtered = card.effects.front();
-        if (filtered.filterExcludesStructures())
-            std::erase_if(candidates, [](const UnitRef& unit) { return spellTargetIsStructure(*unit); });
-        const std::vector<std::string> manifests = filtered.filterRequiredManifests();
-        if (!manifests.empty())
-            std::erase_if(candidates, [&manifests](const UnitRef& unit) {
-                return std::none_of(manifests.begin(), manifests.end(), [&unit](const std::string& kind) {
-                    return std::find(unit->basicAttackManifests.begin(), unit->basicAttackManifests.end(), kind) !=
-                           unit->basicAttackManifests.end();
-                });
-            });
+    std::vector<UnitRef> candidates = spell_aim::unitTargets(state(), card, aiPlayer);
+    if (aim != AimKind::allyUnit) {
+        std::erase_if(candidates, [this](const UnitRef& unit) { return unit->owner == aiPlayer; });
+        log("  -> Visible enemy targets for spell: " + std::to_string(candidates.size()));
     }
     if (candidates.empty()) {
         log("  -> No valid visible targets for spell");

@@ -36,12 +36,6 @@ bool spellHasEffect(const CardModel& card, std::string_view effectId) {
                        [effectId](const CardEffect& effect) { return effect.effect == effectId; });
 }
 
-bool spellHasOnPlayTarget(const CardModel& card, std::string_view target) {
-    return std::any_of(card.effects.begin(), card.effects.end(), [target](const CardEffect& effect) {
-        return effect.trigger == "on_play" && effect.target == target;
-    });
-}
-
 std::string socketOwnerShort(Player owner) {
     return owner == Player::player1 ? "P1" : "P2";
 }
@@ -52,19 +46,22 @@ enum class SpellCastKind { discardCost, swap, faceUpSocket, socket, dualSocket, 
 SpellCastKind spellCastKindOf(const CardModel& card) {
     if (card.requiresDiscard())
         return SpellCastKind::discardCost;
-    if (spellHasOnPlayTarget(card, "target_two_non_champion_units"))
-        return SpellCastKind::swap;
-    if (spellHasOnPlayTarget(card, "target_face_up_lumenar_socket"))
-        return SpellCastKind::faceUpSocket;
-    if (spellHasOnPlayTarget(card, "target_lumenar_socket"))
-        return SpellCastKind::socket;
-    if (spellHasOnPlayTarget(card, "target_two_lumenar_sockets"))
-        return SpellCastKind::dualSocket;
-    if (spellHasOnPlayTarget(card, "target_visible_tile"))
-        return SpellCastKind::visibleTile;
-    if (card.requiresTilePlacement())
-        return SpellCastKind::tilePlacement;
-    return SpellCastKind::plain;
+    switch (card.playAim()) {
+        case AimKind::swap:
+            return SpellCastKind::swap;
+        case AimKind::faceUpSocket:
+            return SpellCastKind::faceUpSocket;
+        case AimKind::socket:
+            return SpellCastKind::socket;
+        case AimKind::twoSockets:
+            return SpellCastKind::dualSocket;
+        case AimKind::visibleCell:
+            return SpellCastKind::visibleTile;
+        case AimKind::placementCell:
+            return SpellCastKind::tilePlacement;
+        default:
+            return SpellCastKind::plain;
+    }
 }
 
 // The targets of one cast and the line it logs.

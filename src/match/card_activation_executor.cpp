@@ -116,7 +116,8 @@ void CardActivationExecutor::log(const std::string& line) const {
 
 std::optional<std::string> CardActivationExecutor::checkActivation(const CardRef& card,
                                                                    const CardActivationTargets& targets,
-                                                                   bool fromSocket, Judged judged) const {
+                                                                   std::optional<int> socketSlot, Judged judged) const {
+    const bool fromSocket = socketSlot.has_value();
     const Player seat = gameState.currentPlayer;
     const PlayerState& player = gameState.getPlayerState(seat);
     if (!card || (!fromSocket && std::find(player.hand.begin(), player.hand.end(), card) == player.hand.end()))
@@ -162,7 +163,9 @@ std::optional<std::string> CardActivationExecutor::checkActivation(const CardRef
         if (auto refusal = checkTrapCell(gameState, *card, *targets.targetPosition, seat); !unseenPasses(refusal))
             return refusal;
     }
-    if (type == CardActivationType::equipment && targets.targetUnit) {
+    if (type == CardActivationType::equipment) {
+        if (auto refusal = checkAims(*card, targets, socketSlot))
+            return refusal;
         const UnitRef& target = targets.targetUnit;
         if (target->owner != seat)
             return "Can only equip items to your own units";
@@ -170,12 +173,12 @@ std::optional<std::string> CardActivationExecutor::checkActivation(const CardRef
             return "Target unit cannot equip this item";
     }
     if (type == CardActivationType::summon)
-        if (auto refusal = checkAims(*card, targets))
+        if (auto refusal = checkAims(*card, targets, socketSlot))
             return refusal;
     if (type == CardActivationType::spell) {
         if (auto refusal = validateSpellTargets(*card))
             return refusal;
-        if (auto refusal = checkAims(*card, targets))
+        if (auto refusal = checkAims(*card, targets, socketSlot))
             return refusal;
         // A spell that puts something on its cell meets a unit its seat could not see there: it is lost.
         if (card->requiresTilePlacement() && targets.targetPosition && judged == Judged::onTheBoard &&
@@ -186,60 +189,84 @@ std::optional<std::string> CardActivationExecutor::checkActivation(const CardRef
 }
 
 std::optional<std::string> CardActivationExecutor::checkAims(const CardModel& card,
-                                                             const CardActivationTargets& targets) const {
+                                                             const CardActivationTargets& targets,
+                                                             std::optional<int> socketSlot) const {
     const Player seat = gameState.currentPlayer;
+    const AimKind kind = card.playAim();
     const auto among = [](const auto& candidates, const auto& pick) {
         return std::find(candidates.begin(), candidates.end(), pick) != candidates.end();
     };
-    if (targets.targetUnit && card.requiresUnitTarget() && spell_aim::aimsAtUnits(card) &&
-        !among(spell_aim::unitTargets(gameState, card, seat), targets.targetUnit))
+    // What the play names besides its own kind of aim: a unit's cell is its place, not its aim.
+    const bool unitNamed = targets.targetUnit != nullptr;
+    const bool secondUnitNamed = targets.swapTargetUnit != nullptr;
+    const bool cellNamed = targets.targetPosition && !card.isUnit();
+    const bool socketNamed = targets.targetSocketSlot || targets.targetSocketOwner;
+    const bool secondSocketNamed = targets.targetSocketSlot2 || targets.targetSocketOwner2;
+    const bool unitAim = aimsAtOneUnit(kind) || kind == AimKind::equipCarrier;
+    const bool cellAim = kind == AimKind::visibleCell || kind == AimKind::placementCell;
+    const bool socketAim = kind == AimKind::socket || kind == AimKind::faceUpSocket || kind == AimKind::twoSockets;
+    if ((unitNamed && !unitAim && kind != AimKind::swap) || (secondUnitNamed && kind != AimKind::swap) ||
+        (cellNamed && !cellAim) || (socketNamed && !socketAim) || (secondSocketNamed && kind != AimKind::twoSockets))
         return "Invalid target for " + card.name;
+    const bool missing = (unitAim && !unitNamed) || (cellAim && !cellNamed) ||
+                         (kind == AimKind::swap && !(unitNamed && secondUnitNamed)) ||
+                         (socketAim && !targets.targetSocketSlot) ||
+                         (kind == AimKind::twoSockets && !targets.targetSocketSlot2);
+    if (missing)
+        return "Choose a target for " + card.name;
+
+    if (aimsAtOneUnit(kind) && !among(spell_aim::unitTargets(gameState, card, seat), targets.targetUnit))
+        return "Invalid target for " + card.name;
+    // A socketed card leaves its slot when it is cast: it cannot aim at that slot.
     const auto socketAimed = [&](const std::optional<Player>& owner, const std::optional<int>& slot) {
-        return !slot || spell_aim::socketTargetable(gameState, owner.value_or(seat), *slot,
-                                                    card.requiresFaceUpLumenarSocketTarget());
+        const Player holder = owner.value_or(seat);
+        return !slot || (!(holder == seat && slot == socketSlot) &&
+                         spell_aim::socketTargetable(gameState, holder, *slot, kind == AimKind::faceUpSocket));
     };
     if (!socketAimed(targets.targetSocketOwner, targets.targetSocketSlot) ||
         !socketAimed(targets.targetSocketOwner2, targets.targetSocketSlot2) ||
         (targets.targetSocketSlot && targets.targetSocketSlot2 &&
          targets.targetSocketSlot == targets.targetSocketSlot2 &&
-         targets.targetSocketOwner == targets.targetSocketOwner2))
+         targets.targetSocketOwner.value_or(seat) == targets.targetSocketOwner2.value_or(seat)))
         return std::string("Invalid socket target");
-    if (targets.targetPosition && card.requiresVisibleTileTarget() &&
-        !among(spell_aim::visibleCells(gameState, seat), *targets.targetPosition))
+    if (kind == AimKind::visibleCell && !among(spell_aim::visibleCells(gameState, seat), *targets.targetPosition))
         return std::string("Invalid placement position");
-    if (targets.targetPosition && card.requiresTilePlacement() &&
+    if (kind == AimKind::placementCell &&
         !among(spell_aim::placementCells(gameState, card, seat,
                                          [this](const std::string& id) { return hooks_.tokenCard(id); }),
                *targets.targetPosition))
         return std::string("Invalid placement position");
-    if (card.requiresSwapTarget() && (targets.targetUnit || targets.swapTargetUnit)) {
+    if (kind == AimKind::swap) {
         const std::vector<UnitRef> swappable = spell_aim::swapTargets(gameState, seat);
-        if (!targets.targetUnit || !targets.swapTargetUnit || targets.targetUnit == targets.swapTargetUnit ||
-            !among(swappable, targets.targetUnit) || !among(swappable, targets.swapTargetUnit))
+        if (targets.targetUnit == targets.swapTargetUnit || !among(swappable, targets.targetUnit) ||
+            !among(swappable, targets.swapTargetUnit))
             return std::string("Invalid swap targets");
     }
     return std::nullopt;
 }
 
 std::optional<std::string> CardActivationExecutor::startActivation(const CardRef& card, CardActivationTargets targets,
-                                                                   bool fromSocket) {
-    if (auto refusal = checkActivation(card, targets, fromSocket, Judged::onTheBoard)) {
-        // A trap or tile spell that meets a unit its seat could not see is paid and lost, as a stopped move is
-        // spent (a socketed card has left its slot already).
-        if (*refusal == kUnseenOccupantRefusal && !fromSocket)
-            return loseCardToUnseenOccupant(gameState, card, gameState.currentPlayer,
-                                            getEffectiveCost(gameState, *card, gameState.currentPlayer));
-        return refusal;
-    }
+                                                                   std::optional<int> socketSlot) {
     const Player seat = gameState.currentPlayer;
     PlayerState& player = gameState.getPlayerState(seat);
+    if (auto refusal = checkActivation(card, targets, socketSlot, Judged::onTheBoard)) {
+        // A trap or tile spell that meets a unit its seat could not see is paid and lost, as a stopped move is
+        // spent; every other refusal leaves the card where it was and the Flow unspent.
+        if (*refusal == kUnseenOccupantRefusal)
+            return loseCardToUnseenOccupant(gameState, card, seat, getEffectiveCost(gameState, *card, seat),
+                                            socketSlot);
+        return refusal;
+    }
     const CardActivationType type = activationTypeOf(*card);
     if (type != CardActivationType::equipment)
         player.spendFlow(getEffectiveCost(gameState, *card, seat));
-    // From now until it resolves the card stays shown in the hand, held by this play.
-    if (!fromSocket)
+    // From now until it resolves the card stays shown in the hand, held by this play; a socketed card leaves
+    // its slot.
+    if (socketSlot)
+        player.sockets[static_cast<std::size_t>(*socketSlot)].reset();
+    else
         player.cardsBeingPlayed.push_back(card);
-    activationManager.startActivation(seat, card, type, std::move(targets), !fromSocket);
+    activationManager.startActivation(seat, card, type, std::move(targets), !socketSlot);
     return std::nullopt;
 }
 

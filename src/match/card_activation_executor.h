@@ -39,14 +39,16 @@ public:
                            LogCallback logCallback = {}, SummonExecutor* summonExecutor = nullptr,
                            ExecutorHooks* hooks = nullptr);
 
-    // The current player's play; the error text of the first check that fails, with nothing changed (but a
-    // card put on a cell where a unit its seat could not see stands, which is paid and lost).
+    // The current player's play, from the hand or from the seat's socket slot `socketSlot` (which it leaves
+    // once the play is taken); the error text of the first check that fails, with nothing changed (but a card
+    // put on a cell where a unit its seat could not see stands, which is paid and lost).
     std::optional<std::string> startActivation(const std::shared_ptr<const CardModel>& card,
-                                               CardActivationTargets targets = {}, bool fromSocket = false);
+                                               CardActivationTargets targets = {},
+                                               std::optional<int> socketSlot = std::nullopt);
     // Every check of `startActivation`, in its order and with its words, changing nothing. Judged as the
     // seat knows the board, a cell where a unit the seat could not see stands passes.
     std::optional<std::string> checkActivation(const std::shared_ptr<const CardModel>& card,
-                                               const CardActivationTargets& targets, bool fromSocket,
+                                               const CardActivationTargets& targets, std::optional<int> socketSlot,
                                                Judged judged) const;
     // Resolves the activation on display and ends it; a failed summon or trap says why.
     std::optional<std::string> resolve();
@@ -65,8 +67,12 @@ public:
 private:
     std::optional<std::string> checkChoices(const CardModel& card, const CardActivationTargets& targets,
                                             bool fromSocket) const;
-    // The units, socket slots and cells a spell aims at are among those its seat may aim it at.
-    std::optional<std::string> checkAims(const CardModel& card, const CardActivationTargets& targets) const;
+    // The play names the aim its card's play effects ask for (`CardModel::playAim`), and nothing of another
+    // kind: "Choose a target for <card>" when it is missing. The units, socket slots and cells it aims at are
+    // among those its seat may aim it at, as the seat knows the board; a card cast from a socket slot cannot
+    // aim at that slot.
+    std::optional<std::string> checkAims(const CardModel& card, const CardActivationTargets& targets,
+                                         std::optional<int> socketSlot) const;
     std::optional<std::string> resolveSummon(const CardActivation& activation);
     void payTribute(const CardActivation& activation);
     void resolveSpell(const CardActivation& activation);

@@ -8,6 +8,7 @@
 #include "model/unit_on_board.h"
 #include "rules/berserk_system.h"
 #include "rules/combat_system.h"
+#include "rules/wall_demolition.h"
 
 // The one door into a match: every seat's action, whoever makes it, is checked here for its seat, turn,
 // phase, unit, reach and range, and only then applied by the operation that carries it out. A refused
@@ -147,8 +148,9 @@ struct GameManager::ActionDoor {
             return takenWhenUnseen(ActionResult::fromRules(game.startCardActivation(action.card, action.targets)));
     }
 
-    ActionResult checkedPlay(const CardRef& card, const CardActivationTargets& targets, bool fromSocket = false) const {
-        return checked(game.cardActivationExecutor->checkActivation(card, targets, fromSocket, judged));
+    ActionResult checkedPlay(const CardRef& card, const CardActivationTargets& targets,
+                             std::optional<int> socketSlot = std::nullopt) const {
+        return checked(game.cardActivationExecutor->checkActivation(card, targets, socketSlot, judged));
     }
 
     // A card put on a cell where a unit its seat could not see stands is lost all the same.
@@ -192,13 +194,11 @@ struct GameManager::ActionDoor {
         if (DoorRefusal refusal = inMainPhase(action.seat, "Can only cast from socket during Main Phase"))
             return {std::move(refusal), {}};
         if constexpr (dryRun) {
-            return checkedPlay(player.sockets[static_cast<std::size_t>(action.slot)]->card, action.targets, true);
+            return checkedPlay(player.sockets[static_cast<std::size_t>(action.slot)]->card, action.targets,
+                               action.slot);
         } else {
-            ActionResult result =
-                ActionResult::fromRules(game.castFromSocket(action.seat, action.slot, action.targets));
-            // A refused cast loses the card all the same.
-            result.refusalTakes = !result.applied() && !player.sockets[static_cast<std::size_t>(action.slot)];
-            return result;
+            return takenWhenUnseen(
+                ActionResult::fromRules(game.castFromSocket(action.seat, action.slot, action.targets)));
         }
     }
 
@@ -377,7 +377,7 @@ struct GameManager::ActionDoor {
         if (DoorRefusal refusal = inTurnAfterPlays(action.seat))
             return {std::move(refusal), {}};
         if constexpr (dryRun)
-            return {};
+            return checked(game.itemSystemExecutor->checkUnequip(unit.get(), action.slot));
         else
             return ActionResult::fromRules(game.unequipItemFromUnit(unit, action.slot));
     }
@@ -391,7 +391,7 @@ struct GameManager::ActionDoor {
         if (DoorRefusal refusal = inMainPhase(action.seat, "Can only demolish during Main Phase"))
             return {std::move(refusal), {}};
         if constexpr (dryRun)
-            return {};
+            return checked(checkWallDemolition(state(), wall.get(), state().currentPlayer));
         else
             return ActionResult::fromRules(game.demolishWall(wall));
     }
@@ -423,7 +423,8 @@ struct GameManager::ActionDoor {
         if (state().phase != GamePhase::mulligan)
             return ActionResult::refused(RefusalKind::wrongPhase, "Not in mulligan phase");
         if constexpr (dryRun) {
-            return {};
+            // A seat redraws once, and pays for it; keeping its hand again changes nothing.
+            return checked(action.redraw ? state().getPlayerState(action.seat).checkMulligan() : std::nullopt);
         } else {
             if (!action.redraw) {
                 game.keepOpeningHand(action.seat);

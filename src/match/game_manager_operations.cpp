@@ -206,7 +206,7 @@ std::optional<std::string> GameManager::useItemAbility(const UnitRef& unit, std:
 }
 
 std::optional<std::string> GameManager::startCardActivation(const CardRef& card, CardActivationTargets targets) {
-    return cardActivationExecutor->startActivation(card, std::move(targets), false);
+    return cardActivationExecutor->startActivation(card, std::move(targets));
 }
 
 std::optional<std::string> GameManager::resolveCurrentActivation() {

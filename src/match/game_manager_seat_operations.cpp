@@ -94,12 +94,9 @@ std::optional<std::string> GameManager::castFromSocket(Player seat, int slot, Ca
     // The cast is paid by the current player: only that seat casts from its own slot.
     if (seat != gameState->currentPlayer)
         return "Not your turn";
+    // The door decides before the card leaves its slot: a refused cast leaves it there, its Flow unspent.
     const CardRef card = player.sockets[static_cast<std::size_t>(slot)]->card;
-    player.sockets[static_cast<std::size_t>(slot)].reset();
-    std::optional<std::string> refusal = cardActivationExecutor->startActivation(card, std::move(targets), true);
-    if (refusal)
-        player.scrapPile.push_back(card);
-    return refusal;
+    return cardActivationExecutor->startActivation(card, std::move(targets), slot);
 }
 
 void GameManager::scrapSocketCard(Player seat, int slot) {

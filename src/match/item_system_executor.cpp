@@ -94,14 +94,20 @@ std::optional<std::string> ItemSystemExecutor::equipItemToUnit(const std::shared
     return std::nullopt;
 }
 
-std::optional<std::string> ItemSystemExecutor::unequipItemFromUnit(const UnitRef& unit, std::int64_t slot) {
+std::optional<std::string> ItemSystemExecutor::checkUnequip(const UnitOnBoard* unit, std::int64_t slot) const {
     if (!unit || unit->owner != gameState.currentPlayer)
         return "Can only unequip from your own units";
     if (gameState.phase != GamePhase::mainPhase)
         return "Can only unequip items during Main Phase";
-    const EquippedItem* equipped = unit->getEquippedItem(slot);
-    if (!equipped)
+    if (!unit->getEquippedItem(slot))
         return "No item in that slot";
+    return std::nullopt;
+}
+
+std::optional<std::string> ItemSystemExecutor::unequipItemFromUnit(const UnitRef& unit, std::int64_t slot) {
+    if (auto refusal = checkUnequip(unit.get(), slot))
+        return refusal;
+    const EquippedItem* equipped = unit->getEquippedItem(slot);
     const std::shared_ptr<const CardModel> card = equipped->card;
     executeItemUnequipEffects(*card, *unit);
     if (equipped->killStacks > 0)

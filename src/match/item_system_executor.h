@@ -45,6 +45,9 @@ public:
     std::optional<std::string> checkEquip(const std::shared_ptr<const CardModel>& card, const UnitOnBoard* unit) const;
     // Possessed items go back to the hand, others to the scrap pile.
     std::optional<std::string> unequipItemFromUnit(const UnitRef& unit, std::int64_t slot);
+    // Every check of `unequipItemFromUnit` (the seat's own unit, its main phase, an item in the slot), changing
+    // nothing.
+    std::optional<std::string> checkUnequip(const UnitOnBoard* unit, std::int64_t slot) const;
     std::optional<std::string> useItemAbility(const UnitRef& unit, std::int64_t slot);
     // Every check of `useItemAbility`, in its order and with its words, changing nothing.
     std::optional<std::string> checkItemUse(const UnitOnBoard* unit, std::int64_t slot) const;

@@ -35,18 +35,6 @@ std::vector<UnitRef> knownEnemies(const GameState& game, Player seat) {
     return seen;
 }
 
-bool isEnemyRequirement(const std::string& target) {
-    return target == "enemy_unit" || target == "target_enemy" || target == "target_enemy_unit";
-}
-
-bool isAllyRequirement(const std::string& target) {
-    return target == "ally_unit" || target == "target_ally" || target == "target_ally_unit";
-}
-
-bool isAnyRequirement(const std::string& target) {
-    return target == "any_unit" || target == "target_unit";
-}
-
 bool aimIsWater(TileType type) {
     return type == TileType::river || type == TileType::ocean || type == TileType::riverOcean;
 }
@@ -65,35 +53,32 @@ bool playAimsAt(const CardModel& card, std::string_view target) {
 
 }  // namespace
 
-bool aimsAtUnits(const CardModel& card) {
-    const std::optional<std::string> requirement = card.targetingRequirement();
-    return requirement && (isEnemyRequirement(*requirement) || isAllyRequirement(*requirement) ||
-                           isAnyRequirement(*requirement) || *requirement == "any_non_champion_unit");
-}
-
 std::vector<UnitRef> unitTargets(const GameState& game, const CardModel& card, Player seat) {
     std::vector<UnitRef> units;
-    const std::optional<std::string> requirement = card.targetingRequirement();
-    if (!requirement)
-        return units;
-    const std::string& target = *requirement;
-    if (isEnemyRequirement(target)) {
-        units = knownEnemies(game, seat);
-    } else if (isAllyRequirement(target)) {
-        units = game.getPlayerUnits(seat);
-        if (std::any_of(card.effects.begin(), card.effects.end(), aimIsHealing))
-            std::erase_if(units, [](const UnitRef& unit) { return unit->currentHp >= unit->maxHp(); });
-    } else if (isAnyRequirement(target)) {
-        units = game.getPlayerUnits(seat);
-        for (const UnitRef& unit : knownEnemies(game, seat))
-            units.push_back(unit);
-    } else if (target == "any_non_champion_unit") {
-        const auto notChampion = [](const UnitOnBoard& unit) { return unit.category != UnitCategory::champion; };
-        appendKept(units, game.getPlayerUnits(seat), notChampion);
-        appendKept(units, knownEnemies(game, seat), notChampion);
+    const auto notChampion = [](const UnitOnBoard& unit) { return unit.category != UnitCategory::champion; };
+    switch (card.playAim()) {
+        case AimKind::enemyUnit:
+            units = knownEnemies(game, seat);
+            break;
+        case AimKind::allyUnit:
+            units = game.getPlayerUnits(seat);
+            if (std::any_of(card.effects.begin(), card.effects.end(), aimIsHealing))
+                std::erase_if(units, [](const UnitRef& unit) { return unit->currentHp >= unit->maxHp(); });
+            break;
+        case AimKind::anyUnit:
+            units = game.getPlayerUnits(seat);
+            for (const UnitRef& unit : knownEnemies(game, seat))
+                units.push_back(unit);
+            break;
+        case AimKind::anyNonChampionUnit:
+            appendKept(units, game.getPlayerUnits(seat), notChampion);
+            appendKept(units, knownEnemies(game, seat), notChampion);
+            break;
+        default:
+            return units;
     }
 
-    const std::optional<Json>& filter = card.effects.front().targetFilter;
+    const std::optional<Json>& filter = card.playAimEffect()->targetFilter;
     if (filter && filter->is_object()) {
         if (const auto exclude = filter->find("exclude_structures");
             exclude != filter->end() && exclude->is_boolean() && exclude->get<bool>())

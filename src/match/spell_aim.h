@@ -15,13 +15,10 @@ namespace quorvane {
 // play's aimed units by, and the one every aiming mode and the computer's choices offer.
 namespace spell_aim {
 
-// The units the card's targeting requirement allows: the seat's own and the other seat's that it knows
-// (seen and not concealed), narrowed by a healing card to hurt allies and by the first effect's target
-// filter (no structures, attack manifests). Empty for a card without a targeting requirement.
+// The units the card's play may aim at (`CardModel::playAim`): the seat's own and the other seat's that it
+// knows (seen and not concealed), narrowed by a healing card to hurt allies and by the aiming effect's target
+// filter (no structures, attack manifests). Empty for a card whose play aims at no one unit.
 std::vector<UnitRef> unitTargets(const GameState& game, const CardModel& card, Player seat);
-// The card's targeting requirement is one `unitTargets` answers (an enemy, an ally, any unit, any unit but a
-// champion).
-bool aimsAtUnits(const CardModel& card);
 // The units the seat may swap: its own and the other seat's it knows, no champions, buildings or structures.
 std::vector<UnitRef> swapTargets(const GameState& game, Player seat);
 // A socket slot a card may aim at: one that holds a card (face up, when asked), of either seat.

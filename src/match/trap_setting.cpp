@@ -73,10 +73,12 @@ std::optional<std::string> checkTrapCell(const GameState& state, const CardModel
 }
 
 std::string loseCardToUnseenOccupant(GameState& state, const std::shared_ptr<const CardModel>& card, Player seat,
-                                     int cost) {
+                                     int cost, std::optional<int> socketSlot) {
     PlayerState& player = state.getPlayerState(seat);
     player.spendFlow(cost);
-    if (const auto held = std::find(player.hand.begin(), player.hand.end(), card); held != player.hand.end())
+    if (socketSlot)
+        player.sockets[static_cast<std::size_t>(*socketSlot)].reset();
+    else if (const auto held = std::find(player.hand.begin(), player.hand.end(), card); held != player.hand.end())
         player.hand.erase(held);
     player.scrapPile.push_back(card);
     state.log.push_back(player.name + " played " + card->name + " - fizzled (" + std::string(kUnseenOccupantRefusal) +

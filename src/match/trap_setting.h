@@ -28,11 +28,12 @@ std::optional<std::string> checkTrapCell(const GameState& state, const CardModel
 
 // A card the seat put on a cell where a unit it could not see stands (a trap, a tile spell) is lost as a
 // move that meets one is spent: its Flow `cost` is paid and the card leaves the hand for the scrap pile,
-// so that trying the fog costs what the act costs. Returns the refusal ("Something unseen blocks this
-// tile"), which every copy of the match gives alike.
-// The seat reads in its log what it lost (naming the card, which its scrap pile shows, never what stood there).
+// so that trying the fog costs what the act costs; a card cast from the seat's socket slot `socketSlot` leaves
+// that slot instead. Returns the refusal ("Something unseen blocks this tile"), which every copy of the match
+// gives alike. The seat reads in its log what it lost (naming the card, which its scrap pile shows, never what
+// stood there).
 std::string loseCardToUnseenOccupant(GameState& state, const std::shared_ptr<const CardModel>& card, Player seat,
-                                     int cost);
+                                     int cost, std::optional<int> socketSlot = std::nullopt);
 // What the seat is told of such a loss: the tile is blocked, and the card and its Flow are spent.
 std::string unseenOccupantLoss(const CardModel& card, int cost);
 

@@ -11,28 +11,6 @@ namespace quorvane {
 using json::orNull;
 using json::recordOrNull;
 
-namespace {
-
-constexpr std::array<std::string_view, 9> kUnitTargets{"unit",
-                                                       "enemy_unit",
-                                                       "ally_unit",
-                                                       "target_enemy",
-                                                       "target_ally",
-                                                       "target_enemy_unit",
-                                                       "target_ally_unit",
-                                                       "equipped_unit",
-                                                       "any_non_champion_unit"};
-
-constexpr std::array<std::string_view, 4> kTilePlacementTargets{
-    "empty_tile_deploy_or_builder", "river_tile_unit_adjacent", "grass_tile_adjacent", "empty_tile_in_vision"};
-
-template <std::size_t N>
-bool among(const std::array<std::string_view, N>& texts, std::string_view text) {
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
-}  // namespace
-
 CardModel CardModel::fromJson(const Json& object) {
     json::requireObject(object, "");
     CardModel card;
@@ -145,38 +123,22 @@ std::optional<std::string> CardModel::targetingRequirement() const {
 
 // Only an effect that runs when the card is played aims when it is played: a unit's battle ability, say,
 // picks its target in the battle phase.
-bool CardModel::requiresUnitTarget() const {
-    return std::any_of(effects.begin(), effects.end(), [](const CardEffect& effect) {
-        return effect.trigger == "on_play" && effect.target && among(kUnitTargets, *effect.target);
-    });
+const CardEffect* CardModel::playAimEffect() const {
+    for (const CardEffect& effect : effects) {
+        if (effect.trigger != "on_play" || !effect.target)
+            continue;
+        const std::optional<AimKind> kind = aimKindOfTargetWord(*effect.target);
+        if (kind && *kind != AimKind::none)
+            return &effect;
+    }
+    return nullptr;
 }
 
-bool CardModel::requiresTilePlacement() const {
-    return std::any_of(effects.begin(), effects.end(), [](const CardEffect& effect) {
-        return effect.trigger == "on_play" && effect.target && among(kTilePlacementTargets, *effect.target);
-    });
-}
-
-bool CardModel::anyOnPlayEffectTargets(std::string_view target) const {
-    return std::any_of(effects.begin(), effects.end(), [target](const CardEffect& effect) {
-        return effect.trigger == "on_play" && effect.target == target;
-    });
-}
-
-bool CardModel::requiresVisibleTileTarget() const {
-    return anyOnPlayEffectTargets("target_visible_tile");
-}
-bool CardModel::requiresDualLumenarSocketTarget() const {
-    return anyOnPlayEffectTargets("target_two_lumenar_sockets");
-}
-bool CardModel::requiresLumenarSocketTarget() const {
-    return anyOnPlayEffectTargets("target_lumenar_socket");
-}
-bool CardModel::requiresFaceUpLumenarSocketTarget() const {
-    return anyOnPlayEffectTargets("target_face_up_lumenar_socket");
-}
-bool CardModel::requiresSwapTarget() const {
-    return anyOnPlayEffectTargets("target_two_non_champion_units");
+AimKind CardModel::playAim() const {
+    if (isItem())
+        return AimKind::equipCarrier;
+    const CardEffect* aiming = playAimEffect();
+    return aiming ? aimKindOfTargetWord(*aiming->target).value_or(AimKind::none) : AimKind::none;
 }
 
 std::optional<std::string> CardModel::effectiveSuit() const {

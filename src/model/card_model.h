@@ -9,6 +9,7 @@
 
 #include "foundation/json.h"
 #include "model/card_ai_tags.h"
+#include "model/card_aim.h"
 #include "model/card_art.h"
 #include "model/card_cast_cost.h"
 #include "model/card_effect.h"
@@ -97,13 +98,19 @@ struct CardModel {
 
     // Targeting: the kind of target to ask for when the card is played.
     std::optional<std::string> targetingRequirement() const;  // the first effect's target
-    bool requiresUnitTarget() const;
-    bool requiresTilePlacement() const;
-    bool requiresVisibleTileTarget() const;
-    bool requiresDualLumenarSocketTarget() const;
-    bool requiresLumenarSocketTarget() const;
-    bool requiresFaceUpLumenarSocketTarget() const;
-    bool requiresSwapTarget() const;
+    // What the play aims at: an item's carrier for an item, else what the first effect that runs when the
+    // card is played and aims at something aims at (a unit's battle ability picks its target later).
+    AimKind playAim() const;
+    // The play effect whose target word decides `playAim` (its target filter narrows the units); null when
+    // none aims.
+    const CardEffect* playAimEffect() const;
+    bool requiresUnitTarget() const { return aimsAtOneUnit(playAim()); }
+    bool requiresTilePlacement() const { return playAim() == AimKind::placementCell; }
+    bool requiresVisibleTileTarget() const { return playAim() == AimKind::visibleCell; }
+    bool requiresDualLumenarSocketTarget() const { return playAim() == AimKind::twoSockets; }
+    bool requiresLumenarSocketTarget() const { return playAim() == AimKind::socket; }
+    bool requiresFaceUpLumenarSocketTarget() const { return playAim() == AimKind::faceUpSocket; }
+    bool requiresSwapTarget() const { return playAim() == AimKind::swap; }
 
     // The card's suit: its own, else its stats' (what its face shows, the deck filter and statistics read).
     std::optional<std::string> effectiveSuit() const;
@@ -112,7 +119,6 @@ struct CardModel {
     bool hasSuit() const;
 
 private:
-    bool anyOnPlayEffectTargets(std::string_view target) const;
     std::optional<std::string> vfxConfigText(std::string_view key) const;
 };
 

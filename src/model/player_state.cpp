@@ -76,11 +76,17 @@ void PlayerState::gainFlowPastCap(long long amount) {
     flow = static_cast<int>(reached);
 }
 
-std::optional<std::string> PlayerState::mulligan(Random& random) {
+std::optional<std::string> PlayerState::checkMulligan() const {
     if (mulliganUsed)
         return "Already used mulligan";
     if (flow < kMulliganCost)
         return "Not enough Flow (need 1)";
+    return std::nullopt;
+}
+
+std::optional<std::string> PlayerState::mulligan(Random& random) {
+    if (auto refusal = checkMulligan())
+        return refusal;
     // Paid directly: a Flow above the cap stays above it.
     flow -= kMulliganCost;
     deck.insert(deck.end(), std::make_move_iterator(hand.begin()), std::make_move_iterator(hand.end()));

@@ -78,6 +78,8 @@ struct PlayerState {
     // Once per match for 1 Flow: the hand goes back under the deck, the deck is shuffled and four new
     // cards are drawn. The player-facing reason when refused.
     std::optional<std::string> mulligan(Random& random);
+    // Every check of `mulligan`, changing nothing.
+    std::optional<std::string> checkMulligan() const;
     // How many cards the seat must discard at the end of its turn.
     int cardsToDiscard() const;
     // The champion stands (or stood) on the board and has no HP left. A champion not yet placed is alive.

@@ -5,9 +5,7 @@
 
 namespace quorvane {
 
-std::optional<std::string> demolishWall(GameState& state, const UnitRef& wallEntry, Player seat) {
-    // The caller may hand in the board's own entry, which unindexing drops: hold the unit meanwhile.
-    const UnitRef wall = wallEntry;
+std::optional<std::string> checkWallDemolition(const GameState& state, const UnitOnBoard* wall, Player seat) {
     if (!wall)
         return "No wall to demolish";
     if (wall->owner != seat)
@@ -16,6 +14,14 @@ std::optional<std::string> demolishWall(GameState& state, const UnitRef& wallEnt
         return "Not a wall";
     if (state.phase != GamePhase::mainPhase)
         return "Can only demolish during Main Phase";
+    return std::nullopt;
+}
+
+std::optional<std::string> demolishWall(GameState& state, const UnitRef& wallEntry, Player seat) {
+    // The caller may hand in the board's own entry, which unindexing drops: hold the unit meanwhile.
+    const UnitRef wall = wallEntry;
+    if (auto refusal = checkWallDemolition(state, wall.get(), seat))
+        return refusal;
     // The other seat reads of it as it knew the wall before it went: one it did not know keeps its cell.
     const UnitMention demolished = UnitMention::of(state, *wall);
     state.unindexUnit(*wall);

@@ -134,7 +134,7 @@ TEST(RemotePlayerFlow, AMainPhaseActionOutsideThePeersMainPhaseIsRefused) {
     }
 }
 
-TEST(RemotePlayerFlow, RefusedCastFromSocketLeavesTheSlotEmptyAndTheCardDiscarded) {
+TEST(RemotePlayerFlow, RefusedCastFromSocketLeavesTheCardInItsSlot) {
     RemotePlayerFixture f;
     f.peerMainPhase();
     f.peer().flow = 0;
@@ -143,9 +143,9 @@ TEST(RemotePlayerFlow, RefusedCastFromSocketLeavesTheSlotEmptyAndTheCardDiscarde
     f.apply({.action = "cast_from_socket", .slotIndex = 0}, 4000);
     ASSERT_EQ(f.results().size(), 1u);
     EXPECT_EQ(f.results()[0].result, "invalid");
-    EXPECT_FALSE(f.peer().sockets[0]);
-    ASSERT_EQ(f.peer().scrapPile.size(), 1u);
-    EXPECT_EQ(f.peer().scrapPile[0]->id, "spell_neutral_sharpen_blade");
+    ASSERT_TRUE(f.peer().sockets[0]);
+    EXPECT_EQ(f.peer().sockets[0]->card->id, "spell_neutral_sharpen_blade");
+    EXPECT_TRUE(f.peer().scrapPile.empty());
 }
 
 // ---- Battle units ----

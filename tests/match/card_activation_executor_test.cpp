@@ -372,7 +372,7 @@ TEST_F(ActivationTest, AUnitCastFromASocketLeavesTheCopyInTheHandAlone) {
         SCOPED_TRACE(cell ? "cast on its cell" : "placed after the cast");
         alice().hand = {squire};
         alice().cardsAwaitingPlacement.clear();
-        ASSERT_EQ(activations.startActivation(squire, {.targetPosition = cell}, true), std::nullopt);
+        ASSERT_EQ(activations.startActivation(squire, {.targetPosition = cell}, 0), std::nullopt);
         EXPECT_EQ(activations.resolve(), std::nullopt);
 
         EXPECT_THAT(names(alice().hand), ElementsAre("Squire"));
@@ -451,9 +451,10 @@ TEST_F(ActivationTest, AnItemIsPaidAndEquippedWhenItResolvesOrFizzlesIntoTheScra
     auto sword = withEquipCost(kSword, 1);
     auto knight = knightAt({11, 7});
     auto doomed = knightAt({11, 8});
-    alice().hand = {sword, sword, sword};
+    alice().hand = {sword, sword};
     ASSERT_EQ(activations.startActivation(sword, {.targetUnit = knight}), std::nullopt);
-    ASSERT_EQ(activations.startActivation(sword), std::nullopt);
+    // A play that names no carrier is refused before anything is paid.
+    EXPECT_EQ(activations.startActivation(sword), "Choose a target for Sword of Dawn");
     ASSERT_EQ(activations.startActivation(sword, {.targetUnit = doomed}), std::nullopt);
     EXPECT_EQ(alice().flow, 10);
 
@@ -465,14 +466,10 @@ TEST_F(ActivationTest, AnItemIsPaidAndEquippedWhenItResolvesOrFizzlesIntoTheScra
     EXPECT_THAT(sink->entries, ElementsAre("effect Equipped Sword of Dawn to Knight"));
     EXPECT_TRUE(alice().scrapPile.empty());
 
-    EXPECT_EQ(activations.resolve(), std::nullopt);
-    EXPECT_EQ(alice().flow, 5);
-    EXPECT_THAT(newLog(), ElementsAre("Alice cast Sword of Dawn - fizzled (no target)"));
-
     match->removeUnit(doomed);
     alice().scrapPile.clear();
     EXPECT_EQ(activations.resolve(), std::nullopt);
-    EXPECT_EQ(alice().flow, 3);
+    EXPECT_EQ(alice().flow, 5);
     EXPECT_THAT(newLog(), ElementsAre("Alice cast Sword of Dawn - fizzled (invalid target)"));
     EXPECT_THAT(names(alice().scrapPile), ElementsAre("Sword of Dawn"));
     EXPECT_TRUE(alice().hand.empty());

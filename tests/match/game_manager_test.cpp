@@ -796,7 +796,10 @@ TEST_F(StartedMatchTest, ACardBeingPlayedIsRefusedToTheOtherOperations) {
     state().phase = GamePhase::mainPhase;
     ASSERT_EQ(GameManagerProbe::startCardActivation(game, soldier), std::nullopt);
     ASSERT_EQ(GameManagerProbe::startCardActivation(game, snare, {.targetPosition = grass}), std::nullopt);
-    ASSERT_EQ(GameManagerProbe::startCardActivation(game, item), std::nullopt);
+    const UnitRef bearer = std::make_shared<UnitOnBoard>(
+        makeUnitCard({.id = "bearer", .name = "Bearer", .itemSlots = 1}), "bearer", Player::player1, Position{8, 3});
+    ASSERT_TRUE(state().placeUnit(bearer, {8, 3}));
+    ASSERT_EQ(GameManagerProbe::startCardActivation(game, item, {.targetUnit = bearer}), std::nullopt);
 
     EXPECT_EQ(GameManagerProbe::playCard(game, soldier, {12, 5}), "Card is already being played");
     EXPECT_EQ(GameManagerProbe::placeTrap(game, snare, *grass), "Card not in hand");

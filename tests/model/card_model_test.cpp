@@ -328,7 +328,10 @@ TEST(CardModelTargeting, TheFirstEffectNamesTheTargetAndOnPlayEffectsAskForPlace
     };
     const Case cases[] = {
         {"on_play", "target_enemy_unit", &CardModel::requiresUnitTarget, true},
-        {"on_play", "any_unit", &CardModel::requiresUnitTarget, false},
+        {"on_play", "any_unit", &CardModel::requiresUnitTarget, true},
+        {"on_play", "target_unit", &CardModel::requiresUnitTarget, true},
+        {"on_play", "all_allies", &CardModel::requiresUnitTarget, false},
+        {"on_play", "no_such_word", &CardModel::requiresUnitTarget, false},
         // A battle ability or a passive aims later, if ever: the card is played without a target.
         {"battle_ability", "target_enemy_unit", &CardModel::requiresUnitTarget, false},
         {"battle_ability", "target_ally", &CardModel::requiresUnitTarget, false},
