@@ -40,6 +40,24 @@ std::optional<std::string> SeatRules::socketCastRefusal(int slot) const {
     return planSocketCast(manager(), viewedSeat(), slot).refusal;
 }
 
+std::optional<std::string> SeatRules::waitForShownCard() const {
+    if (!MatchView(parts_).overlays().activationOverlayShown())
+        return std::nullopt;
+    return "Wait until the card being played resolves";
+}
+
+std::optional<std::string> SeatRules::castButtonRefusal(const std::shared_ptr<const CardModel>& card) const {
+    if (std::optional<std::string> wait = waitForShownCard())
+        return wait;
+    return castRefusal(card);
+}
+
+std::optional<std::string> SeatRules::socketCastButtonRefusal(int slot) const {
+    if (std::optional<std::string> wait = waitForShownCard())
+        return wait;
+    return socketCastRefusal(slot);
+}
+
 std::optional<std::string> SeatRules::socketRefusal(const std::shared_ptr<const CardModel>& card, bool faceUp) const {
     const Player seat = viewedSeat();
     const int slot = game().getPlayerState(seat).firstEmptySlotIndex();
@@ -75,7 +93,7 @@ bool SeatRules::isEquipped(const CardModel& card) const {
 bool SeatRules::canPlay(const std::shared_ptr<const CardModel>& card) const {
     const Player seat = viewedSeat();
     return game().phase == GamePhase::mainPhase && game().currentPlayer == seat && !isEquipped(*card) &&
-           !MatchView(parts_).person().isWaitingForPlacement() && !castRefusal(card);
+           !MatchView(parts_).person().isWaitingForPlacement() && !castButtonRefusal(card);
 }
 
 std::vector<Position> SeatRules::moveCells(const UnitRef& unit) const {

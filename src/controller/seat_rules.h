@@ -42,6 +42,15 @@ public:
     std::optional<std::string> castRefusal(const std::shared_ptr<const CardModel>& card) const;
     // The same for casting the viewed seat's socketed card in `slot` (`planSocketCast`).
     std::optional<std::string> socketCastRefusal(int slot) const;
+    // While a played card is on show a press of a card's buttons does nothing: "Wait until the card being
+    // played resolves"; none otherwise.
+    std::optional<std::string> waitForShownCard() const;
+    // Why the person's CAST (TRIBUTE, SET TRAP) of the hand card is greyed now, in the words it shows: the
+    // card on show, else `castRefusal`. The hand's glow asks the same.
+    std::optional<std::string> castButtonRefusal(const std::shared_ptr<const CardModel>& card) const;
+    // The same for the CAST of the socketed card in `slot`: the card on show, else `socketCastRefusal`. The
+    // socket tile's border asks the same.
+    std::optional<std::string> socketCastButtonRefusal(int slot) const;
     // Why socketing the hand card (face up when asked) would be refused now: no empty slot, or the match's
     // refusal of the socket into the first empty slot.
     std::optional<std::string> socketRefusal(const std::shared_ptr<const CardModel>& card, bool faceUp) const;
@@ -56,7 +65,7 @@ public:
     // A possessed item that one of the viewed seat's units already carries.
     bool isEquipped(const CardModel& card) const;
     // The viewed seat may play the card from its hand now: its main phase and turn, not an item already
-    // carried, no refusal of its cast (its Flow among them), and no card waiting for its cell.
+    // carried, its CAST not greyed (`castButtonRefusal`), and no card waiting for its cell.
     bool canPlay(const std::shared_ptr<const CardModel>& card) const;
 
     // Where the unit may move; the units it may attack; the tile upgrades it may attack.

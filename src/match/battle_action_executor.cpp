@@ -274,30 +274,35 @@ QCoro::Task<void> BattleActionExecutor::resolveLineDamage(const UnitRef& unit, c
     const std::int64_t baseDamage = ability ? ability->lineDamage() : 2;
     const std::string kind = ability ? ability->lineDamageType() : "fire";
     const bool hitsFriendly = ability && ability->hitsFriendly();
+    // The flames sweep the line cell by cell; the match changes only when the sweep is over.
     for (std::size_t index = 0; index < result.linePositions.size(); ++index) {
-        const Position cell = result.linePositions[index];
-        requestDamageEffect(*gameState.context, "explosion_fire", cell);
-        const UnitRef victim = gameState.getUnitAt(cell);
-        if (victim && victim->currentHp > 0 && (victim->owner != unit->owner || hitsFriendly)) {
-            const std::int64_t damage =
-                std::clamp<std::int64_t>(baseDamage - victim->getEffectiveManifestDef(kind), 1, kLineDamageCap);
-            const std::int64_t before = victim->currentHp;
-            takeBattleDamage(*victim, damage);
-            gameState.log.push_back("  Flame Wave dealt " + std::to_string(damage) + " " + kind + " damage to " +
-                                    victim->card->name + " " + battleHpChange(before, victim->currentHp));
-            gameState.context->report(match_events::Damaged{
-                .unitId = victim->instanceId, .cell = cell, .amount = asInt(damage), .damageKind = kind});
-            // A felled unit leaves the board as it falls: nothing that reads the match while the wave goes on
-            // (the next cell, a peer's act, a trigger) meets it standing at 0 HP.
-            if (victim->currentHp < 1) {
-                gameState.log.push_back(kArrow + (victim->card->name + " was destroyed by Flame Wave!"));
-                defeat(victim, unit);
-            }
-        }
-        if (gameState.phase == GamePhase::gameOver)
-            break;
+        requestDamageEffect(*gameState.context, "explosion_fire", result.linePositions[index]);
         if (index + 1 < result.linePositions.size())
             co_await pause(kLineCellPauseMs);
+    }
+    if (gameState.phase == GamePhase::gameOver)
+        co_return;  // decided meanwhile (the peer's result): the wave strikes no more
+    // Then the wave strikes every listed cell at once, the fallen leave the board together and the end is
+    // tested once, so that nothing reads the match with a felled unit standing, and a wave through both
+    // champions is a draw rather than a win for whichever fell first.
+    std::vector<UnitRef> destroyed;
+    for (const Position cell : result.linePositions) {
+        const UnitRef victim = gameState.getUnitAt(cell);
+        if (!victim || victim->currentHp <= 0 || (victim->owner == unit->owner && !hitsFriendly))
+            continue;
+        const std::int64_t damage =
+            std::clamp<std::int64_t>(baseDamage - victim->getEffectiveManifestDef(kind), 1, kLineDamageCap);
+        const std::int64_t before = victim->currentHp;
+        takeBattleDamage(*victim, damage);
+        gameState.log.push_back("  Flame Wave dealt " + std::to_string(damage) + " " + kind + " damage to " +
+                                victim->card->name + " " + battleHpChange(before, victim->currentHp));
+        gameState.context->report(match_events::Damaged{
+            .unitId = victim->instanceId, .cell = cell, .amount = asInt(damage), .damageKind = kind});
+        noteDestroyed(destroyed, victim);
+    }
+    for (const UnitRef& victim : destroyed) {
+        gameState.log.push_back(kArrow + (victim->card->name + " was destroyed by Flame Wave!"));
+        defeat(victim, unit);
     }
     co_await pause(kBattleActionPauseMs);
     recalculateVision();

@@ -81,6 +81,8 @@ private:
     UnitRef findUnitByInstanceId(const std::string& id) const;
     QCoro::Task<void> showHeal(const UnitRef& unit, const BattleAbilityResult& result);
     QCoro::Task<void> showDebuff(const UnitRef& unit, const BattleAbilityResult& result);
+    // A line of damage: the flames sweep its cells, then it strikes them all, removes the fallen and tests
+    // the end once (both champions fallen: a draw).
     QCoro::Task<void> resolveLineDamage(const UnitRef& unit, const BattleAbilityResult& result);
     QCoro::Task<void> carryOutBerserkTurn(UnitRef unit, std::optional<Position> to, UnitRef target);
     // The ability's line, naming its units as the other seat knew them before it acted.

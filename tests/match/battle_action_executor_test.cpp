@@ -204,8 +204,10 @@ TEST_F(BattleActionTest, ALineAbilityHitsEachCellByTheTargetsDefenceOfItsKind) {
         loop.arrangeBattleUnit(mage);
         QCoro::Task<std::optional<std::string>> wave =
             local.useBattleAbility(mage, nullptr, Position{5, 7}, std::nullopt);
-        // The wave has struck its first cell and waits before the next: a unit it felled has left already.
-        EXPECT_EQ(board->getUnitById(target->instanceId) == nullptr, c.removed);
+        // The flames have reached the first cell and wait before the next: nothing is struck until they
+        // are through.
+        EXPECT_EQ(target->currentHp, c.hp);
+        EXPECT_NE(board->getUnitById(target->instanceId), nullptr);
         EXPECT_EQ(runTask(std::move(wave)), std::nullopt);
         const Lines log(board->log.begin() + 1, board->log.end());
         EXPECT_EQ(log, c.lines);

@@ -3,6 +3,10 @@
 // through its strip and a discard choice longer than its popup scrolls. When QUORVANE_SCREENSHOT_DIR names a
 // folder, what the newcomer sees at each step is written there as 1280x720 pictures.
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,6 +14,7 @@
 
 #include "controller/controller_fixture.h"
 #include "picture_test_fixture.h"
+#include "rules/vision_pass.h"
 #include "support/active_mode.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
@@ -260,6 +265,63 @@ TEST_F(NewcomerByMouseTest, ATrapIsSetAndALongDiscardChoiceScrollsInAMatchFromTh
     driver->clickButton(cancel);
     EXPECT_FALSE(popup.isVisible());
     EXPECT_EQ(me().hand.size(), hand.size() - 1);
+}
+
+// Unmaking by mouse ("Destroy a unit": any unit its seat sees): with no enemy in sight its aiming offers the
+// person's own units alone, and CANCEL spends nothing; with one in sight, CAST, a click on the enemy, and the
+// enemy is destroyed.
+TEST_F(NewcomerByMouseTest, UnmakingDestroysAnEnemyInSightByMouse) {
+    MainMenuScreen* menu = reachMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(startAMatch(*menu));
+    const Player person = c().interaction()->humanPlayer();
+    const auto unmaking = packagedCard("minor_arcana/spell_black_052");
+    me().hand = {unmaking};
+    me().flow = 10;
+    me().flowCap = 10;
+    for (const UnitRef& unit : arrange().getPlayerUnits(opponentOf(person)))
+        ASSERT_FALSE(arrange().isVisibleTo(unit->position, person)) << "an enemy stands in sight already";
+    settle();
+
+    driver->clickHandCardOnce(0);
+    ASSERT_TRUE(body().popup()->isVisible());
+    press(QStringLiteral("CAST"));
+    const auto* ownOnly = std::get_if<input_mode::UnitTargeting>(&c().interaction()->inputMode());
+    ASSERT_NE(ownOnly, nullptr) << "CAST opened no aiming";
+    ASSERT_FALSE(ownOnly->candidates.empty());
+    for (const UnitRef& unit : ownOnly->candidates)
+        EXPECT_EQ(unit->owner, person) << unit->instanceId << " is offered out of sight";
+    shoot(QStringLiteral("unmaking_own_units"));
+    press(QStringLiteral("CANCEL"));
+    EXPECT_EQ(me().hand.size(), 1u);
+    EXPECT_EQ(me().flow, 10);
+
+    // An enemy beside the person's champion, in its sight.
+    const UnitRef champion = me().champion;
+    std::optional<Position> beside;
+    for (const Position cell : champion->position.allNeighbors())
+        if (arrange().getTile(cell) && arrange().cellsAreFree({cell}, nullptr) && !beside)
+            beside = cell;
+    ASSERT_TRUE(beside);
+    auto enemy = std::make_shared<UnitOnBoard>(packagedCard("minor_arcana/unit_black_009"), "unmade_enemy",
+                                               opponentOf(person), *beside);
+    ASSERT_TRUE(arrange().placeUnit(enemy, *beside));
+    calculateVision(arrange(), Player::player1);
+    calculateVision(arrange(), Player::player2);
+    settle();
+
+    driver->clickHandCardOnce(0);
+    press(QStringLiteral("CAST"));
+    const auto* aim = std::get_if<input_mode::UnitTargeting>(&c().interaction()->inputMode());
+    ASSERT_NE(aim, nullptr) << "CAST opened no aiming";
+    EXPECT_NE(std::find(aim->candidates.begin(), aim->candidates.end(), enemy), aim->candidates.end());
+    shoot(QStringLiteral("unmaking_aim"));
+    driver->clickCellAt(enemy->position);
+    ASSERT_TRUE(waitFor([&] { return !arrange().getUnitById("unmade_enemy") && !c().isAnyAnimationActive(); }));
+    EXPECT_TRUE(me().hand.empty());
+    EXPECT_EQ(std::count(me().scrapPile.begin(), me().scrapPile.end(), unmaking), 1);
+    EXPECT_EQ(me().flow, 10 - unmaking->cost);
+    shoot(QStringLiteral("unmaking_done"));
 }
 
 }  // namespace

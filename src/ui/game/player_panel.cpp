@@ -138,6 +138,10 @@ void PlayerPanel::refresh() {
         zone.isPlayer2 = isPlayer2;
         zone.phase = view.phase();
         zone.isCurrentTurn = currentTurn;
+        if (!isOpponent && seat == view.rules().viewedSeat() && currentTurn && view.phase() == GamePhase::mainPhase)
+            for (int slot = 0; slot < static_cast<int>(player.sockets.size()); ++slot)
+                if (player.sockets[static_cast<std::size_t>(slot)] && !view.rules().socketCastButtonRefusal(slot))
+                    zone.castableSlots.insert(slot);
         if (!isOpponent) {
             zone.onEmptySlotTap = [this](int slot) { input_.onSocketSlotTap(slot); };
             zone.onToggleEnabled = [this](int slot) { input_.onToggleSocketEnabled(slot); };

@@ -20,11 +20,6 @@ using popup_menus::PopupUnit;
 using popup_menus::thenClose;
 namespace popupIcon = popup_menus::icon;
 
-// Why a card's buttons are off while another played card is on show.
-QString waitForPlayedCard() {
-    return QStringLiteral("Wait until the card being played resolves");
-}
-
 QString popupText(const std::string& value) {
     return QString::fromStdString(value);
 }
@@ -189,6 +184,7 @@ void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenAc
     model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(move), std::move(attack)});
 
     std::vector<PopupRowItem> second;
+    QString abilityRefusal;
     if (const std::optional<BattleAbility> battleAbility = view.rules().battleAbilityOf(unit)) {
         const BattleAbilityCheckResult check = view.rules().battleAbilityCheck(unit);
         PopupButton ability;
@@ -199,6 +195,7 @@ void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenAc
         ability.reason = check.reason ? popupText(*check.reason) : QStringLiteral("Cannot use ability");
         ability.chip = abilityCostChip(*battleAbility, check.canUse);
         ability.press = [&input, unit] { spawnDetached(input.onUseBattleAbility(unit), "SelectionPopup"); };
+        abilityRefusal = ability.enabled ? QString() : ability.reason;
         second.emplace_back(std::move(ability));
     }
     if (popup_menus::hasItemForBattle(*unit)) {
@@ -216,6 +213,9 @@ void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenAc
     wait.press = thenClose([&input] { input.onWaitBattleAction(); }, actions);
     second.emplace_back(std::move(wait));
     model.blocks.emplace_back(std::move(second));
+    // A greyed ABILITY says why under its row, as a greyed CAST does.
+    if (!abilityRefusal.isEmpty())
+        model.blocks.emplace_back(PopupText{.text = abilityRefusal, .color = theme::colors::popupRefusalText});
 }
 
 // The words of the first greyed button of a card popup, on screen under its buttons (not only in a tooltip).
@@ -240,14 +240,14 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
     const int cost =
         view.rules().costOf(*card) + (card->isItem() && card->itemConfig ? card->itemConfig->equipCost : 0);
     // While a played card is on show, pressing would do nothing: the buttons say so instead.
-    const bool waiting = view.overlays().activationOverlayShown();
-    // The cast's own rule, which asks the match: lit exactly when pressing would ask for a target the match
-    // takes or play the card.
+    const std::optional<std::string> waiting = view.rules().waitForShownCard();
+    // The cast's own rule, which asks the match (the hand's glow asks it too): lit exactly when pressing
+    // would ask for a target the match takes or play the card.
     const std::optional<std::string> refusal =
-        castable || card->isTrap() ? view.rules().castRefusal(card) : std::nullopt;
-    const bool canCast = !waiting && !refusal;
-    const auto reasonOf = [waiting](const std::optional<std::string>& refused) {
-        return waiting ? waitForPlayedCard() : refused ? popupText(*refused) : QString();
+        castable || card->isTrap() ? view.rules().castButtonRefusal(card) : std::nullopt;
+    const bool canCast = !refusal;
+    const auto reasonOf = [](const std::optional<std::string>& refused) {
+        return refused ? popupText(*refused) : QString();
     };
 
     model.kind = SelectionPopupModel::Kind::card;
@@ -300,8 +300,8 @@ void cardPopup(SelectionPopupModel& model, const MatchView& view, GameScreenActi
         };
     };
     const auto socketButton = [&](const QString& label, char16_t glyph, quint32 color, bool faceUp) {
-        const std::optional<std::string> socketRefusal = view.rules().socketRefusal(card, faceUp);
-        const bool canSocket = !waiting && !socketRefusal;
+        const std::optional<std::string> socketRefusal = waiting ? waiting : view.rules().socketRefusal(card, faceUp);
+        const bool canSocket = !socketRefusal;
         PopupButton socket = largeButton(label, glyph, canSocket ? color : kGrey);
         socket.enabled = canSocket;
         socket.reason = reasonOf(socketRefusal);
@@ -329,10 +329,10 @@ void socketedPopup(SelectionPopupModel& model, const MatchView& view, GameScreen
         !(card.isUnit() || card.type == "spell" || card.isItem()))
         return;
     const int cost = view.rules().costOf(card);
-    const bool waiting = view.overlays().activationOverlayShown();
-    // The match's answer to the cast, with a target to aim at when the card needs one.
-    const std::optional<std::string> refusal = view.rules().socketCastRefusal(slot);
-    const bool canCast = !waiting && !refusal;
+    // The match's answer to the cast, with a target to aim at when the card needs one (the slot's tile asks
+    // it too), or the card on show.
+    const std::optional<std::string> refusal = view.rules().socketCastButtonRefusal(slot);
+    const bool canCast = !refusal;
     model.kind = SelectionPopupModel::Kind::socketed;
     model.frame = SelectionPopupModel::Frame::large;
     model.title = popupText(card.name);
@@ -346,7 +346,7 @@ void socketedPopup(SelectionPopupModel& model, const MatchView& view, GameScreen
     const CastKind kind = castKindOf(card, false);
     PopupButton cast = largeButton(QStringLiteral("CAST"), kind.glyph, canCast ? kind.color : kGrey);
     cast.enabled = canCast;
-    cast.reason = waiting ? waitForPlayedCard() : refusal ? popupText(*refusal) : QString();
+    cast.reason = refusal ? popupText(*refusal) : QString();
     cast.press = thenClose([&input, slot] { input.onCastFromSocket(slot); }, actions);
     std::vector<PopupRowItem> row{flowCostBadge(cost), std::move(cast),
                                   popup_menus::closeButton(act, actions, PopupButton::Form::largeIconOnly)};

@@ -101,7 +101,7 @@ bool canInteractForCast(const SocketSlotView& view, const SocketSlotState& state
 }
 
 bool isCastableFromSlot(const SocketSlotView& view, const SocketSlotState& state) {
-    return canInteractForCast(view, state) && view.flow >= state.card->cost;
+    return canInteractForCast(view, state) && view.castable;
 }
 
 SocketSlotBorder socketSlotBorder(const SocketSlotView& view, const SocketSlotState& state) {

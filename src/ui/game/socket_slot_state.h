@@ -35,7 +35,8 @@ struct SocketSlotView {
     bool isPlayer2 = false;
     GamePhase phase = GamePhase::mainPhase;
     bool isCurrentTurn = false;
-    int flow = 0;
+    // The CAST of the slot's socketed popup would be lit now (`SeatRules::socketCastButtonRefusal`).
+    bool castable = false;
     bool validTarget = false;
     bool selectedTarget = false;
     // Which of the zone's actions the tile received.
@@ -47,7 +48,7 @@ SocketSlotState computeSocketSlotState(const SocketSlotView& view);
 
 // A face-down unit, spell or item card in the own slot during the own main phase: it may be cast.
 bool canInteractForCast(const SocketSlotView& view, const SocketSlotState& state);
-// ... and the player's Flow covers its printed cost.
+// ... and its popup's CAST would be lit now.
 bool isCastableFromSlot(const SocketSlotView& view, const SocketSlotState& state);
 
 struct SocketSlotBorder {

@@ -186,7 +186,7 @@ void SocketSlotTile::setSlot(std::optional<SocketedCard> card, SocketSlotView vi
                           QSizeF size) {
         return std::make_tuple(slot ? slot->card.get() : nullptr, slot && slot->isFaceUp, slot && slot->isEnabled,
                                slot && slot->isInCooldown, v.slot, v.isOpponent, v.isPlayer2, v.phase, v.isCurrentTurn,
-                               v.flow, v.validTarget, v.selectedTarget, static_cast<bool>(a.tap),
+                               v.castable, v.validTarget, v.selectedTarget, static_cast<bool>(a.tap),
                                static_cast<bool>(a.cardTap), static_cast<bool>(a.selectForCast), size.width(),
                                size.height());
     };

@@ -17,7 +17,6 @@ SocketZonesWidget::SocketZonesWidget(QWidget* parent) : QWidget(parent) {
 void SocketZonesWidget::setPlayer(const PlayerState& player, Inputs inputs) {
     for (std::size_t slot = 0; slot < sockets_.size(); ++slot)
         sockets_[slot] = player.sockets[slot];
-    flow_ = player.flow;
     playerName_ = player.name;
     inputs_ = std::move(inputs);
     buildTiles();
@@ -62,7 +61,7 @@ void SocketZonesWidget::buildTiles() {
         view.isPlayer2 = inputs_.isPlayer2;
         view.phase = inputs_.phase;
         view.isCurrentTurn = inputs_.isCurrentTurn;
-        view.flow = flow_;
+        view.castable = inputs_.castableSlots.count(slot) > 0;
         view.validTarget = singleTarget || dualTarget;
         view.selectedTarget = inputs_.isDualSocketTargeting && inputs_.selectedDualSocketTargets.count(slot);
         tiles_[static_cast<std::size_t>(slot)]->setSlot(card, view, std::move(actions),

@@ -30,6 +30,8 @@ public:
         bool isPlayer2 = false;
         GamePhase phase = GamePhase::mainPhase;
         bool isCurrentTurn = false;
+        // The own slots whose socketed card's CAST would be lit now: their tiles show it.
+        std::set<int> castableSlots;
         std::function<void(int)> onEmptySlotTap;
         std::function<void(int)> onToggleEnabled;
         std::function<void(std::shared_ptr<const CardModel>, std::string)> onCardTap;
@@ -61,7 +63,6 @@ private:
 
     // What the last build read of the player.
     std::array<std::optional<SocketedCard>, 5> sockets_;
-    int flow_ = 0;
     std::string playerName_;
     Inputs inputs_;
     SocketZoneLayout layout_;

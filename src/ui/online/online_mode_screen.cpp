@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "foundation/outside_text.h"
 #include "ui/game/selection_popup.h"
 #include "ui/message_bar.h"
 #include "ui/net/multiplayer_game_screen.h"
@@ -126,7 +127,12 @@ void OnlineModeScreen::askLobbyName(const QString& defaultName) {
     lobbyNameDialog_ = new InWindowDialog(InWindowDialog::pageOf(this), QStringLiteral("Lobby Name"));
     auto* field = new QLineEdit(defaultName);
     field->setPlaceholderText(QStringLiteral("Enter a name for your lobby"));
-    field->setMaxLength(100);
+    // A name too long is cut where every name is cut, at a whole character (`cleanName`): never inside an
+    // emoji or a letter with its marks.
+    connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
+        if (static_cast<std::size_t>(text.toUcs4().size()) > kMaxLobbyNameCharacters)
+            field->setText(QString::fromStdString(cleanName(text.toStdString(), kMaxLobbyNameCharacters)));
+    });
     lobbyNameDialog_->setBody(field);
     lobbyNameDialog_->addButton(DialogButton{QStringLiteral("Cancel"), QString(), 0});
     lobbyNameDialog_->addButton(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -58,8 +59,9 @@ public:
     QWidget* rejoinBanner() const;
     QLabel* profileName() const { return profileName_; }
     QScrollArea* scrollArea() const { return scroll_; }
-    // The lobby name asked for by Host Game, while it is open.
+    // The lobby name asked for by Host Game, while it is open; a longer name is cut at a whole character.
     InWindowDialog* lobbyNameDialog() const { return lobbyNameDialog_; }
+    static constexpr std::size_t kMaxLobbyNameCharacters = 100;
 
     void selectDeck(int position) { model_.selectDeck(position); }
     void findMatch() { model_.findMatch(); }

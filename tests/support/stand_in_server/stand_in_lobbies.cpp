@@ -17,6 +17,12 @@ bool standInLobbyDeck(const StandInAccount& account, const std::string& deckId) 
                        [&](const Json& deck) { return standInTextField(deck, "deckId") == deckId; });
 }
 
+// The characters (code points) of a UTF-8 text: every byte that does not continue a character.
+std::size_t standInCharacters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+}
+
 std::string isoTime(std::int64_t ms) {
     return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).toString(Qt::ISODateWithMs).toStdString();
 }
@@ -75,7 +81,7 @@ StandInReply StandInLobbies::create(const StandInAccount& caller, const std::str
     if (!request)
         return {400, Json{{"title", "The request body is not a JSON object."}}};
     const std::string name = standInTextField(*request, "lobbyName");
-    if (name.empty() || name.size() > 100)
+    if (name.empty() || standInCharacters(name) > 100)
         return {400, standInError("A lobby name has 1 to 100 characters")};
     if (!standInLobbyDeck(caller, standInTextField(*request, "deckId")))
         return {400, standInError("Deck not found")};

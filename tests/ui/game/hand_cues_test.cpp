@@ -1,3 +1,7 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -5,10 +9,15 @@
 #include "controller/controller_fixture.h"
 #include "model/card_model.h"
 #include "model/card_play_configs.h"
+#include "support/game_manager_probe.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/hand_view_model.h"
+#include "ui/game/player_panel.h"
+#include "ui/game/selection_popup_model.h"
+#include "ui/game/socket_slot_tile.h"
+#include "ui/game/socket_zones_widget.h"
 #include "ui/ui_test_fixture.h"
 
 namespace quorvane::testing {
@@ -93,6 +102,79 @@ TEST_F(HandCuesTest, AStoryMatchGlowsItsPlayableCardsAndPointsAtTheFirstAffordab
     processEvents();
     EXPECT_TRUE(strip.hintDismissed());
     EXPECT_TRUE(strip.hintRect().isEmpty());
+}
+
+// The hand's glow (a story match's green glow too) and an own socket tile's castable border are lit exactly when
+// the popup's CAST of that card is: not while a played card is on show or the last spell still resolves, and by
+// what the card costs the seat, not its printed cost.
+TEST_F(HandCuesTest, TheGlowAndTheSocketBorderAreLitExactlyWhenTheCastButtonIs) {
+    struct Case {
+        const char* name;
+        std::function<void(PersonMainPhase&)> change;
+        bool lit;
+        std::string words;  // of the greyed buttons, when the case decides them
+    };
+    const std::vector<Case> cases = {
+        {"Flow for the printed cost", [](PersonMainPhase& m) { m.state().player1.flow = 4; }, true, ""},
+        {"Flow one short", [](PersonMainPhase& m) { m.state().player1.flow = 3; }, false, ""},
+        // A Warlock's black spells cost 1 less: 3 Flow cast the printed 4.
+        {"a seat's discount with Flow at the cost",
+         [](PersonMainPhase& m) {
+             m.harness.place(packagedCard("minor_arcana/unit_black_020"), Player::player1, {12, 2});
+             m.state().player1.flow = 3;
+         },
+         true, ""},
+        {"a played card on show", [](PersonMainPhase& m) { m.harness->overlays().setShowActivationOverlay(true); },
+         false, "Wait until the card being played resolves"},
+        {"the last spell still resolving",
+         [this](PersonMainPhase& m) {
+             spawnDetached(GameManagerProbe::turns(m.harness->match()).runPlayEffects(sleepFor(time.clock(), 1000)),
+                           "hand cues");
+         },
+         false, "The last spell is still resolving"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PersonMainPhase m(time.clock());
+        m.harness->config().modeName = "Story: The Road";
+        const auto dark = makeSpellCard(4, "black", "dark_pact_test");
+        m.state().player1.sockets[0].emplace("p1_socket_0", makeSpellCard(4, "black", "dark_socketed_test"),
+                                             Player::player1, 0, 1, false);
+        m.hold({dark});
+        c.change(m);
+        UnifiedGameController& controller = *m.harness;
+
+        SelectionPopupModel popup =
+            makeSelectionPopupModel(controller, controller.actions(), controller.personInput(), {});
+        const PopupButton* cast = popup.button(QStringLiteral("CAST"));
+        ASSERT_NE(cast, nullptr);
+        EXPECT_EQ(cast->enabled, c.lit) << cast->reason.toStdString();
+        if (!c.words.empty()) {
+            EXPECT_EQ(cast->reason.toStdString(), c.words);
+        }
+        const HandViewModel hand = makeHandViewModel(controller);
+        EXPECT_EQ(hand.cards.at(0).playable, c.lit) << "the hand's glow";
+        EXPECT_EQ(hand.cards.at(0).storyGlow, c.lit) << "the story's green glow";
+
+        m.input().clearSelection();
+        m.input().selectSocketedCardForCast(0);
+        popup = makeSelectionPopupModel(controller, controller.actions(), controller.personInput(), {});
+        ASSERT_EQ(popup.kind, SelectionPopupModel::Kind::socketed);
+        cast = popup.button(QStringLiteral("CAST"));
+        ASSERT_NE(cast, nullptr);
+        EXPECT_EQ(cast->enabled, c.lit) << cast->reason.toStdString();
+        if (!c.words.empty()) {
+            EXPECT_EQ(cast->reason.toStdString(), c.words);
+        }
+        QWidget host;
+        host.resize(300, 900);
+        PlayerPanel panel(controller, controller.personInput(), &host, &host);
+        panel.setGeometry(host.rect());
+        panel.refresh();
+        const SocketSlotView& tile = panel.sockets(false)->tile(0)->view();
+        EXPECT_EQ(isCastableFromSlot(tile, computeSocketSlotState(tile)), c.lit) << "the socket tile's border";
+        runTask(sleepFor(time.clock(), 2000));
+    }
 }
 
 }  // namespace

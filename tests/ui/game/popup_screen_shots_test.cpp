@@ -4,6 +4,8 @@
 // its heal amounts, the berserked unit's popup, the socket slot dialog with an occupied slot, a trap card's
 // popup and its cells, and the discard-card menu over a full hand, which scrolls.
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -92,7 +94,7 @@ protected:
 
 // The greyed buttons of a hand card and of a socketed card, with the match's words under them: a heal with
 // no ally hurt, a card while the last spell still resolves, a socketed bolt with no enemy in sight, a card
-// one Flow short.
+// one Flow short, and a battle ABILITY with no enemy in reach.
 TEST_F(PopupScreenShots, WritesTheGreyedButtonsWithTheirWords) {
     if (folder.isEmpty())
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
@@ -137,6 +139,25 @@ TEST_F(PopupScreenShots, WritesTheGreyedButtonsWithTheirWords) {
         body.refreshNow();
         advance(10);
         shoot(screen, QStringLiteral("g04_socketed_bolt_with_no_enemy_in_sight"));
+        c.interaction()->clearSelection();
+
+        // A Hex Witch's battle turn with no enemy in reach: ABILITY greyed, its words under the buttons.
+        const UnitRef champion = game.player1.champion;
+        ASSERT_TRUE(champion);
+        std::optional<Position> beside;
+        for (const Position cell : champion->position.allNeighbors())
+            if (!beside && game.getTile(cell) && game.cellsAreFree({cell}, nullptr))
+                beside = cell;
+        ASSERT_TRUE(beside);
+        auto witch = std::make_shared<UnitOnBoard>(packagedCard("minor_arcana/unit_black_041"),
+                                                   game.generateInstanceId("shot"), Player::player1, *beside);
+        ASSERT_TRUE(game.placeUnit(witch, *beside));
+        calculateVision(game, Player::player1);
+        game.phase = GamePhase::battlePhase;
+        c.focus().setCurrentBattleUnit(witch);
+        c.match().arrangeBattleUnit(witch);
+        select(body, witch);
+        shoot(screen, QStringLiteral("g05_ability_with_no_enemy_in_reach"));
         c.interaction()->clearSelection();
     }
 }

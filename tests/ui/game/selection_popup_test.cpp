@@ -171,6 +171,28 @@ bool hasText(const SelectionPopupModel& model, const QString& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// A greyed ABILITY shows its words under its row, as a greyed CAST does; a lit one shows none.
+TEST_F(SelectionPopupTest, AGreyedAbilitySaysWhyOnScreen) {
+    GameState& game = match.state();
+    game.phase = GamePhase::battlePhase;
+    const UnitRef witch = match.harness.place(packagedCard("minor_arcana/unit_black_041"), Player::player1, {12, 2});
+    match.harness->focus().setCurrentBattleUnit(witch);
+    match.input().selectUnit(witch);
+    SelectionPopupModel model = popup();
+    ASSERT_EQ(model.kind, SelectionPopupModel::Kind::battle);
+    const PopupButton* ability = model.button(QStringLiteral("ABILITY"));
+    ASSERT_NE(ability, nullptr);
+    EXPECT_FALSE(ability->enabled);
+    EXPECT_EQ(ability->reason, QStringLiteral("No valid targets in range"));
+    EXPECT_TRUE(hasText(model, ability->reason)) << "the words are only in a tooltip";
+
+    match.harness.place(makeUnitCard({}), Player::player2, {11, 2});
+    model = popup();
+    ASSERT_NE(model.button(QStringLiteral("ABILITY")), nullptr);
+    EXPECT_TRUE(model.button(QStringLiteral("ABILITY"))->enabled);
+    EXPECT_FALSE(hasText(model, QStringLiteral("No valid targets in range")));
+}
+
 // A potion is drunk from the main-phase popup; an item for the battle phase waits for it and is used
 // there from the battle popup's items menu, which the Flow must pay for.
 TEST_F(SelectionPopupTest, AnItemIsUsedFromThePopupOfThePhaseItIsFor) {

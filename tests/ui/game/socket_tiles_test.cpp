@@ -132,7 +132,7 @@ TEST(SocketSlotStateTest, ATapGoesToTheFirstRuleThatApplies) {
     }
 }
 
-TEST(SocketSlotStateTest, ABorderShowsTargetsEmptySlotsAndWhatFlowCanCast) {
+TEST(SocketSlotStateTest, ABorderShowsTargetsEmptySlotsAndWhatCanBeCast) {
     const SocketedCard unit = socketed(slotCard("unit", std::nullopt, 3));
     SocketSlotView view;
     view.isCurrentTurn = true;
@@ -141,9 +141,9 @@ TEST(SocketSlotStateTest, ABorderShowsTargetsEmptySlotsAndWhatFlowCanCast) {
     view.hasTapAction = false;
     EXPECT_EQ(socketSlotBorder(view, computeSocketSlotState(view)).color, 0xFF1976D2u);
     view.socketed = &unit;
-    view.flow = 3;
+    view.castable = true;
     EXPECT_EQ(socketSlotBorder(view, computeSocketSlotState(view)).color, 0xFF66BB6Au);
-    view.flow = 2;  // not castable now, yet the cast popup still opens
+    view.castable = false;  // not castable now, yet the cast popup still opens
     EXPECT_EQ(socketSlotBorder(view, computeSocketSlotState(view)).color, 0xB39E9E9Eu);
     EXPECT_EQ(routeSocketTileTap(view, computeSocketSlotState(view)), SocketTileTap::selectForCast);
     view.validTarget = true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <QTest>
 
@@ -200,6 +201,40 @@ TEST_F(LobbyHostScreenTest, EveryWayOutCancelsTheLobbyAndFreesTheSeat) {
         return false;
     }));
     EXPECT_TRUE(server.lobbies().waiting().empty());
+}
+
+// A lobby name too long for its field is cut at a whole character, as every name is: a family emoji stays whole
+// or goes whole, never half of one.
+TEST_F(LobbyHostScreenTest, ALongLobbyNameIsCutAtAWholeCharacter) {
+    OnlineModeScreen* hub = openAnnsHub();
+    ASSERT_TRUE(hub);
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");  // 5 code points
+    const auto letters = [](int count, char letter) { return QString(count, QLatin1Char(letter)); };
+    struct Case {
+        const char* name;
+        QString typed, kept;
+    };
+    const std::vector<Case> cases = {
+        {"a family that ends at the limit", letters(95, 'a') + family, letters(95, 'a') + family},
+        {"a family across the limit", letters(98, 'a') + family, letters(98, 'a')},
+        {"plain letters", letters(150, 'b'), letters(100, 'b')},
+        {"within the limit", letters(3, 'c') + family, letters(3, 'c') + family},
+    };
+    QTest::mouseClick(hub->hostGameButton(), Qt::LeftButton);
+    ASSERT_TRUE(hub->lobbyNameDialog());
+    auto* field = hub->lobbyNameDialog()->findChild<QLineEdit*>();
+    for (const Case& c : cases) {
+        field->setText(c.typed);
+        EXPECT_EQ(field->text(), c.kept) << c.name;
+    }
+    hub->lobbyNameDialog()->dismiss();
+    processEvents();
+
+    // What the field kept is the lobby's name on the server.
+    LobbyHostScreen* screen = host(hub, cases[0].typed);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waiting(screen)) << screen->errorText().value_or("");
+    EXPECT_EQ(server.lobbies().lobby(screen->lobby()->lobbyId)->lobbyName, cases[0].kept.toStdString());
 }
 
 }  // namespace
