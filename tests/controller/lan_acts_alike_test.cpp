@@ -41,11 +41,7 @@ const char* makerName(Maker maker) {
 }
 
 CardRef packaged(std::string_view id) {
-    for (const PackagedCard& card : PackagedCardPool::instance().cards)
-        if (card.card->id == id)
-            return card.card;
-    ADD_FAILURE() << "no card " << id;
-    return nullptr;
+    return PackagedCardPool::instance().shared(id);
 }
 
 // What both copies hold, without the match log (each copy words only the moves its seat sees), its lines

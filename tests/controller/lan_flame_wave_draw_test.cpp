@@ -21,11 +21,7 @@ namespace {
 using Side = LanMatchPair::Side;
 
 std::shared_ptr<const CardModel> packagedForWave(std::string_view id) {
-    for (const PackagedCard& card : PackagedCardPool::instance().cards)
-        if (card.card->id == id)
-            return card.card;
-    ADD_FAILURE() << "no card " << id;
-    return nullptr;
+    return PackagedCardPool::instance().shared(id);
 }
 
 GameModeConfig waveSeat(GameModeConfig config) {

@@ -28,11 +28,7 @@ using CardRef = std::shared_ptr<const CardModel>;
 using Side = LanMatchPair::Side;
 
 CardRef packagedForEnd(std::string_view id) {
-    for (const PackagedCard& card : PackagedCardPool::instance().cards)
-        if (card.card->id == id)
-            return card.card;
-    ADD_FAILURE() << "no card " << id;
-    return nullptr;
+    return PackagedCardPool::instance().shared(id);
 }
 
 Player other(Player seat) {

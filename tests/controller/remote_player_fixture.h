@@ -66,8 +66,10 @@ public:
         peer().flow = 10;
         peer().hand = std::move(hand);
         mainPhaseDone = false;
-        spawnDetached(awaitMainPhase(), "test");
+        handOverMainPhase();
     }
+    // The match hands the peer the main phase it is in: the remote player now takes its acts in it.
+    void handOverMainPhase() { spawnDetached(awaitMainPhase(), "test"); }
 
     UnitRef put(const std::shared_ptr<const CardModel>& card, Player owner, Position at) {
         auto unit = std::make_shared<UnitOnBoard>(

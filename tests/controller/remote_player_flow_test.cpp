@@ -88,12 +88,7 @@ TEST(RemotePlayerFlow, MainPhaseActionsThatArriveEarlyWaitForThePeersMainPhase) 
     EXPECT_TRUE(f.results().empty());
     EXPECT_FALSE(f.state().getUnitAt(cell)) << "nothing runs before the main phase is handed over";
 
-    spawnDetached(
-        [](RemotePlayerFixture& fixture) -> QCoro::Task<void> {
-            co_await fixture.remote->processRemoteMainPhase();
-            fixture.mainPhaseDone = true;
-        }(f),
-        "test");
+    f.handOverMainPhase();
     f.advance(0);
     EXPECT_FALSE(f.mainPhaseDone) << "the waiting summon runs first";
     f.advance(10'000);

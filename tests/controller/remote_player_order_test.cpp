@@ -32,15 +32,6 @@ std::vector<std::string> partings(const RemotePlayerFixture& f) {
     return lines;
 }
 
-void openMainPhase(RemotePlayerFixture& f) {
-    spawnDetached(
-        [](RemotePlayerFixture& fixture) -> QCoro::Task<void> {
-            co_await fixture.remote->processRemoteMainPhase();
-            fixture.mainPhaseDone = true;
-        }(f),
-        "test");
-}
-
 // The peer's computer sockets two fresh triggers and switches the first off in one main phase, then ends it:
 // the burst reaches this copy before it has opened that phase (in the peer's draw phase, or in its main phase
 // during the pause and announcement), or behind a play still on show. Whenever it comes, the switch finds the
@@ -58,7 +49,7 @@ TEST(RemotePlayerOrder, ASwitchFindsTheCardSocketedBeforeItWheneverTheBurstArriv
         f.peer().hand = {unit, shield, ward};
         f.peer().flow = 10;
         if (moment == Moment::behindAPlayOnShow) {
-            openMainPhase(f);
+            f.handOverMainPhase();
             f.advance(0);
             const Position cell = f.game.validSummonPlacements(*unit).front();
             f.apply(GameActionMessage::summon(unit->id, 0, cell.row, cell.col));
@@ -70,7 +61,7 @@ TEST(RemotePlayerOrder, ASwitchFindsTheCardSocketedBeforeItWheneverTheBurstArriv
         EXPECT_FALSE(f.peer().sockets[2]) << "nothing of the burst runs before the phase is handed over here";
         if (moment != Moment::behindAPlayOnShow) {
             f.state().phase = GamePhase::mainPhase;
-            openMainPhase(f);
+            f.handOverMainPhase();
         }
         f.advance(10'000);
         EXPECT_TRUE(f.mainPhaseDone);

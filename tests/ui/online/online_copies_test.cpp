@@ -72,25 +72,10 @@ protected:
     }
 
     void openSeededMatch(std::uint32_t matchSeed) {
-        decks = {socketingDeck()};
-        OnlineWindow& first = openWindow();
-        logIn(first, "ann");
-        OnlineWindow& second = openWindow();
-        logIn(second, "bob");
-        room = server.openRoom("ann", "bob").roomId;
-        server.game().nextSeed = matchSeed;
-        for (OnlineWindow* window : {&first, &second}) {
-            OnlineModeScreen* hub = openHub(*window);
-            ASSERT_TRUE(hub && hub->rejoinBanner());
-            QTest::mouseClick(hub->rejoinButton(), Qt::LeftButton);
-        }
-        for (OnlineWindow* window : {&first, &second}) {
-            ASSERT_TRUE(settle([&] {
-                auto* match = window->page<MultiplayerGameScreen>();
-                return match && !match->isLoading();
-            }));
-            matches.push_back(window->page<MultiplayerGameScreen>()->controller());
-        }
+        std::vector<MultiplayerGameScreen*> screens;
+        openRoomMatch(socketingDeck(), matchSeed, screens);
+        for (MultiplayerGameScreen* screen : screens)
+            matches.push_back(screen->controller());
     }
 
     // Lines of the windows' consoles where a copy refused an act the other copy took: this window's copy of
@@ -112,7 +97,6 @@ protected:
                 << "seat " << seat + 1 << "'s copy " << when << " is not the server's";
     }
 
-    std::string room;
     std::vector<UnifiedGameController*> matches;
 };
 

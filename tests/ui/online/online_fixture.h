@@ -144,6 +144,31 @@ protected:
         return hub;
     }
 
+    // Two windows, "ann" and "bob", logged in and put in one room of the stand-in with `deck` saved, each
+    // rejoining it from its hub; each match screen is added to `screens` once its set-up has ended.
+    void openRoomMatch(const StoredDeck& deck, std::uint32_t matchSeed, std::vector<MultiplayerGameScreen*>& screens) {
+        decks = {deck};
+        OnlineWindow& first = openWindow();
+        logIn(first, "ann");
+        OnlineWindow& second = openWindow();
+        logIn(second, "bob");
+        room = server.openRoom("ann", "bob").roomId;
+        server.game().nextSeed = matchSeed;
+        for (OnlineWindow* window : {&first, &second}) {
+            OnlineModeScreen* hub = openHub(*window);
+            ASSERT_TRUE(hub && hub->rejoinBanner());
+            QTest::mouseClick(hub->rejoinButton(), Qt::LeftButton);
+        }
+        for (OnlineWindow* window : {&first, &second}) {
+            ASSERT_TRUE(settle([&] {
+                auto* match = window->page<MultiplayerGameScreen>();
+                return match && !match->isLoading();
+            })) << (window->page<MultiplayerGameScreen>() ? window->page<MultiplayerGameScreen>()->loadingStatus()
+                                                          : std::string("no match screen"));
+            screens.push_back(window->page<MultiplayerGameScreen>());
+        }
+    }
+
     // Runs the loop (and the timers due now) until the condition holds or 10 s of real time pass.
     template <typename Condition>
     bool settle(Condition condition, int realMs = 10'000) {
@@ -212,6 +237,7 @@ protected:
     ControllerCardPool pool = packagedControllerPool();
     StandInServer server{pool};
     std::vector<StoredDeck> decks;
+    std::string room;  // the room `openRoomMatch` opened
     std::uint64_t seed = 5;
     NetworkPlaySources sources;
     std::vector<std::shared_ptr<std::vector<std::string>>> consoles;

@@ -45,30 +45,8 @@ std::vector<std::string> onlineSeatCards(const GameState& state) {
 class OnlineMatchTest : public OnlineTest {
 protected:
     // Both windows logged in, in one room, each on its match screen once the set-up has ended.
-    void openMatch(std::uint32_t matchSeed = 31) {
-        decks = {savedDeck(1, "Thorns", 20)};
-        OnlineWindow& first = openWindow();
-        logIn(first, "ann");
-        OnlineWindow& second = openWindow();
-        logIn(second, "bob");
-        room = server.openRoom("ann", "bob").roomId;
-        server.game().nextSeed = matchSeed;
-        for (OnlineWindow* window : {&first, &second}) {
-            OnlineModeScreen* hub = openHub(*window);
-            ASSERT_TRUE(hub && hub->rejoinBanner());
-            QTest::mouseClick(hub->rejoinButton(), Qt::LeftButton);
-        }
-        for (OnlineWindow* window : {&first, &second}) {
-            ASSERT_TRUE(settle([&] {
-                auto* match = window->page<MultiplayerGameScreen>();
-                return match && !match->isLoading();
-            })) << (window->page<MultiplayerGameScreen>() ? window->page<MultiplayerGameScreen>()->loadingStatus()
-                                                          : std::string("no match screen"));
-            matches.push_back(window->page<MultiplayerGameScreen>());
-        }
-    }
+    void openMatch(std::uint32_t matchSeed = 31) { openRoomMatch(savedDeck(1, "Thorns", 20), matchSeed, matches); }
 
-    std::string room;
     std::vector<MultiplayerGameScreen*> matches;
 };
 
