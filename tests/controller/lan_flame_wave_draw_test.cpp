@@ -58,25 +58,14 @@ UnitRef reachBattleTurnOf(LanMatchPair& pair, Player seat) {
         return side.state().phase == GamePhase::battlePhase && unit && unit->instanceId == djinnOf(seat) ? unit
                                                                                                          : nullptr;
     };
-    const bool reached = pair.runUntil([&] {
-        if (pair.flight().any())
-            return false;
-        for (Side* side : {&pair.host(), &pair.client()}) {
-            UnifiedGameController& c = *side->harness;
-            const GameState& state = c.match().state();
-            const Player local = side->localSeat();
-            if (state.phase == GamePhase::mainPhase && state.currentPlayer == local)
-                c.post(game_action::EndPhase{local});
-            const UnitRef& unit = c.match().turns().currentBattleUnit();
-            if (state.phase == GamePhase::battlePhase && unit && unit->owner == local &&
-                unit->instanceId != djinnOf(seat) && c.match().turns().isWaitingForBattleAction())
-                c.post(game_action::EndBattleTurn{local, true});
-        }
-        const UnitRef onHost = actingUnit(pair.host());
-        const UnitRef onClient = actingUnit(pair.client());
-        return onHost && onClient && onHost->instanceId == onClient->instanceId &&
-               waveSideOf(pair, seat).harness->match().turns().isWaitingForBattleAction();
-    });
+    const bool reached =
+        pair.passUntil([&](Side& side) { return actingUnit(side) != nullptr; },
+                       [&] {
+                           const UnitRef onHost = actingUnit(pair.host());
+                           const UnitRef onClient = actingUnit(pair.client());
+                           return onHost && onClient && onHost->instanceId == onClient->instanceId &&
+                                  waveSideOf(pair, seat).harness->match().turns().isWaitingForBattleAction();
+                       });
     EXPECT_TRUE(reached);
     return actingUnit(waveSideOf(pair, seat));
 }

@@ -191,21 +191,12 @@ UnitRef reachMoment(LanMatchPair& pair, DecidingMoment moment) {
         return moment.battle ? state.phase == GamePhase::battlePhase && unitOf(side)
                              : state.phase == GamePhase::mainPhase && state.currentPlayer == moment.seat;
     };
-    const bool reached = pair.runUntil([&] {
-        if (pair.flight().any())
-            return false;
-        for (Side* side : {&pair.host(), &pair.client()}) {
-            UnifiedGameController& c = *side->harness;
-            const GameState& state = c.match().state();
-            const Player local = side->localSeat();
-            const bool target = local == moment.seat;
-            if (state.phase == GamePhase::mainPhase && state.currentPlayer == local && (moment.battle || !target))
-                c.post(game_action::EndPhase{local});
-            const UnitRef& unit = c.match().turns().currentBattleUnit();
-            if (state.phase == GamePhase::battlePhase && unit && unit->owner == local &&
-                c.match().turns().isWaitingForBattleAction() && !target)
-                c.post(game_action::EndBattleTurn{local, true});
-        }
+    // The acting seat's person keeps the moment's main phase, or every battle turn of its own.
+    const auto keeps = [&](Side& side) {
+        return side.localSeat() == moment.seat &&
+               (side.harness->match().state().phase == GamePhase::battlePhase || !moment.battle);
+    };
+    const bool reached = pair.passUntil(keeps, [&] {
         if (!at(pair.host()) || !at(pair.client()))
             return false;
         if (!moment.battle)

@@ -189,6 +189,25 @@ bool LanMatchPair::runUntil(const std::function<bool()>& done) {
     return done();
 }
 
+bool LanMatchPair::passUntil(const std::function<bool(Side&)>& keeps, const std::function<bool()>& reached) {
+    return runUntil([&] {
+        if (flight_.any())
+            return false;
+        for (Side* side : {host_.get(), client_.get()}) {
+            UnifiedGameController& c = *side->harness;
+            const GameState& state = c.match().state();
+            const Player local = side->localSeat();
+            if (state.phase == GamePhase::mainPhase && state.currentPlayer == local && !keeps(*side))
+                c.post(game_action::EndPhase{local});
+            const UnitRef& unit = c.match().turns().currentBattleUnit();
+            if (state.phase == GamePhase::battlePhase && unit && unit->owner == local &&
+                c.match().turns().isWaitingForBattleAction() && !keeps(*side))
+                c.post(game_action::EndBattleTurn{local, true});
+        }
+        return reached();
+    });
+}
+
 void LanMatchPair::setUpBothSeats(std::uint64_t seed) {
     Random hostCells(seed + 1), clientCells(seed + 2);
     computerKeepsHand(*client_);
