@@ -28,7 +28,11 @@
 #include "ui/game/game_mode_dialog.h"
 #include "ui/game/game_screen_prompts.h"
 #include "ui/game/hand_area_widget.h"
+#include "ui/game/player_panel.h"
 #include "ui/game/selection_popup.h"
+#include "ui/game/socket_slot_dialog.h"
+#include "ui/game/socket_slot_tile.h"
+#include "ui/game/socket_zones_widget.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/menu/main_menu_screen.h"
 #include "ui/shell/localization.h"
@@ -322,6 +326,53 @@ TEST_F(NewcomerByMouseTest, UnmakingDestroysAnEnemyInSightByMouse) {
     EXPECT_EQ(std::count(me().scrapPile.begin(), me().scrapPile.end(), unmaking), 1);
     EXPECT_EQ(me().flow, 10 - unmaking->cost);
     shoot(QStringLiteral("unmaking_done"));
+}
+
+// A cell spell socketed by mouse is cast from its slot through the same aiming as from the hand: CAST on the
+// socketed card opens the cell aiming, CANCEL leaves the card in its slot with its Flow, and a click on a
+// highlighted cell casts it from there.
+TEST_F(NewcomerByMouseTest, ASocketedCellSpellIsAimedFromItsSlotAndItsCancelKeepsIt) {
+    MainMenuScreen* menu = reachMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(startAMatch(*menu));
+    const Player person = c().interaction()->humanPlayer();
+    const auto meteor = packagedCard("minor_arcana/spell_neutral_meteor_call");
+    me().hand = {meteor};
+    me().flow = 10;
+    me().flowCap = 10;
+    settle();
+
+    driver->clickHandCardOnce(0);
+    press(QStringLiteral("SOCKET"));
+    ASSERT_NE(body().socketDialog(), nullptr);
+    click(body().socketDialog()->slotButton(0));
+    settle();
+    ASSERT_TRUE(me().sockets[0] && me().sockets[0]->card == meteor);
+    EXPECT_EQ(me().flow, 10) << "socketing costs nothing";
+
+    SocketSlotTile* tile = body().playerPanel()->sockets(person == Player::player2)->tile(0);
+    const auto castFromTile = [&] {
+        driver->clickWidget(tile, tile->tileRect().center().toPoint());
+        press(QStringLiteral("CAST"));
+    };
+    ASSERT_NO_FATAL_FAILURE(castFromTile());
+    const auto* aim = std::get_if<input_mode::CellTargeting>(&c().interaction()->inputMode());
+    ASSERT_NE(aim, nullptr) << "CAST from the slot opened no cell aiming";
+    ASSERT_FALSE(aim->candidates.empty());
+    shoot(QStringLiteral("socketed_meteor_aim"));
+    press(QStringLiteral("CANCEL"));
+    ASSERT_TRUE(me().sockets[0] && me().sockets[0]->card == meteor) << "the cancelled card left its slot";
+    EXPECT_EQ(me().flow, 10);
+
+    ASSERT_NO_FATAL_FAILURE(castFromTile());
+    aim = std::get_if<input_mode::CellTargeting>(&c().interaction()->inputMode());
+    ASSERT_NE(aim, nullptr);
+    driver->clickCellAt(aim->candidates.front());
+    ASSERT_TRUE(waitFor([&] { return !me().sockets[0] && !c().isAnyAnimationActive(); }));
+    EXPECT_EQ(me().flow, 10 - meteor->cost);
+    EXPECT_EQ(std::count(me().scrapPile.begin(), me().scrapPile.end(), meteor), 1);
+    EXPECT_TRUE(std::any_of(c().match().state().log.begin(), c().match().state().log.end(),
+                            [](const std::string& line) { return line.find("Meteor Call") != std::string::npos; }));
 }
 
 }  // namespace
