@@ -179,16 +179,21 @@ void NetworkMatchLink::receiveClaim(const GameOverMessage& claim) {
 
 QCoro::Task<void> NetworkMatchLink::holdClaim() {
     Clock& clock = controller_.context()->clock;
-    constexpr std::int64_t kStepMs = 250;
-    for (std::int64_t waited = 0;; waited += kStepMs) {
+    for (std::int64_t waited = 0;; waited += kSettleStepMs) {
         const PeerClaims::Judgement judgement = PeerClaims::judge(*heldClaim_, claimFacts(waited >= kSettleLimitMs));
         if (judgement.verdict != PeerClaims::Verdict::hold) {
             const GameOverMessage claim = *std::exchange(heldClaim_, std::nullopt);
             settleClaim(claim, judgement);
             co_return;
         }
-        co_await guard_(clock.delay(kStepMs));
+        co_await guard_(clock.delay(kSettleStepMs));
     }
+}
+
+QCoro::Task<void> NetworkMatchLink::settleWhile(std::function<bool()> waiting) {
+    Clock& clock = controller_.context()->clock;
+    for (std::int64_t waited = 0; waited < kSettleLimitMs && waiting(); waited += kSettleStepMs)
+        co_await guard_(clock.delay(kSettleStepMs));
 }
 
 void NetworkMatchLink::settleClaim(const GameOverMessage& claim, const PeerClaims::Judgement& judgement) {
@@ -230,15 +235,12 @@ void NetworkMatchLink::recordPeerResult(const GameOverMessage& message) {
 // `kSettleLimitMs` to come to its own end. A match still not over then (its peer ended it for silence, or the
 // copies parted) ends here too, with the peer's reason.
 QCoro::Task<void> NetworkMatchLink::endWhenSettled(std::string reason) {
-    Clock& clock = controller_.context()->clock;
     GameManager& game = controller_.match();
     const auto over = [this, &game] {
         return controller_.isDisposed() || !game.hasMatch() || game.state().phase == GamePhase::gameOver ||
                isGameOver(game.state());
     };
-    constexpr std::int64_t kStepMs = 250;
-    for (std::int64_t waited = 0; waited < kSettleLimitMs && !over(); waited += kStepMs)
-        co_await guard_(clock.delay(kStepMs));
+    co_await settleWhile([&over] { return !over(); });
     if (over())
         co_return;
     log("The peer ended the match: " + reason);
@@ -278,14 +280,11 @@ void NetworkMatchLink::sendToReferee(const Send& send, const GameMessage& messag
 }
 
 QCoro::Task<void> NetworkMatchLink::awaitRefereeResult() {
-    Clock& clock = controller_.context()->clock;
-    constexpr std::int64_t kStepMs = 250;
-    for (std::int64_t waited = 0; waited < kSettleLimitMs; waited += kStepMs) {
-        if (controller_.isDisposed() || !controller_.session().result().awaitingReferee)
-            co_return;
-        co_await guard_(clock.delay(kStepMs));
-    }
-    if (controller_.isDisposed() || !controller_.session().result().awaitingReferee)
+    const auto awaiting = [this] {
+        return !controller_.isDisposed() && controller_.session().result().awaitingReferee;
+    };
+    co_await settleWhile(awaiting);
+    if (!awaiting())
         co_return;
     log("The game server sent no result within " + std::to_string(kSettleLimitMs / 1000) + " s");
     if (auto& onError = controller_.screenHooks().onError)
@@ -330,10 +329,7 @@ bool NetworkMatchLink::handleOpponentDisconnected() {
 // What the peer sent before it left lands here first: the deciding act it made, with its sequence, decides the
 // match as on the peer's copy, and its leaving does not turn this copy's loss into a win.
 QCoro::Task<void> NetworkMatchLink::endWhenLeavingSettled() {
-    Clock& clock = controller_.context()->clock;
-    constexpr std::int64_t kStepMs = 250;
-    for (std::int64_t waited = 0; waited < kSettleLimitMs && settlingPeer() && !decidedHere(); waited += kStepMs)
-        co_await guard_(clock.delay(kStepMs));
+    co_await settleWhile([this] { return settlingPeer() && !decidedHere(); });
     if (controller_.isDisposed())
         co_return;
     if (decidedHere()) {

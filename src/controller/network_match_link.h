@@ -60,6 +60,8 @@ public:
     bool partedFromReferee() const { return partedFromReferee_; }
 
     static constexpr std::int64_t kSettleLimitMs = PeerClaims::kSettleLimitMs;
+    // How often a wait for the match to settle looks again.
+    static constexpr std::int64_t kSettleStepMs = 250;
 
     RemotePlayerController& remotePlayer() { return *remote_; }
     const NetworkGameStateBridge& stateBridge() const { return bridge_; }
@@ -73,6 +75,8 @@ private:
     PeerClaims::Facts claimFacts(bool settleTimeOver) const;
     void receiveClaim(const GameOverMessage& claim);
     QCoro::Task<void> holdClaim();
+    // Lets match time pass in steps while `waiting` holds, for `kSettleLimitMs` at most.
+    QCoro::Task<void> settleWhile(std::function<bool()> waiting);
     void settleClaim(const GameOverMessage& claim, const PeerClaims::Judgement& judgement);
     void recordPeerResult(const GameOverMessage& message);
     QCoro::Task<void> endWhenSettled(std::string reason);

@@ -230,15 +230,10 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
     // The peer's main-phase actions run here in the order they were made, once this match has handed the
     // peer its main phase (its turn-start effects applied): one that arrives earlier waits for it.
     if (remoteMainPhaseKind(kind)) {
-        if (openMainPhase()) {
+        if (openMainPhase())
             chainAsyncAction(message);
-        } else if (const Refusal refusal = holdRefusal(message, pendingMainPhaseActions_.size(),
-                                                       kMaxWaitingMainPhaseActions, "main phase actions")) {
-            sendInvalidResult(message, *refusal);
-        } else {
-            log("Queuing " + action + " (main phase not started)");
-            pendingMainPhaseActions_.push_back(message);
-        }
+        else
+            holdForMainPhase(message);
     } else if (remoteBattleKind(kind) || kind == Kind::skipBattle) {
         if (actRunning()) {
             // One battle action at a time, in arrival order: the one running still changes the board.
@@ -289,14 +284,8 @@ void RemotePlayerController::takeInOrder(const GameActionMessage& message) {
     }
     if (openMainPhase())
         return chainAsyncAction(message);
-    if (!pendingMainPhaseActions_.empty() || beforePeerMainPhase()) {
-        if (const Refusal refusal = holdRefusal(message, pendingMainPhaseActions_.size(), kMaxWaitingMainPhaseActions,
-                                                "main phase actions"))
-            return sendInvalidResult(message, *refusal);
-        log("Queuing " + message.action + " (main phase not started)");
-        pendingMainPhaseActions_.push_back(message);
-        return;
-    }
+    if (!pendingMainPhaseActions_.empty() || beforePeerMainPhase())
+        return holdForMainPhase(message);
     answer(message, applyMessage(message));
 }
 
@@ -379,6 +368,14 @@ bool RemotePlayerController::inOwnSeatsTurn() const {
     const bool ownTurnStep = state.phase == GamePhase::drawPhase || state.phase == GamePhase::standbyPhase ||
                              state.phase == GamePhase::mainPhase;
     return ownTurnStep && state.currentPlayer != remotePlayer_;
+}
+
+void RemotePlayerController::holdForMainPhase(GameActionMessage message) {
+    if (const Refusal refusal =
+            holdRefusal(message, pendingMainPhaseActions_.size(), kMaxWaitingMainPhaseActions, "main phase actions"))
+        return sendInvalidResult(message, *refusal);
+    log("Queuing " + message.action + " (main phase not started)");
+    pendingMainPhaseActions_.push_back(std::move(message));
 }
 
 void RemotePlayerController::queueBattleAction(GameActionMessage message, const std::string& why) {

@@ -178,6 +178,8 @@ private:
 
     // Battle actions.
     // Keeps the act until it can run, unless the queue is full or the act too large.
+    // Holds an act of the peer's main phase until this copy has opened that phase (bounded like every hold).
+    void holdForMainPhase(GameActionMessage message);
     void queueBattleAction(GameActionMessage message, const std::string& why);
     // Dispatches an act taken from the battle queue, in its turn.
     void runHeldBattleAction(GameActionMessage message);
