@@ -7,6 +7,7 @@
 #include "chain_test_support.h"
 #include "support/chain_probe.h"
 #include "support/match_fixture.h"
+#include "support/packaged_cards.h"
 #include "support/slot_chain_listener.h"
 #include "support/virtual_time.h"
 
@@ -143,7 +144,7 @@ TEST_F(ChainControllerTest, ChampionDamageIsNeverCancelledByAnEarlierChain) {
     auto attacker = unit(Player::player1, {8, 7}, {});
     auto guarded = unit(Player::player2, {7, 7}, {effectOf("when_attacked", "prevent_damage_to_defender")});
     auto champion = match.placeChampion(Player::player1, {13, 7});
-    testing::socketInto(match.state(), Player::player1, testing::packagedCardWithId("socket_white_053"), 0);
+    testing::socketInto(match.state(), Player::player1, testing::packagedCard("socket_white_053"), 0);
     ASSERT_TRUE(testing::runTask(controller.onAttackDeclared(attacker, guarded)).prevented);
 
     // The champion's window opens, but something closes it before any link reaches its chain.

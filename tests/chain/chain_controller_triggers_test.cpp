@@ -4,6 +4,7 @@
 #include "chain/chain_controller.h"
 #include "chain_test_support.h"
 #include "support/match_fixture.h"
+#include "support/packaged_cards.h"
 #include "support/virtual_time.h"
 
 namespace quorvane {
@@ -106,7 +107,7 @@ TEST_F(TriggerCollectionTest, ChampionDamageAsksTheSocketsOncePerCondition) {
                         effectOf("when_king_takes_damage", "heal_all_allies")};
     });
     testing::socketInto(match.state(), Player::player1, both, 0);
-    testing::socketInto(match.state(), Player::player1, testing::packagedCardWithId("socket_white_053"), 1);
+    testing::socketInto(match.state(), Player::player1, testing::packagedCard("socket_white_053"), 1);
     auto champion = match.placeChampion(Player::player1, {13, 7});
     auto source = unit(Player::player2, {11, 7}, {});
 

@@ -4,20 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/asset_bundle.h"
 #include "foundation/json.h"
 
 namespace quorvane::testing {
-
-std::shared_ptr<const CardModel> packagedCardWithId(const std::string& id) {
-    const AssetBundle& bundle = AssetBundle::instance();
-    for (const char* folder : {"minor_arcana", "major_arcana", "tokens"}) {
-        const std::string key = std::string("assets/cards/") + folder + "/" + id + ".json";
-        if (bundle.contains(key))
-            return CardModel::sharedFromJson(json::parse(bundle.readText(key), id));
-    }
-    throw std::logic_error("No packaged card " + id);
-}
 
 SocketedCard& socketInto(GameState& state, Player seat, std::shared_ptr<const CardModel> card, int slot,
                          std::optional<bool> faceUp) {

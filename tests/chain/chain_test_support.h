@@ -12,9 +12,6 @@
 
 namespace quorvane::testing {
 
-// A card of the packaged pool by id (minor arcana, major arcana or tokens); throws when missing.
-std::shared_ptr<const CardModel> packagedCardWithId(const std::string& id);
-
 // Puts the card into the seat's slot as the player would (from the hand), out of its cooldown.
 SocketedCard& socketInto(GameState& state, Player seat, std::shared_ptr<const CardModel> card, int slot,
                          std::optional<bool> faceUp = std::nullopt);

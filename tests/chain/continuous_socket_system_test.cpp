@@ -4,13 +4,14 @@
 
 #include "chain_test_support.h"
 #include "support/match_fixture.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
 
 using testing::effectOf;
 using testing::MatchFixture;
-using testing::packagedCardWithId;
+using testing::packagedCard;
 using testing::socketInto;
 
 std::shared_ptr<const CardModel> continuousCard(std::string name, std::vector<CardEffect> effects) {
@@ -51,7 +52,7 @@ protected:
 };
 
 TEST_F(ContinuousSocketSystemTest, ABannerRaisesTheAtkOfItsOwnersNonStructuresOnceWithOneBuffEach) {
-    SocketedCard& banner = socketInto(match.state(), Player::player1, packagedCardWithId("socket_white_067"), 0, true);
+    SocketedCard& banner = socketInto(match.state(), Player::player1, packagedCard("socket_white_067"), 0, true);
     auto soldier = unit(Player::player1, {10, 7});
     auto wall = unit(Player::player1, {10, 8}, true);
     auto castle = match.placeCastle(Player::player1, {13, 7});
@@ -82,7 +83,7 @@ TEST_F(ContinuousSocketSystemTest, ABannerRaisesTheAtkOfItsOwnersNonStructuresOn
 }
 
 TEST_F(ContinuousSocketSystemTest, TheLayerFollowsTheSocketsActiveAtEachPass) {
-    SocketedCard& banner = socketInto(match.state(), Player::player1, packagedCardWithId("socket_white_067"), 0, true);
+    SocketedCard& banner = socketInto(match.state(), Player::player1, packagedCard("socket_white_067"), 0, true);
     auto soldier = unit(Player::player1, {10, 7});
     BuffDebuffInstance auraRule;
     auraRule.id = "aura_heal_totem";
@@ -157,9 +158,9 @@ TEST_F(ContinuousSocketSystemTest, StatNamesComeFromTheStatTheValueOrTheDescript
 TEST_F(ContinuousSocketSystemTest, StartOfTurnEffectsGiveFlowCardsAndHealing) {
     socketInto(match.state(), Player::player1, continuousCard("Spring", {effectOf("start_of_turn", "gain_flow")}), 0,
                true);
-    socketInto(match.state(), Player::player1, packagedCardWithId("socket_neutral_077"), 1, true);  // Scholar's Lamp
-    socketInto(match.state(), Player::player1, packagedCardWithId("socket_white_078"), 2, true);    // Verdant Shrine
-    SocketedCard& trigger = socketInto(match.state(), Player::player1, packagedCardWithId("socket_black_073"), 3);
+    socketInto(match.state(), Player::player1, packagedCard("socket_neutral_077"), 1, true);  // Scholar's Lamp
+    socketInto(match.state(), Player::player1, packagedCard("socket_white_078"), 2, true);    // Verdant Shrine
+    SocketedCard& trigger = socketInto(match.state(), Player::player1, packagedCard("socket_black_073"), 3);
     trigger.triggersThisTurn = 1;
     auto hurt = unit(Player::player1, {10, 7});
     hurt->currentHp = 9;
@@ -188,9 +189,9 @@ TEST_F(ContinuousSocketSystemTest, ThePreviewListsTheUnitsAPassiveStatCardWouldR
     auto everyone = continuousCard("Everyone", {passive("modify_stat", Json(1), "all_units")});
     EXPECT_EQ(system.getAffectedUnitsForCard(*everyone, Player::player1),
               (std::vector<std::shared_ptr<UnitOnBoard>>{soldier, castle}));
-    EXPECT_EQ(system.getAffectedUnitsForCard(*packagedCardWithId("socket_neutral_075"), Player::player1),
+    EXPECT_EQ(system.getAffectedUnitsForCard(*packagedCard("socket_neutral_075"), Player::player1),
               std::vector<std::shared_ptr<UnitOnBoard>>{soldier});
-    EXPECT_TRUE(system.getAffectedUnitsForCard(*packagedCardWithId("socket_white_076"), Player::player1).empty());
+    EXPECT_TRUE(system.getAffectedUnitsForCard(*packagedCard("socket_white_076"), Player::player1).empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "model/unit_on_board.h"
 #include "presentation/action_log_sink.h"
 #include "presentation/game_action_log.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(EconomyActionsTest, GoldLinesNameBothSides) {
 
 class RallyTest : public EconomyActionsTest {
 protected:
-    UnitRef herald = match.place({.cardRef = packagedCard("minor_arcana", "unit_white_006"), .at = {7, 7}});
+    UnitRef herald = match.place({.cardRef = packagedCard("minor_arcana/unit_white_006"), .at = {7, 7}});
     UnitRef knight = match.place({.card = {.name = "Knight", .atk = 3}, .at = {8, 7}});
     UnitRef tower = match.place({.card = {.name = "Tower", .isStructure = true}, .at = {8, 8}});
     UnitRef fallen = match.place({.card = {.name = "Fallen", .atk = 1}, .at = {9, 7}});
@@ -168,7 +169,7 @@ protected:
 };
 
 TEST_F(ChampionHpTest, TheChampionGainsHpForGoodAndTheAcolyteAnnouncesIt) {
-    auto acolyte = match.place({.cardRef = packagedCard("minor_arcana", "unit_white_028"), .at = {10, 7}});
+    auto acolyte = match.place({.cardRef = packagedCard("minor_arcana/unit_white_028"), .at = {10, 7}});
     ActivatableEffect effect = effectOf(acolyte->card);
     effect.sourceUnit = acolyte;
 
@@ -209,7 +210,7 @@ TEST_F(ChampionHpTest, WithoutASourceUnitOnlyTheChampionChanges) {
 }
 
 TEST_F(ChampionHpTest, AFallenChampionFizzlesWithoutAnyNotice) {
-    auto acolyte = match.place({.cardRef = packagedCard("minor_arcana", "unit_white_028"), .at = {10, 7}});
+    auto acolyte = match.place({.cardRef = packagedCard("minor_arcana/unit_white_028"), .at = {10, 7}});
     ActivatableEffect effect = effectOf(acolyte->card);
     effect.sourceUnit = acolyte;
     champion->currentHp = 0;
@@ -237,7 +238,7 @@ TEST_F(EconomyActionsTest, DisarmTrapTakesOnlyTheEnemysTrap) {
     tile->addTrap(trapOf(Player::player1, "Own Snare"));
     tile->addTrap(trapOf(Player::player2, "Spike Pit"));
 
-    ActivatableEffect effect = effectOf(packagedCard("minor_arcana", "unit_white_016"), 1);
+    ActivatableEffect effect = effectOf(packagedCard("minor_arcana/unit_white_016"), 1);
     effect.targetPosition = Position{6, 4};
     EffectResolutionResult result = resolve(linkOf(effect));
     EXPECT_EQ(result.message, "Disarmed Spike Pit");
@@ -259,7 +260,7 @@ TEST_F(EconomyActionsTest, ActionsWorkWithoutPresentation) {
     auto champion = match.placeChampion(Player::player1, {12, 7}, {.name = "Queen", .hp = 20});
     auto knight = match.place({.card = {.name = "Knight", .hp = 10}, .at = {7, 7}});
     auto raider = match.place({.card = {.name = "Raider", .hp = 2}, .owner = Player::player2, .at = {6, 7}});
-    auto acolyte = match.place({.cardRef = packagedCard("minor_arcana", "unit_white_028"), .at = {10, 7}});
+    auto acolyte = match.place({.cardRef = packagedCard("minor_arcana/unit_white_028"), .at = {10, 7}});
     ActivatableEffect acolyteEffect = effectOf(acolyte->card);
     acolyteEffect.sourceUnit = acolyte;
 

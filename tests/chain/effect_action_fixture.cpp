@@ -2,17 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/asset_bundle.h"
 #include "foundation/log.h"
 #include "model/card_model.h"
 #include "presentation/vfx_database.h"
 
 namespace quorvane::testing {
-
-std::shared_ptr<const CardModel> packagedCard(const std::string& folder, const std::string& id) {
-    const std::string key = "assets/cards/" + folder + "/" + id + ".json";
-    return CardModel::sharedFromJson(json::parse(AssetBundle::instance().readText(key), key));
-}
 
 ActivatableEffect effectOf(const std::shared_ptr<const CardModel>& card, std::size_t index) {
     const CardEffect& cardEffect = card->effects.at(index);

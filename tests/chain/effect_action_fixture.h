@@ -20,9 +20,6 @@
 
 namespace quorvane::testing {
 
-// A card of the packaged pool: packagedCard("minor_arcana", "spell_white_043").
-std::shared_ptr<const CardModel> packagedCard(const std::string& folder, const std::string& id);
-
 // An effect of the card with its effect id as the action and its parameters as the value: its "value",
 // else its "value_map", else its "int_value" (packaged cards keep their parameters under any of them).
 ActivatableEffect effectOf(const std::shared_ptr<const CardModel>& card, std::size_t index = 0);

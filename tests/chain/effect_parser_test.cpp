@@ -6,6 +6,7 @@
 #include "chain_test_support.h"
 #include "model/buff_debuff.h"
 #include "support/match_fixture.h"
+#include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane {
@@ -133,7 +134,7 @@ TEST(EffectParser, PackagedMapParametersReachTheResolver) {
         return resolver.resolve(link, match.state());
     };
 
-    auto blessing = testing::packagedCardWithId("spell_white_043");  // Protection Blessing: a 4-point shield
+    auto blessing = testing::packagedCard("spell_white_043");  // Protection Blessing: a 4-point shield
     EffectResolutionResult shielded = resolveOn(EffectParser::getCardEffects(blessing, Player::player1).at(0));
     EXPECT_TRUE(shielded.isSuccess) << shielded.message;
     ASSERT_EQ(knight->shields.size(), 1u);
@@ -146,7 +147,7 @@ TEST(EffectParser, PackagedMapParametersReachTheResolver) {
                                            .category = BuffDebuffCategory::magical,
                                            .name = name,
                                            .canBeDispelled = true});
-    auto purifier = testing::packagedCardWithId("unit_white_021");
+    auto purifier = testing::packagedCard("unit_white_021");
     auto strike = EffectParser::getCardEffects(purifier, Player::player2).at(1);
     ASSERT_EQ(strike.action, "dispel_buffs");
     EXPECT_EQ(resolveOn(strike).message, "Dispelled 1 buff(s) from Knight");

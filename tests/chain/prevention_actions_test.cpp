@@ -5,6 +5,7 @@
 #include "effect_action_fixture.h"
 #include "model/card_model.h"
 #include "model/unit_on_board.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(PreventionActionsTest, PreventDamageFizzlesWhenNobodyIsLeftAndLogsItsSear
 }
 
 TEST_F(PreventionActionsTest, PreventDamageShowsTheBlockedAmountAndTheBarrier) {
-    ChainLink withDamage = linkOf(effectOf(packagedCard("minor_arcana", "socket_white_051")));
+    ChainLink withDamage = linkOf(effectOf(packagedCard("minor_arcana/socket_white_051")));
     withDamage.contextData = ContextData{{"champion", champion}, {"damage", 4}};
     lines.clear();
     EXPECT_EQ(resolve(withDamage).message, "Holy Barrier protected Queen from damage");
@@ -148,7 +149,7 @@ TEST_F(PreventionActionsTest, ReduceDamageCutsByItsAmountAndPreventsOnlyWhenNoth
 }
 
 TEST_F(PreventionActionsTest, SoulShieldLeavesTheChampionNoDamage) {
-    ChainLink shield = linkOf(effectOf(packagedCard("minor_arcana", "socket_white_063")));
+    ChainLink shield = linkOf(effectOf(packagedCard("minor_arcana/socket_white_063")));
     shield.contextData = ContextData{{"champion", champion}, {"damage", 6}};
     EffectResolutionResult result = resolve(shield);
     EXPECT_EQ(result.message, "Damage reduced to 0");
@@ -211,7 +212,7 @@ TEST_F(BurstTest, SpiritLightBurstOfTheRealBladeKillsOnceAndTakesTheDeadOffTheBo
                               .owner = Player::player2,
                               .at = {6, 7}});  // (6, 7), (6, 8), (7, 7) and (7, 8)
     ASSERT_EQ(giant->getOccupiedPositions().size(), 4u);
-    auto blade = packagedCard("minor_arcana", "item_spirit_blade");
+    auto blade = packagedCard("minor_arcana/item_spirit_blade");
     ChainLink chainLink = linkOf(effectOf(blade, 1));
     chainLink.contextData = ContextData{{"effectPosition", Position{8, 8}}, {"itemOwner", Player::player1}};
 

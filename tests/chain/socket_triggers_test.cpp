@@ -6,6 +6,7 @@
 #include "model/card_model.h"
 #include "model/match_event_sink.h"
 #include "support/match_fixture.h"
+#include "support/packaged_cards.h"
 #include "support/virtual_time.h"
 
 namespace quorvane {
@@ -13,7 +14,7 @@ namespace {
 
 using testing::effectOf;
 using testing::MatchFixture;
-using testing::packagedCardWithId;
+using testing::packagedCard;
 using testing::socketInto;
 
 struct Notification {
@@ -60,7 +61,7 @@ protected:
 };
 
 TEST_F(SocketTriggerTest, OpponentAttackSocketsAnswerOnlyTheOtherSeatsAttacks) {
-    socketInto(match.state(), Player::player2, packagedCardWithId("socket_black_073"), 0);  // Gold Leech
+    socketInto(match.state(), Player::player2, packagedCard("socket_black_073"), 0);  // Gold Leech
     auto mine = unit(Player::player2, {6, 7});
     auto theirs = unit(Player::player1, {7, 7});
 
@@ -73,7 +74,7 @@ TEST_F(SocketTriggerTest, OpponentAttackSocketsAnswerOnlyTheOtherSeatsAttacks) {
 }
 
 TEST_F(SocketTriggerTest, AllyAttackedSocketsAnswerAttacksOnTheirOwnersUnits) {
-    socketInto(match.state(), Player::player2, packagedCardWithId("socket_white_051"), 0);  // Holy Barrier
+    socketInto(match.state(), Player::player2, packagedCard("socket_white_051"), 0);  // Holy Barrier
     auto mine = unit(Player::player2, {6, 7});
     auto theirs = unit(Player::player1, {7, 7});
     controller.dataByAction["prevent_damage_to_defender"] = ContextData{{"preventDamage", true}};
@@ -91,7 +92,7 @@ TEST_F(SocketTriggerTest, AllyAttackedSocketsAnswerAttacksOnTheirOwnersUnits) {
 }
 
 TEST_F(SocketTriggerTest, UnitDiesSocketsAnswerOnlyTheirOwnersLosses) {
-    socketInto(match.state(), Player::player1, packagedCardWithId("socket_black_071"), 2);  // Vengeful Sigil
+    socketInto(match.state(), Player::player1, packagedCard("socket_black_071"), 2);  // Vengeful Sigil
     auto mine = unit(Player::player1, {9, 7}, "Squire");
     auto theirs = unit(Player::player2, {8, 7});
     controller.onUnitDied(theirs, mine);
@@ -108,7 +109,7 @@ TEST_F(SocketTriggerTest, UnitDiesSocketsAnswerOnlyTheirOwnersLosses) {
 }
 
 TEST_F(SocketTriggerTest, ATriggerIsPaidFlippedAndDiscardedOnceItsLinkResolved) {
-    auto rune = packagedCardWithId("socket_black_072");  // Counter Rune, cost 3
+    auto rune = packagedCard("socket_black_072");  // Counter Rune, cost 3
     SocketedCard& socket = socketInto(match.state(), Player::player2, rune, 1);
     match.flow(Player::player2, 2);
     controller.onSpellCast(testing::makeSpellCard(), Player::player1);
@@ -134,7 +135,7 @@ TEST_F(SocketTriggerTest, ATriggerIsPaidFlippedAndDiscardedOnceItsLinkResolved) 
 }
 
 TEST_F(SocketTriggerTest, TwoTriggersGatheredOnFlowForOneResolveOnlyOne) {
-    auto rune = packagedCardWithId("socket_black_072");  // Counter Rune, cost 3
+    auto rune = packagedCard("socket_black_072");  // Counter Rune, cost 3
     SocketedCard& first = socketInto(match.state(), Player::player2, rune, 0);
     socketInto(match.state(), Player::player2, rune, 1);
     match.flow(Player::player2, 5);
@@ -153,7 +154,7 @@ TEST_F(SocketTriggerTest, TwoTriggersGatheredOnFlowForOneResolveOnlyOne) {
 }
 
 TEST_F(SocketTriggerTest, ChampionDamageShowsTheEffectAtTheChampionAndThePopUpAtTheDefaultCell) {
-    socketInto(match.state(), Player::player1, packagedCardWithId("socket_white_052"), 0);  // Aegis of the Crown
+    socketInto(match.state(), Player::player1, packagedCard("socket_white_052"), 0);  // Aegis of the Crown
     auto champion = match.placeChampion(Player::player1, {13, 6});
     auto source = unit(Player::player2, {12, 6});
     controller.dataByAction["prevent_damage"] = ContextData{{"preventDamage", true}};
@@ -173,9 +174,9 @@ TEST_F(SocketTriggerTest, OnlyReadyFaceDownCardsAreAskedAndTheFirstWhenEffectAct
         card.effects = {effectOf("on_play", "gain_gold"), effectOf("when_opponent_summons", "destroy_summoned_unit")};
     });
     socketInto(match.state(), Player::player2, twoFaced, 0);
-    socketInto(match.state(), Player::player2, packagedCardWithId("socket_black_070"), 1).isEnabled = false;
-    socketInto(match.state(), Player::player2, packagedCardWithId("socket_black_070"), 2).isInCooldown = true;
-    socketInto(match.state(), Player::player2, packagedCardWithId("socket_black_070"), 3).isFaceUp = true;
+    socketInto(match.state(), Player::player2, packagedCard("socket_black_070"), 1).isEnabled = false;
+    socketInto(match.state(), Player::player2, packagedCard("socket_black_070"), 2).isInCooldown = true;
+    socketInto(match.state(), Player::player2, packagedCard("socket_black_070"), 3).isFaceUp = true;
 
     auto summoned = unit(Player::player1, {10, 7});
     controller.onUnitSummoned(summoned, summoned->card);
@@ -188,8 +189,8 @@ TEST_F(SocketTriggerTest, OnlyReadyFaceDownCardsAreAskedAndTheFirstWhenEffectAct
 }
 
 TEST_F(SocketTriggerTest, ASocketDestroyedTriggerAnswersWhoeverDestroyedWhatever) {
-    socketInto(match.state(), Player::player1, packagedCardWithId("socket_neutral_074"), 0);  // Echo of Ruin
-    auto destroyed = packagedCardWithId("socket_black_072");
+    socketInto(match.state(), Player::player1, packagedCard("socket_neutral_074"), 0);  // Echo of Ruin
+    auto destroyed = packagedCard("socket_black_072");
     controller.onLumenarSocketDestroyed(destroyed, Player::player1, Player::player1);
     ASSERT_EQ(controller.links.size(), 1u);
     EXPECT_EQ(contextCard(*controller.links[0].context(), "destroyedCard"), destroyed);

@@ -6,6 +6,7 @@
 #include "effect_action_fixture.h"
 #include "model/card_model.h"
 #include "model/unit_on_board.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(StatusActionsTest, ApplyBuffReadsItsValueMap) {
 
 TEST_F(StatusActionsTest, ApplyBuffOfARealCardWithItsOverlayAndEffect) {
     match.turn(4);
-    auto card = packagedCard("minor_arcana", "spell_neutral_sharpen_blade");
+    auto card = packagedCard("minor_arcana/spell_neutral_sharpen_blade");
     ActivatableEffect effect = effectOf(card);
     effect.value->operator[]("vfx_apply") = "shield_apply";
     effect.value->operator[]("combat_condition") = Json{{"target_karma", "black"}};
@@ -242,7 +243,7 @@ TEST_F(StatusActionsTest, ApplyDebuffSplitsItsStatsAndReportsThem) {
 
 TEST_F(StatusActionsTest, ApplyDebuffOfARealCard) {
     auto enemy = match.place({.card = {.name = "Raider", .atk = 3, .move = 3}, .owner = Player::player2, .at = {5, 5}});
-    EffectResolutionResult result = resolve(linkOf(effectOf(packagedCard("minor_arcana", "spell_black_047")), enemy));
+    EffectResolutionResult result = resolve(linkOf(effectOf(packagedCard("minor_arcana/spell_black_047")), enemy));
     EXPECT_EQ(result.message, "Applied Crippled to Raider (-1 ATK, -1 MOVE) for 2 turns");
     EXPECT_EQ(enemy->effectiveAtkWithItems(), 2);
     EXPECT_EQ(enemy->effectiveMoveWithItems(), 2);
@@ -335,7 +336,7 @@ TEST_F(StatusActionsTest, ApplyShieldBuildsTheShieldOfItsType) {
 
 TEST_F(StatusActionsTest, ApplyShieldOfARealCardShowsItsRingAndEffect) {
     match.turn(3);
-    auto card = packagedCard("minor_arcana", "spell_white_043");
+    auto card = packagedCard("minor_arcana/spell_white_043");
     EffectResolutionResult result = resolve(linkOf(effectOf(card), knight));
     EXPECT_EQ(result.message, "Applied permanent shield (4) to Knight (+1 atk, +1 def)");
     ASSERT_EQ(knight->shields.size(), 1u);
@@ -399,7 +400,7 @@ TEST_F(StatusActionsTest, UnknownCategoryNamesCountAsMagicalForDispelAndCurseFor
     give("Venom", BuffDebuffCategory::poison, true, true);
 
     // The packaged Purifier strikes with categories ["buff"] and a limit of 1.
-    auto purifier = packagedCard("minor_arcana", "unit_white_021");
+    auto purifier = packagedCard("minor_arcana/unit_white_021");
     EXPECT_EQ(resolve(linkOf(effectOf(purifier, 1), knight)).message, "Dispelled 1 buff(s) from Knight");
     EXPECT_EQ(names(knight->buffs), (std::vector<std::string>{"Rage"}));
 
@@ -413,7 +414,7 @@ TEST_F(StatusActionsTest, UnknownCategoryNamesCountAsMagicalForDispelAndCurseFor
 
 TEST_F(StatusActionsTest, DamageImmunityIsABuffThatCannotBeDispelled) {
     match.turn(2);
-    auto card = packagedCard("minor_arcana", "spell_white_045");
+    auto card = packagedCard("minor_arcana/spell_white_045");
     EffectResolutionResult result = resolve(linkOf(effectOf(card), knight));
     EXPECT_EQ(result.message, "Granted Divine Protection to Knight (immune to damage until end of cycle)");
     EXPECT_TRUE(std::get<bool>(result.data->at("immunity")));

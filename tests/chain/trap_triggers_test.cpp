@@ -5,6 +5,7 @@
 #include "chain/trap_trigger_system.h"
 #include "chain_test_support.h"
 #include "support/match_fixture.h"
+#include "support/packaged_cards.h"
 #include "support/virtual_time.h"
 
 namespace quorvane {
@@ -12,7 +13,7 @@ namespace {
 
 using testing::effectOf;
 using testing::MatchFixture;
-using testing::packagedCardWithId;
+using testing::packagedCard;
 
 class TrapTriggerTest : public ::testing::Test {
 protected:
@@ -61,7 +62,7 @@ TEST_F(TrapTriggerTest, ATrapSpringsForTheSeatsItsTargetModeAdmits) {
         bool ownerSets;
         bool opponentSets;
     };
-    auto card = packagedCardWithId("trap_snare_net");
+    auto card = packagedCard("trap_snare_net");
     for (Case c : {Case{TrapTargetMode::opponent, false, true}, Case{TrapTargetMode::own, true, false},
                    Case{TrapTargetMode::any, true, true}}) {
         testing::setTrap(match.state(), Player::player1, *card, {9, 4}, 2).targetMode = c.mode;
@@ -77,7 +78,7 @@ TEST_F(TrapTriggerTest, ATrapSpringsForTheSeatsItsTargetModeAdmits) {
 }
 
 TEST_F(TrapTriggerTest, ASummonOntoAnEnemyTrapPutsItOnTheChainAndConsumesIt) {
-    auto card = packagedCardWithId("trap_snare_net");
+    auto card = packagedCard("trap_snare_net");
     testing::setTrap(match.state(), Player::player1, *card, {4, 4}, 2, "trap_7");
     auto summoned = unit(Player::player2, {4, 4});
     controller.onUnitSummoned(summoned, summoned->card);
@@ -101,7 +102,7 @@ TEST_F(TrapTriggerTest, ASummonOntoAnEnemyTrapPutsItOnTheChainAndConsumesIt) {
 }
 
 TEST_F(TrapTriggerTest, ATrapSetThisTurnOrOnlyForMovesOrFacingImmunityStaysQuiet) {
-    auto card = packagedCardWithId("trap_snare_net");
+    auto card = packagedCard("trap_snare_net");
     testing::setTrap(match.state(), Player::player1, *card, {4, 4}, 3);
     testing::setTrap(match.state(), Player::player1, *card, {4, 6}, 2).triggerTypes = {TrapTriggerType::onMove};
     testing::setTrap(match.state(), Player::player1, *card, {4, 8}, 2);
@@ -125,7 +126,7 @@ TEST_F(TrapTriggerTest, AnAttackSpringsTrapsOnBothCellsJudgedByEachUnitsSeat) {
         for (int col = 0; col < 15; ++col)
             all.push_back({row, col});
     match.sees(Player::player2, all);
-    auto runes = packagedCardWithId("trap_ember_runes");
+    auto runes = packagedCard("trap_ember_runes");
     testing::setTrap(match.state(), Player::player2, *runes, {8, 7}, 1, "trap_at_attacker");
     testing::setTrap(match.state(), Player::player1, *runes, {7, 7}, 1, "trap_at_defender");
     testing::setTrap(match.state(), Player::player2, *runes, {7, 7}, 1, "trap_own_defender");
@@ -145,7 +146,7 @@ TEST_F(TrapTriggerTest, AnAttackSpringsTrapsOnBothCellsJudgedByEachUnitsSeat) {
 }
 
 TEST_F(TrapTriggerTest, APersistentTrapStaysAfterItsLinkResolved) {
-    auto whispers = packagedCardWithId("trap_grave_whispers");
+    auto whispers = packagedCard("trap_grave_whispers");
     testing::setTrap(match.state(), Player::player1, *whispers, {9, 9}, 1);
     auto dead = unit(Player::player1, {9, 9});
     auto killer = unit(Player::player2, {8, 9});
@@ -157,7 +158,7 @@ TEST_F(TrapTriggerTest, APersistentTrapStaysAfterItsLinkResolved) {
 }
 
 TEST_F(TrapTriggerTest, ATrapWithoutAnActionIsStillConsumed) {
-    auto card = packagedCardWithId("trap_snare_net");
+    auto card = packagedCard("trap_snare_net");
     TileTrap& trap = testing::setTrap(match.state(), Player::player1, *card, {4, 4}, 1);
     trap.effects = {Json{{"description", "Nothing happens."}}};
     ChainController real;

@@ -3,11 +3,9 @@
 // a refused act sends the peer nothing. A feral unit's attack and turn on its own side (with its pounce into
 // the fallen prey's cell) are among them.
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +22,7 @@
 #include "rules/vision_pass.h"
 #include "support/lan_match_pair.h"
 #include "support/match_digest.h"
-#include "support/packaged_card_pool.h"
+#include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane::testing {
@@ -38,25 +36,6 @@ enum class Maker { person, computer, refused };
 
 const char* makerName(Maker maker) {
     return maker == Maker::person ? "person" : maker == Maker::computer ? "computer" : "refused";
-}
-
-CardRef packaged(std::string_view id) {
-    return PackagedCardPool::instance().shared(id);
-}
-
-// What both copies hold, without the match log (each copy words only the moves its seat sees), its lines
-// sorted (each copy lists the units in the order it placed them).
-std::string stateOf(const GameState& state) {
-    std::istringstream text(matchDigest(state));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(text, line);)
-        if (!line.starts_with("log "))
-            lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    std::string kept;
-    for (const std::string& line : lines)
-        kept += line + '\n';
-    return kept;
 }
 
 // Where the act is made: the host seat's main phase, or the battle turn of one of its units.
@@ -83,13 +62,13 @@ const CardRef& handCard(GameState& state, std::string_view id) {
 
 void giveCard(GameState& state, std::string_view id) {
     PlayerState& seat = state.getPlayerState(kHostSeat);
-    seat.hand.push_back(packaged(id));
+    seat.hand.push_back(packagedCard(id));
     seat.flow = 20;
 }
 
 void socketCard(GameState& state, std::string_view id, int slot) {
     state.getPlayerState(kHostSeat).sockets[static_cast<std::size_t>(slot)] =
-        SocketedCard("lan_socketed", packaged(id), kHostSeat, slot, 1);
+        SocketedCard("lan_socketed", packagedCard(id), kHostSeat, slot, 1);
 }
 
 // A unit of `owner` named `id` on the first free cell beside `near`.
@@ -137,7 +116,7 @@ void archerWithAFarFoe(GameState& state, const UnitRef& actor) {
 // The acting unit becomes a feral Dire Wolf (it strikes its own side too and pounces into its prey's cell),
 // an ally at its last HP beside it.
 void feralBesideItsPrey(GameState& state, const UnitRef& actor) {
-    actor->card = packaged("unit_black_032");
+    actor->card = packagedCard("unit_black_032");
     actor->addStatusEffect("feral");
     unitBeside(state, actor->position, makeUnitCard({.id = "lan_prey", .name = "Prey", .hp = 1}), "lan_prey",
                kHostSeat);
@@ -146,13 +125,14 @@ void feralBesideItsPrey(GameState& state, const UnitRef& actor) {
 
 // A unit of the host seat, "lan_own", beside the first of its units.
 UnitRef ownUnit(GameState& state, std::string_view cardId) {
-    return unitBeside(state, state.getPlayerUnits(kHostSeat).front()->position, packaged(cardId), "lan_own", kHostSeat);
+    return unitBeside(state, state.getPlayerUnits(kHostSeat).front()->position, packagedCard(cardId), "lan_own",
+                      kHostSeat);
 }
 
 // A unit of the host seat with one item slot, the item `itemId` in it.
 void ownBearerOf(GameState& state, std::string_view itemId) {
     const UnitRef bearer = ownUnit(state, "unit_white_030");
-    EXPECT_TRUE(bearer && bearer->equipItem(packaged(itemId), 0, state.isSunCycle()));
+    EXPECT_TRUE(bearer && bearer->equipItem(packagedCard(itemId), 0, state.isSunCycle()));
 }
 
 // The host seat's deployment zone full: "lan_keeper", whom a tribute may take, on its first free cell and walls,
@@ -160,7 +140,7 @@ void ownBearerOf(GameState& state, std::string_view itemId) {
 // stand outside it; Demon Overlord, which sacrifices two units, is in hand.
 void zoneFullForATribute(GameState& state) {
     giveCard(state, "unit_black_036");
-    const CardRef fodder = packaged("unit_black_003");
+    const CardRef fodder = packagedCard("unit_black_003");
     const CardRef wall = makeUnitCard({.id = "lan_wall", .name = "Wall", .isStructure = true});
     const auto put = [&state](CardRef card, const std::string& id, Position cell) {
         EXPECT_TRUE(state.placeUnit(std::make_shared<UnitOnBoard>(std::move(card), id, kHostSeat, cell), cell));
@@ -200,7 +180,7 @@ const std::vector<KindCase>& kindCases() {
              const std::vector<Position> cells = match.validSummonPlacements(*card, kHostSeat);
              return GameAction(
                  game_action::Summon{kHostSeat,
-                                     refused ? packaged("unit_white_026") : card,
+                                     refused ? packagedCard("unit_white_026") : card,
                                      {.targetPosition = cells.empty() ? Position{14, 7} : cells.front()}});
          }},
         // A tribute summon stands where its sacrifice stood; sacrifices that free no cell leave it nowhere to
@@ -224,8 +204,9 @@ const std::vector<KindCase>& kindCases() {
         {"spell", Kind::castSpell, Moment::mainPhase,
          [](GameState& state, const UnitRef&) { giveCard(state, "spell_black_054"); },
          [](GameManager& match, const UnitRef&, bool refused) {
-             return GameAction(game_action::CastSpell{
-                 kHostSeat, refused ? packaged("spell_black_048") : handCard(match.arrangeState(), "spell_black_054")});
+             return GameAction(
+                 game_action::CastSpell{kHostSeat, refused ? packagedCard("spell_black_048")
+                                                           : handCard(match.arrangeState(), "spell_black_054")});
          }},
         {"socket", Kind::socket, Moment::mainPhase,
          [](GameState& state, const UnitRef&) { giveCard(state, "spell_black_054"); },
@@ -254,7 +235,7 @@ const std::vector<KindCase>& kindCases() {
          [](GameManager& match, const UnitRef&, bool refused) {
              return GameAction(game_action::Equip{
                  kHostSeat,
-                 refused ? packaged("item_sword_of_dawn") : handCard(match.arrangeState(), "item_wardens_charm"),
+                 refused ? packagedCard("item_sword_of_dawn") : handCard(match.arrangeState(), "item_wardens_charm"),
                  {.targetUnit = match.state().getUnitById("lan_own")}});
          }},
         {"toggle a socket", Kind::toggleSocket, Moment::mainPhase,
@@ -266,7 +247,7 @@ const std::vector<KindCase>& kindCases() {
          [](GameState& state, const UnitRef&) { giveCard(state, "trap_snare_net"); },
          [](GameManager& match, const UnitRef&, bool refused) {
              const CardRef card = handCard(match.arrangeState(), "trap_snare_net");
-             return GameAction(game_action::PlaceTrap{kHostSeat, refused ? packaged("trap_ember_runes") : card,
+             return GameAction(game_action::PlaceTrap{kHostSeat, refused ? packagedCard("trap_ember_runes") : card,
                                                       trapCell(match.state(), *card)});
          }},
         {"activated ability", Kind::activateAbility, Moment::mainPhase,
@@ -300,8 +281,9 @@ const std::vector<KindCase>& kindCases() {
          },
          [](GameManager& match, const UnitRef&, bool refused) {
              const CardRef card = handCard(match.arrangeState(), "spell_black_054");
-             return GameAction(game_action::Discard{
-                 kHostSeat, refused ? std::vector<CardRef>{packaged("unit_white_026")} : std::vector<CardRef>{card}});
+             return GameAction(
+                 game_action::Discard{kHostSeat, refused ? std::vector<CardRef>{packagedCard("unit_white_026")}
+                                                         : std::vector<CardRef>{card}});
          }},
         {"move", Kind::move, Moment::battleTurn, [](GameState&, const UnitRef&) {},
          [](GameManager& match, const UnitRef& actor, bool refused) {
@@ -354,7 +336,7 @@ const std::vector<KindCase>& kindCases() {
          [](GameState& state, const UnitRef& actor) {
              foeBeside(state, actor);
              // The acting unit becomes one whose battle ability hexes a foe in reach.
-             actor->card = packaged("unit_black_041");
+             actor->card = packagedCard("unit_black_041");
          },
          [](GameManager& match, const UnitRef& actor, bool refused) {
              return GameAction(game_action::UseBattleAbility{kHostSeat, actor->instanceId, nullptr,
@@ -445,7 +427,7 @@ TEST(LanActsAlike, EachSentKindLeavesBothCopiesAlikeAndARefusedOneSendsNothing) 
             GameManager& client = pair.client().harness->match();
             kind.prepare(host.arrangeState(), actor);
             kind.prepare(client.arrangeState(), actor ? client.state().getUnitById(actor->instanceId) : nullptr);
-            ASSERT_EQ(stateOf(host.state()), stateOf(client.state()));
+            ASSERT_EQ(matchDigest(host.state(), false), matchDigest(client.state(), false));
 
             const GameAction action = kind.act(host, actor, maker == Maker::refused);
             const std::optional<GameActionMessage> wire = game_action_codec::encode(action, host.state());
@@ -469,9 +451,11 @@ TEST(LanActsAlike, EachSentKindLeavesBothCopiesAlikeAndARefusedOneSendsNothing) 
                 EXPECT_GT(pair.flight().hostSent, sent);
             }
             // Each copy shows its plays and attacks for a while: the two agree once both are done.
-            for (int waited = 0; waited < 20'000 && stateOf(host.state()) != stateOf(client.state()); waited += 250)
+            for (int waited = 0;
+                 waited < 20'000 && matchDigest(host.state(), false) != matchDigest(client.state(), false);
+                 waited += 250)
                 runTask(sleepFor(pair.time().clock(), 250));
-            EXPECT_EQ(stateOf(host.state()), stateOf(client.state()));
+            EXPECT_EQ(matchDigest(host.state(), false), matchDigest(client.state(), false));
         }
     }
 }

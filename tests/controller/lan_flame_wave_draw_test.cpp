@@ -13,16 +13,12 @@
 #include "rules/vision_pass.h"
 #include "rules/win_condition.h"
 #include "support/lan_match_pair.h"
-#include "support/packaged_card_pool.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane::testing {
 namespace {
 
 using Side = LanMatchPair::Side;
-
-std::shared_ptr<const CardModel> packagedForWave(std::string_view id) {
-    return PackagedCardPool::instance().shared(id);
-}
 
 GameModeConfig waveSeat(GameModeConfig config) {
     config.showPreBattleIntro = false;
@@ -44,8 +40,7 @@ void placeDjinns(GameState& state) {
         Tile* tile = state.getTile(cell);
         tile->type = TileType::grass;
         tile->upgrade.reset();
-        state.placeUnit(std::make_shared<UnitOnBoard>(packagedForWave("unit_black_043"), djinnOf(seat), seat, cell),
-                        cell);
+        state.placeUnit(std::make_shared<UnitOnBoard>(packagedCard("unit_black_043"), djinnOf(seat), seat, cell), cell);
     }
 }
 

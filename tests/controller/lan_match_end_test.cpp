@@ -19,17 +19,13 @@
 #include "rules/vision_pass.h"
 #include "support/lan_match_pair.h"
 #include "support/match_digest.h"
-#include "support/packaged_card_pool.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane::testing {
 namespace {
 
 using CardRef = std::shared_ptr<const CardModel>;
 using Side = LanMatchPair::Side;
-
-CardRef packagedForEnd(std::string_view id) {
-    return PackagedCardPool::instance().shared(id);
-}
 
 Player other(Player seat) {
     return seat == Player::player1 ? Player::player2 : Player::player1;
@@ -89,8 +85,8 @@ const std::vector<EndCase>& endCases() {
              PlayerState& side = state.getPlayerState(winner);
              // A hand over the limit: the phase the spell decides ends with no discard on either copy.
              while (side.hand.size() < 8)
-                 side.hand.push_back(packagedForEnd("unit_black_003"));
-             side.hand.push_back(packagedForEnd("spell_black_046"));
+                 side.hand.push_back(packagedCard("unit_black_003"));
+             side.hand.push_back(packagedCard("spell_black_046"));
              side.flow = 20;
              // In the caster's sight: a spell aims only at a unit its seat sees.
              lastHpChampionBeside(state, other(winner), championOf(state, winner)->position);
@@ -102,7 +98,7 @@ const std::vector<EndCase>& endCases() {
         {"a socketed spell cast in the main phase", true, false,
          [](GameState& state, Player winner, const UnitRef&) {
              PlayerState& side = state.getPlayerState(winner);
-             side.sockets[1] = SocketedCard("end_socketed", packagedForEnd("spell_black_046"), winner, 1, 1);
+             side.sockets[1] = SocketedCard("end_socketed", packagedCard("spell_black_046"), winner, 1, 1);
              side.flow = 20;
              lastHpChampionBeside(state, other(winner), championOf(state, winner)->position);
          },
@@ -111,7 +107,7 @@ const std::vector<EndCase>& endCases() {
          }},
         {"a battle ability", true, true,
          [](GameState& state, Player winner, const UnitRef& actor) {
-             actor->card = packagedForEnd("unit_black_043");
+             actor->card = packagedCard("unit_black_043");
              state.getPlayerState(winner).flow = 20;
              lastHpChampionBeside(state, other(winner), actor->position);
          },
@@ -130,12 +126,12 @@ const std::vector<EndCase>& endCases() {
         {"a trap sprung by the other seat's attack", false, true,
          [](GameState& state, Player winner, const UnitRef& actor) {
              // The winner's Ember Runes under the acting unit, which attacks a unit of the winner's beside it.
-             EXPECT_TRUE(setTrapOnTile(state, *packagedForEnd("trap_ember_runes"), actor->position, winner, 0));
+             EXPECT_TRUE(setTrapOnTile(state, *packagedCard("trap_ember_runes"), actor->position, winner, 0));
              state.getTile(actor->position)->traps.back().placedTurn = 0;
              const std::optional<Position> cell = freeCellBeside(state, actor->position);
              ASSERT_TRUE(cell);
-             state.placeUnit(
-                 std::make_shared<UnitOnBoard>(packagedForEnd("unit_black_003"), "end_target", winner, *cell), *cell);
+             state.placeUnit(std::make_shared<UnitOnBoard>(packagedCard("unit_black_003"), "end_target", winner, *cell),
+                             *cell);
              championOf(state, other(winner))->currentHp = 1;
              calculateVision(state, Player::player1);
              calculateVision(state, Player::player2);
@@ -443,7 +439,7 @@ TEST(LanMatchEnd, ASlowPersonWhoKeepsActingIsNotCutOffAndSeesTheClock) {
     for (Side* side : {&pair.host(), &pair.client()}) {
         PlayerState& seat = side->state().getPlayerState(slow);
         for (int i = 0; i < 3; ++i)
-            seat.hand.push_back(packagedForEnd("unit_black_003"));
+            seat.hand.push_back(packagedCard("unit_black_003"));
         seat.flow = 30;
     }
     Side& acting = pair.client();

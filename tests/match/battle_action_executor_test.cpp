@@ -11,6 +11,7 @@
 #include "rules/berserk_system.h"
 #include "rules/end_of_battle_phase_system.h"
 #include "rules/vision_pass.h"
+#include "support/packaged_cards.h"
 #include "support/presenting_hooks.h"
 #include "support/slot_executor_hooks.h"
 
@@ -34,7 +35,7 @@ protected:
             summoned.push_back(card->name + " at " + at.toString());
         };
         executor.registerTokenCards(
-            {testing::poolCard("token_zombie", "tokens"), testing::poolCard("token_wall", "tokens")});
+            {testing::packagedCard("tokens/token_zombie"), testing::packagedCard("tokens/token_wall")});
     }
 
     UnitRef actor(const std::string& abilityJson, Position at = {7, 7}) {

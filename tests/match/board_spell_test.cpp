@@ -7,6 +7,7 @@
 #include "foundation/random.h"
 #include "match/spell_effect_executor.h"
 #include "model/card_effect.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -16,20 +17,6 @@ using testing::makeEffect;
 using testing::runTask;
 using Lines = std::vector<std::string>;
 using Cards = std::vector<std::shared_ptr<const CardModel>>;
-
-// "<folder>/<id>" of the packaged pool.
-std::shared_ptr<const CardModel> boardCard(std::string_view path) {
-    const auto slash = path.find('/');
-    return testing::poolCard(std::string(path.substr(slash + 1)), std::string(path.substr(0, slash)));
-}
-
-std::shared_ptr<const CardModel> boardTokenLookup(const std::string& id) {
-    try {
-        return testing::poolCard(id, "tokens");
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
 
 std::shared_ptr<const CardModel> costCard(int cost, std::string name, std::string karma = "neutral") {
     auto card = std::make_shared<CardModel>();
@@ -63,7 +50,7 @@ Cards fiveOf(std::vector<int> costs, const std::string& prefix) {
 class BoardSpellTest : public ExecutorFixture {
 protected:
     BoardSpellTest() {
-        hooks.tokenCardLookup = boardTokenLookup;
+        hooks.tokenCardLookup = testing::packagedToken;
         hooks.onStateChanged = [this] { ++stateChanges; };
     }
 
@@ -82,7 +69,7 @@ protected:
 
 TEST_F(BoardSpellTest, AGambitNeedsFiveCardsInEachDeck) {
     match.deck(Player::player1, fiveOf({1, 2, 3, 4, 5}, "a")).deck(Player::player2, fiveOf({1, 2, 3, 4}, "b"));
-    cast(boardCard("minor_arcana/spell_neutral_jokers_gambit"));
+    cast(testing::packagedCard("minor_arcana/spell_neutral_jokers_gambit"));
     EXPECT_EQ(newLog(), Lines{"  → Joker's Gambit fizzled (not enough cards in deck)"});
     EXPECT_EQ(match->player1.deck.size(), 5u);
     EXPECT_EQ(stateChanges, 0);
@@ -135,8 +122,9 @@ TEST_F(BoardSpellTest, TheWinnerKeepsItsChoiceOrItsThreeDearestCards) {
             EXPECT_FALSE(state.revealOnly);
             co_return PokerGambitDialogResult{c.answer, false, c.picker};
         };
-        runTask(local.executeSpellEffects(CardActivation(
-            Player::player2, boardCard("minor_arcana/spell_neutral_jokers_gambit"), CardActivationType::spell)));
+        runTask(local.executeSpellEffects(
+            CardActivation(Player::player2, testing::packagedCard("minor_arcana/spell_neutral_jokers_gambit"),
+                           CardActivationType::spell)));
         EXPECT_EQ(asked, 1);
         Lines hand;
         for (const auto& card : board->getPlayerState(c.winner).hand)
@@ -158,7 +146,7 @@ TEST_F(BoardSpellTest, AGambitRevealsBothHandsAndATieDrawsOneCardEach) {
         asked = state.comparison == 0;
         co_return PokerGambitDialogResult{};
     };
-    cast(boardCard("minor_arcana/spell_neutral_jokers_gambit"));
+    cast(testing::packagedCard("minor_arcana/spell_neutral_jokers_gambit"));
     const Lines log = newLog();
     ASSERT_EQ(log.size(), 8u);
     EXPECT_EQ(log[0], "  → Joker's Gambit reveals the top 5 cards!");
@@ -180,8 +168,8 @@ TEST_F(BoardSpellTest, TileUpgradesFizzleInOrderAndABridgeBesideBuildersRefundsO
     match.place({.card = {.name = "Carpenter", .effects = {builder}}, .at = {8, 6}});
     match.place({.card = {.name = "Joiner", .effects = {builder}}, .at = {8, 8}});
     match.flow(Player::player1, 2);
-    auto bridge = boardCard("minor_arcana/spell_neutral_raise_bridge");
-    auto bush = boardCard("minor_arcana/spell_neutral_overgrowth");
+    auto bridge = testing::packagedCard("minor_arcana/spell_neutral_raise_bridge");
+    auto bush = testing::packagedCard("minor_arcana/spell_neutral_overgrowth");
     cast(bridge);
     cast(bridge, {.targetPosition = Position{15, 3}});
     cast(spellOf(makeEffect("on_play", "place_tile_upgrade", "stone_wall")), {.targetPosition = Position{8, 7}});
@@ -205,13 +193,13 @@ TEST_F(BoardSpellTest, TileUpgradesFizzleInOrderAndABridgeBesideBuildersRefundsO
 // ---- Hostile token ----
 
 TEST_F(BoardSpellTest, TheHostileTokenAppearsWhereTheMatchsGeneratorSays) {
-    auto haunted = boardCard("minor_arcana/spell_black_051");
+    auto haunted = testing::packagedCard("minor_arcana/spell_black_051");
     std::vector<Position> cells;
     for (int copy = 0; copy < 2; ++copy) {
         testing::MatchFixture board{testing::MatchFixture::Options{.seed = 77, .clock = &time.clock()}};
         showEffectsOf(board);
         testing::SlotExecutorHooks localHooks;
-        localHooks.tokenCardLookup = boardTokenLookup;
+        localHooks.tokenCardLookup = testing::packagedToken;
         SpellEffectExecutor local{board.state(), {}, &localHooks};
         const std::vector<Position> candidates = local.getHostileTokenSpawnPositions();
         ASSERT_GT(candidates.size(), 10u);
@@ -239,7 +227,7 @@ TEST_F(BoardSpellTest, TheHostileTokenAvoidsWallCellsAndTheirNeighboursAndNeedsA
     int n = 0;
     for (Position cell : candidates)
         match.place({.at = cell, .id = "filler_" + std::to_string(n++)});
-    cast(boardCard("minor_arcana/spell_black_051"));
+    cast(testing::packagedCard("minor_arcana/spell_black_051"));
     cast(spellOf(makeEffect("on_play", "summon_hostile_token", "token_unknown")));
     EXPECT_EQ(newLog(),
               (Lines{"  → Haunted Grounds fizzled (no valid tiles)", "  → Haunted Grounds fizzled (token not found)"}));
@@ -248,7 +236,7 @@ TEST_F(BoardSpellTest, TheHostileTokenAvoidsWallCellsAndTheirNeighboursAndNeedsA
 // ---- Structures ----
 
 TEST_F(BoardSpellTest, AFireTotemCarriesAutoNovaAndItsTimerAndBadCellsFizzle) {
-    auto totem = boardCard("minor_arcana/spell_neutral_fire_totem");
+    auto totem = testing::packagedCard("minor_arcana/spell_neutral_fire_totem");
     match.place({.at = {9, 9}});
     match->tiles[Position{9, 10}].type = TileType::blocked;
     cast(spellOf(makeEffect("on_play", "summon_structure")), {.targetPosition = Position{9, 9}});
@@ -310,7 +298,7 @@ TEST_F(BoardSpellTest, KarmicBalanceHealsOrHarmsByTheScrapPilesKarma) {
          {"  → Karma tally: P1=0, P2=-9, remainder=-9", "  → Karmic Balance dealt 9 psychic damage to Golem (6 → 0)",
           "  → Golem was destroyed!"}},
     };
-    auto karmic = boardCard("minor_arcana/spell_neutral_karmic_balance");
+    auto karmic = testing::packagedCard("minor_arcana/spell_neutral_karmic_balance");
     for (const Case& c : cases) {
         testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
         showEffectsOf(board);
@@ -332,7 +320,7 @@ TEST_F(BoardSpellTest, KarmicBalanceHealsOrHarmsByTheScrapPilesKarma) {
 }
 
 TEST_F(BoardSpellTest, AKarmicBalanceKillLeavesThroughTheDeathPathWithItsLine) {
-    auto karmic = boardCard("minor_arcana/spell_neutral_karmic_balance");
+    auto karmic = testing::packagedCard("minor_arcana/spell_neutral_karmic_balance");
     Lines defeated;
     int checks = 0;
     hooks.onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
@@ -349,7 +337,7 @@ TEST_F(BoardSpellTest, AKarmicBalanceKillLeavesThroughTheDeathPathWithItsLine) {
 }
 
 TEST_F(BoardSpellTest, KarmicBalanceFizzlesWithoutItsTarget) {
-    auto karmic = boardCard("minor_arcana/spell_neutral_karmic_balance");
+    auto karmic = testing::packagedCard("minor_arcana/spell_neutral_karmic_balance");
     auto golem = match.place({.card = {.name = "Golem"}});
     cast(karmic);
     match->removeUnit(golem);
@@ -362,7 +350,7 @@ TEST_F(BoardSpellTest, KarmicBalanceFizzlesWithoutItsTarget) {
 // ---- Swaps ----
 
 TEST_F(BoardSpellTest, SwappedUnitsTradeCellsAndCannotAttackThisTurn) {
-    auto swap = boardCard("minor_arcana/spell_neutral_planar_swap");
+    auto swap = testing::packagedCard("minor_arcana/spell_neutral_planar_swap");
     auto knight = match.place({.card = {.name = "Knight"}, .at = {7, 7}});
     auto orc = match.place({.card = {.name = "Orc"}, .owner = Player::player2, .at = {3, 4}});
     cast(swap, {.targetUnit = knight});
@@ -391,7 +379,7 @@ void expectConsistentIndex(const GameState& state) {
 }
 
 TEST_F(BoardSpellTest, SwapsOfLargerUnitsReindexEveryCellOrChangeNothing) {
-    auto swap = boardCard("minor_arcana/spell_neutral_planar_swap");
+    auto swap = testing::packagedCard("minor_arcana/spell_neutral_planar_swap");
     auto giant = match.place({.card = {.name = "Giant", .width = 2, .height = 2}, .at = {7, 7}});
     auto imp = match.place({.card = {.name = "Imp"}, .owner = Player::player2, .at = {3, 3}});
     cast(swap, {.targetUnit = giant, .swapTargetUnit = imp});

@@ -5,6 +5,7 @@
 #include "executor_fixture.h"
 #include "model/card_effect.h"
 #include "presentation/unit_overlay_controller.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using testing::ExecutorFixture;
 using testing::makeEffect;
 using testing::makeSpellCard;
-using testing::poolCard;
+using testing::packagedCard;
 using Lines = std::vector<std::string>;
 
 CardEffect statusEffect(std::string id, std::optional<Json> value, std::optional<std::string> target = "target_unit") {
@@ -86,7 +87,7 @@ TEST_F(BuffDebuffEffectTest, ADebuffListsItsStatsDamageOverTimeAndBlockedAbiliti
 }
 
 TEST_F(BuffDebuffEffectTest, TheSameNamedBuffMergesIntoStacksUpToItsMaximum) {
-    auto burst = poolCard("spell_neutral_burst_of_speed");  // +2 speed, +1 move for 1 turn
+    auto burst = packagedCard("spell_neutral_burst_of_speed");  // +2 speed, +1 move for 1 turn
     executor.executeBuff(burst->effects[0], squire, *burst);
     squire->buffs[0].remainingDuration = 0;
     executor.executeBuff(burst->effects[0], squire, *burst);
@@ -147,7 +148,7 @@ TEST_F(BuffDebuffEffectTest, CleanseTakesAnAllysDebuffsAndDispelAnEnemysBuffsByC
     BuffDebuffInstance stuck = instance("Doom", BuffDebuffType::debuff, BuffDebuffCategory::curse);
     stuck.canBeDispelled = false;
     squire->addDebuff(stuck);
-    auto purifying = poolCard("spell_white_039");  // categories ["debuff", "curse"], at most 2
+    auto purifying = packagedCard("spell_white_039");  // categories ["debuff", "curse"], at most 2
     executor.executeCleanse(purifying->effects[0], Player::player1, squire, *purifying);
     EXPECT_EQ(newLog(), Lines{"  → Cleansed 1 debuff(s) from Squire"});
     ASSERT_EQ(squire->debuffs.size(), 2u);
@@ -155,7 +156,7 @@ TEST_F(BuffDebuffEffectTest, CleanseTakesAnAllysDebuffsAndDispelAnEnemysBuffsByC
 }
 
 TEST_F(BuffDebuffEffectTest, DivineProtectionLastsTheCycleTurnsOrForGood) {
-    auto intervention = poolCard("spell_white_045");
+    auto intervention = packagedCard("spell_white_045");
     executor.executeGrantImmunity(intervention->effects[0], Player::player1, squire, *intervention);
     const BuffDebuffInstance& protection = squire->buffs[0];
     EXPECT_EQ(protection.name, "Divine Protection");
@@ -196,7 +197,7 @@ TEST_F(BuffDebuffEffectTest, ABuffsShieldMapAddsAShieldAfterTheBuffLine) {
 
 TEST_F(BuffDebuffEffectTest, WithoutAnOverlayControllerTheSyncOnlyReportsTheSkip) {
     match.context().events = nullptr;  // nobody watches the match
-    auto sharpen = poolCard("spell_neutral_sharpen_blade");
+    auto sharpen = packagedCard("spell_neutral_sharpen_blade");
     executor.executeBuff(sharpen->effects[0], squire, *sharpen);
     EXPECT_EQ(diagnostics, (Lines{"[BuffDebuff] _syncBuffDebuffOverlays: unit=Squire, controller=NULL",
                                   "[BuffDebuff]   -> Skipped: unitOverlayController is NULL"}));

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "summon_fixture.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -14,7 +15,7 @@ using ::testing::ElementsAre;
 using testing::makeEffect;
 using testing::makeSpellCard;
 using testing::makeUnitCard;
-using testing::poolCard;
+using testing::packagedCard;
 using CardRef = std::shared_ptr<const CardModel>;
 
 CardRef withEquipCost(const CardRef& card, int equipCost) {
@@ -86,11 +87,11 @@ TEST_P(ActivationRefusalTest, ARefusedPlayNamesTheFirstBrokenRuleAndChangesNothi
     EXPECT_EQ(GetParam().play(*this), GetParam().expected);
 }
 
-const CardRef kOverlord = poolCard("unit_black_036");      // 5 Flow, tributes 2 non-champion non-structure units
-const CardRef kSoulBargain = poolCard("spell_black_050");  // 1 Flow, discards 1 card
-const CardRef kUnmaking = poolCard("spell_black_052");     // 4 Flow, pays 3 champion HP
-const CardRef kSnareNet = poolCard("trap_snare_net");      // 1 Flow, on grass, stone floor or bush
-const CardRef kSword = poolCard("item_sword_of_dawn");     // 2 Flow, a weapon
+const CardRef kOverlord = packagedCard("unit_black_036");      // 5 Flow, tributes 2 non-champion non-structure units
+const CardRef kSoulBargain = packagedCard("spell_black_050");  // 1 Flow, discards 1 card
+const CardRef kUnmaking = packagedCard("spell_black_052");     // 4 Flow, pays 3 champion HP
+const CardRef kSnareNet = packagedCard("trap_snare_net");      // 1 Flow, on grass, stone floor or bush
+const CardRef kSword = packagedCard("item_sword_of_dawn");     // 2 Flow, a weapon
 
 const RefusedPlay kRefusedPlays[] = {
     {"card not in hand", [](ActivationTest& t) { return t.refusedPlay({}, kSoulBargain); }, "Card not in hand"},
@@ -108,7 +109,7 @@ const RefusedPlay kRefusedPlays[] = {
      "Can only play cards during Main Phase"},
     {"a second hero",
      [](ActivationTest& t) {
-         auto king = poolCard("hero_king_clubs");
+         auto king = packagedCard("hero_king_clubs");
          t.match.place({.cardRef = king, .at = {12, 9}});
          return t.refusedPlay({king}, king, {.targetPosition = Position{12, 6}});
      },
@@ -154,7 +155,7 @@ const RefusedPlay kRefusedPlays[] = {
      "Can only place units in your deployment zone"},
     {"a socket card",
      [](ActivationTest& t) {
-         auto socket = poolCard("socket_white_053");
+         auto socket = packagedCard("socket_white_053");
          return t.refusedPlay({socket}, socket);
      },
      "Unknown card type"},
@@ -178,19 +179,19 @@ const RefusedPlay kRefusedPlays[] = {
      "Not enough Flow (need 4, have 3)"},
     {"nothing visible to strike",
      [](ActivationTest& t) {
-         auto storm = poolCard("spell_black_048");
+         auto storm = packagedCard("spell_black_048");
          return t.refusedPlay({storm}, storm);
      },
      "No visible enemy units to target"},
     {"nobody to heal",
      [](ActivationTest& t) {
-         auto heal = poolCard("spell_white_044");
+         auto heal = packagedCard("spell_white_044");
          return t.refusedPlay({heal}, heal);
      },
      "No damaged allies to heal"},
     {"thin decks for a gambit",
      [](ActivationTest& t) {
-         auto gambit = poolCard("spell_neutral_jokers_gambit");
+         auto gambit = packagedCard("spell_neutral_jokers_gambit");
          return t.refusedPlay({gambit}, gambit);
      },
      "Both players need at least 5 cards in their deck"},
@@ -312,9 +313,10 @@ TEST_F(ActivationTest, ATributeSummonSacrificesEveryChosenUnitBeforeTheUnitEnter
 
 TEST_F(ActivationTest, AUnitClickedIntoPlaceAndOneReplayedWithItsCellAreBuiltAlike) {
     // Sanctum of Renewal grants +2 HP to units summoned next to it; the Rolling Bulwark is a structure.
-    match.place(
-        {.cardRef = poolCard("castle_king_spades"), .at = {13, 5}, .placement = {.category = UnitCategory::building}});
-    auto bulwark = std::make_shared<CardModel>(CardModel::fromJson(poolCard("unit_white_023")->toJson()));
+    match.place({.cardRef = packagedCard("castle_king_spades"),
+                 .at = {13, 5},
+                 .placement = {.category = UnitCategory::building}});
+    auto bulwark = std::make_shared<CardModel>(CardModel::fromJson(packagedCard("unit_white_023")->toJson()));
     bulwark->effects.push_back(makeEffect("passive", "taunt"));
     const CardRef card = bulwark;
     alice().hand = {card, card};
@@ -536,7 +538,7 @@ TEST_F(ActivationTest, APlayWhoseCardLeftTheHandFizzles) {
 TEST_F(ActivationTest, OnlyAnActivationOnDisplayResolvesAndASocketActivationChangesNothing) {
     EXPECT_EQ(activations.resolve(), "No active activation");
 
-    auto socket = poolCard("socket_white_053");
+    auto socket = packagedCard("socket_white_053");
     alice().hand = {socket};
     manager.startActivation(Player::player1, socket, CardActivationType::socket);
     EXPECT_EQ(activations.resolve(), std::nullopt);

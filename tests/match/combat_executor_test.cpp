@@ -19,6 +19,7 @@
 #include "presentation/unit_overlay_controller.h"
 #include "rules/on_death_system.h"
 #include "rules/on_kill_system.h"
+#include "support/packaged_cards.h"
 #include "support/presenting_hooks.h"
 #include "support/slot_chain_listener.h"
 #include "support/slot_executor_hooks.h"
@@ -29,7 +30,7 @@ namespace {
 
 using testing::makeEffect;
 using testing::makeUnitCard;
-using testing::poolCard;
+using testing::packagedCard;
 using testing::runTask;
 
 // Lets virtual time run on for `ms` milliseconds.
@@ -214,7 +215,7 @@ TEST_F(CombatExecutorTest, FirstStrikeThatKillsTakesNoCounter) {
 
 TEST_F(CombatExecutorTest, PackagedCombatAbilities) {
     // Lifesteal: the thrall heals what it dealt.
-    UnitRef thrall = actor(poolCard("unit_black_017"), {7, 1});
+    UnitRef thrall = actor(packagedCard("unit_black_017"), {7, 1});
     thrall->currentHp = 3;
     UnitRef dummy = enemy(fighter("Dummy", 1, 20), {6, 1});
     attackAnimated(thrall, dummy);
@@ -228,20 +229,20 @@ TEST_F(CombatExecutorTest, PackagedCombatAbilities) {
 
     // Thorns: the fiend pricks an adjacent attacker for 1 raw damage while it lives.
     UnitRef knight = actor(fighter("Knight", 2, 10), {7, 5});
-    UnitRef fiend = enemy(poolCard("unit_black_004"), {6, 5});
+    UnitRef fiend = enemy(packagedCard("unit_black_004"), {6, 5});
     attackAnimated(knight, fiend);
     EXPECT_TRUE(diagnosed("[Attack] Thorns: Thorn Fiend dealt 1 damage to Knight"));
     EXPECT_EQ(numbersOn(knight).back(), "rawDamage 1 on " + knight->instanceId);
 
     // On-hit: the rat poisons what it hits.
-    UnitRef rat = actor(poolCard("unit_black_002"), {7, 9});
+    UnitRef rat = actor(packagedCard("unit_black_002"), {7, 9});
     UnitRef target = enemy(fighter("Target", 1, 20), {6, 9});
     newLog();
     attackAnimated(rat, target);
     EXPECT_FALSE(target->debuffs.empty());
 
     // On-attack: the griffin pushes its target back one cell before the hit.
-    UnitRef griffin = actor(poolCard("unit_white_012"), {7, 12});
+    UnitRef griffin = actor(packagedCard("unit_white_012"), {7, 12});
     UnitRef pushed = enemy(fighter("Pushed", 1, 20), {6, 12});
     attackAnimated(griffin, pushed);
     EXPECT_EQ(pushed->position, (Position{5, 12}));
@@ -318,7 +319,7 @@ TEST_F(CombatExecutorTest, TheChainsAnswersPreventOrCutTheDamage) {
 }
 
 TEST_F(CombatExecutorTest, WhenBothDieTheDefenderGoesFirstAndNeitherEarnsMoreThanKillStacks) {
-    auto blade = poolCard("item_shadow_blade");
+    auto blade = packagedCard("item_shadow_blade");
     UnitRef knight = actor(makeUnitCard({.id = "knight",
                                          .name = "Knight",
                                          .hp = 3,
@@ -352,7 +353,7 @@ TEST_F(CombatExecutorTest, KillStacksStopAtTheirMaximum) {
                                          .manifestAtk = {{"slash", 9}},
                                          .basicAttackManifests = {"slash"},
                                          .itemSlots = 1}));
-    ASSERT_TRUE(knight->equipItem(poolCard("item_shadow_blade"), 0, true));
+    ASSERT_TRUE(knight->equipItem(packagedCard("item_shadow_blade"), 0, true));
     knight->getEquippedItem(0)->killStacks = 10;
     UnitRef goblin = enemy(fighter("Goblin", 1, 2));
     attackAnimated(knight, goblin);
@@ -384,13 +385,13 @@ TEST_F(CombatExecutorTest, AHeroEarnsExperienceAndLevelsOncePerLevelGained) {
 TEST_F(CombatExecutorTest, OnKillRewardsReachTheKillersOwner) {
     hooks.humanPlayer = Player::player1;
     match.deck(Player::player1, {fighter("Drawn", 1, 1)});
-    UnitRef knightErrant = actor(poolCard("unit_white_020"), {7, 1});
+    UnitRef knightErrant = actor(packagedCard("unit_white_020"), {7, 1});
     UnitRef goblin = enemy(fighter("Goblin", 1, 1), {6, 1});
     attackAnimated(knightErrant, goblin);
     EXPECT_EQ(match->player1.hand.size(), 1u);
     EXPECT_TRUE(diagnosed("[OnKill] Knight-Errant drew 1 card(s)"));
 
-    UnitRef thief = actor(poolCard("unit_black_005"), {7, 5});
+    UnitRef thief = actor(packagedCard("unit_black_005"), {7, 5});
     UnitRef victim = enemy(fighter("Victim", 1, 1), {6, 5});
     const int goldBefore = match->player1.gold;
     attackAnimated(thief, victim);
@@ -413,7 +414,7 @@ TEST_F(CombatExecutorTest, OnKillRewardsReachTheKillersOwner) {
          {std::tuple{15, 15, 15}, std::tuple{9, 10, 10}, std::tuple{4, 10, 5}, std::tuple{12, 10, 12}}) {
         match->player1.flow = flow;
         match->player1.flowCap = cap;
-        UnitRef keeper = actor(poolCard("unit_white_027"), {7, 11});  // Vow Keeper: absorbs 1 flow
+        UnitRef keeper = actor(packagedCard("unit_white_027"), {7, 11});  // Vow Keeper: absorbs 1 flow
         UnitRef prey = enemy(fighter("Prey", 1, 1), {6, 11});
         attackAnimated(keeper, prey);
         EXPECT_EQ(match->player1.flow, expected) << flow << " of " << cap;
@@ -422,7 +423,7 @@ TEST_F(CombatExecutorTest, OnKillRewardsReachTheKillersOwner) {
 
     // The number is for the killer's side to see only.
     hooks.humanPlayer = Player::player2;
-    UnitRef second = actor(poolCard("unit_black_005"), {7, 9});
+    UnitRef second = actor(packagedCard("unit_black_005"), {7, 9});
     UnitRef other = enemy(fighter("Other", 1, 1), {6, 9});
     attackAnimated(second, other);
     runFor(600);
@@ -432,7 +433,7 @@ TEST_F(CombatExecutorTest, OnKillRewardsReachTheKillersOwner) {
 TEST_F(CombatExecutorTest, OnDeathEffectsOfPackagedUnits) {
     // Doom Herald's death hurts every enemy unit; one that falls goes through the death path too.
     UnitRef knight = actor(fighter("Knight", 20, 30), {7, 1});
-    UnitRef herald = enemy(poolCard("unit_black_019"), {6, 1});
+    UnitRef herald = enemy(packagedCard("unit_black_019"), {6, 1});
     UnitRef frail = match.place({.cardRef = fighter("Frail", 1, 1), .at = {9, 9}});
     attackAnimated(knight, herald);
     EXPECT_FALSE(onBoard(herald));
@@ -444,7 +445,7 @@ TEST_F(CombatExecutorTest, OnDeathEffectsOfPackagedUnits) {
 
     // Bone Archer strikes back at its killer as it falls.
     UnitRef slayer = actor(fighter("Slayer", 20, 30), {7, 5});
-    UnitRef archer = enemy(poolCard("unit_black_037"), {6, 5});
+    UnitRef archer = enemy(packagedCard("unit_black_037"), {6, 5});
     attackAnimated(slayer, archer);
     EXPECT_EQ(numbersOn(slayer).back(), "rawDamage 2 on " + slayer->instanceId);
 
@@ -453,7 +454,7 @@ TEST_F(CombatExecutorTest, OnDeathEffectsOfPackagedUnits) {
         SCOPED_TRACE(animated);
         const Position cell{6, animated ? 9 : 12};
         UnitRef reaper = actor(fighter("Reaper", 20, 30), {7, cell.col});
-        UnitRef revenant = enemy(poolCard("unit_black_035"), cell);
+        UnitRef revenant = enemy(packagedCard("unit_black_035"), cell);
         match->player2.hand.clear();
         match->player2.scrapPile.clear();
         if (animated)
@@ -522,7 +523,7 @@ TEST_F(CombatExecutorTest, SpiritsThatFellEachOthersBearersEndEachDeathOnce) {
     };
     UnitRef first = bearer("First", Player::player1, {7, 7});
     UnitRef second = bearer("Second", Player::player2, {6, 7});
-    const auto blade = poolCard("item_shadow_blade");  // its spirit deals 2 damage to nearby enemies
+    const auto blade = packagedCard("item_shadow_blade");  // its spirit deals 2 damage to nearby enemies
     ASSERT_TRUE(first->equipItem(blade, first->findSlotForItem(*blade), true));
     ASSERT_TRUE(second->equipItem(blade, second->findSlotForItem(*blade), true));
     first->currentHp = 0;
@@ -664,10 +665,14 @@ TEST_F(CombatExecutorTest, BothPathsCarryOutTheSameAttack) {
     };
     const std::vector<Case> cases{
         {"exchange", fighter("Knight", 4, 10), fighter("Goblin", 3, 10), {}, {}},
-        {"lifesteal", poolCard("unit_black_017"), fighter("Dummy", 1, 20), [](UnitOnBoard& u) { u.currentHp = 3; }, {}},
-        {"thorns", fighter("Knight", 2, 10), poolCard("unit_black_004"), {}, {}},
-        {"on-hit", poolCard("unit_black_002"), fighter("Target", 1, 20), {}, {}},
-        {"push", poolCard("unit_white_012"), fighter("Pushed", 1, 20), {}, {}},
+        {"lifesteal",
+         packagedCard("unit_black_017"),
+         fighter("Dummy", 1, 20),
+         [](UnitOnBoard& u) { u.currentHp = 3; },
+         {}},
+        {"thorns", fighter("Knight", 2, 10), packagedCard("unit_black_004"), {}, {}},
+        {"on-hit", packagedCard("unit_black_002"), fighter("Target", 1, 20), {}, {}},
+        {"push", packagedCard("unit_white_012"), fighter("Pushed", 1, 20), {}, {}},
         {"double strike into reduction and shield",
          fighter("Twin", 4, 10, {makeEffect("passive", "double_strike")}),
          fighter("Dummy", 0, 20),
@@ -684,7 +689,7 @@ TEST_F(CombatExecutorTest, BothPathsCarryOutTheSameAttack) {
          {}},
         {"mutual kill", fighter("Knight", 5, 2, {}, true), fighter("Goblin", 5, 2), {}, {}},
         {"stealthed defender", fighter("Knight", 3, 10), fighter("Rogue", 1, 10), {}, stealthed},
-        {"on death back to hand", fighter("Reaper", 20, 30), poolCard("unit_black_035"), {}, {}},
+        {"on death back to hand", fighter("Reaper", 20, 30), packagedCard("unit_black_035"), {}, {}},
     };
     const auto points = [](const UnitOnBoard& unit) {
         std::int64_t total = 0;

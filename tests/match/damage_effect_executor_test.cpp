@@ -5,6 +5,7 @@
 #include "executor_fixture.h"
 #include "model/card_effect.h"
 #include "model/tile_upgrade.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using testing::ExecutorFixture;
 using testing::makeEffect;
 using testing::makeSpellCard;
-using testing::poolCard;
+using testing::packagedCard;
 using Lines = std::vector<std::string>;
 
 CardEffect damageEffect(std::string id, std::optional<std::string> target, std::optional<Json> value,
@@ -135,7 +136,7 @@ TEST_F(DamageEffectTest, EnemiesWideDamageSkipsStructuresUnlessAskedAndSkipsSpel
 }
 
 TEST_F(DamageEffectTest, VisionBasedDamageHitsOnlyWhatTheCasterSeesAndFizzlesWithoutAny) {
-    auto storm = poolCard("spell_black_048");  // Plague Storm: 2 to every visible enemy
+    auto storm = packagedCard("spell_black_048");  // Plague Storm: 2 to every visible enemy
     auto seen = match.place({.card = {.name = "Orc"}, .owner = Player::player2, .at = {6, 6}});
     auto hidden = match.place({.card = {.name = "Troll"}, .owner = Player::player2, .at = {1, 1}});
     match.place({.card = {.name = "Knight"}, .at = {10, 10}});
@@ -248,7 +249,7 @@ TEST_F(DamageEffectTest, AMeteorHitsTheCentreWithFireAndCrushAndTheRingWithSplas
 }
 
 TEST_F(DamageEffectTest, MeteorCallHitsALargeUnitOnceForEachCellItCoversAndDamagesUpgrades) {
-    auto meteor = poolCard("spell_neutral_meteor_call");  // 3 fire, 1 crush, 1 splash
+    auto meteor = packagedCard("spell_neutral_meteor_call");  // 3 fire, 1 crush, 1 splash
     auto dragon = match.place({.card = {.name = "Dragon", .hp = 30, .width = 2, .height = 2},
                                .owner = Player::player2,
                                .at = {5, 5}});  // covers (5,5), (5,6), (6,5), (6,6)

@@ -12,9 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "match/game_manager.h"
-#include "match_snapshot.h"
 #include "model/socketed_card.h"
 #include "pool_board.h"
+#include "support/match_digest.h"
+#include "support/packaged_cards.h"
 #include "support/virtual_time.h"
 
 namespace quorvane::testing {
@@ -37,21 +38,22 @@ std::vector<DoorRow> doorRows() {
          [=](PoolBoard& b) {
              return GameAction{Summon{alice(b), b.squire->card}};
          }},
-        {"spell with no aim", [](PoolBoard& b) { b.caster().hand = {pooled("spell_black_046")}; },
+        {"spell with no aim", [](PoolBoard& b) { b.caster().hand = {packagedCard("spell_black_046")}; },
          [=](PoolBoard& b) {
-             return GameAction{CastSpell{alice(b), pooled("spell_black_046")}};
+             return GameAction{CastSpell{alice(b), packagedCard("spell_black_046")}};
          }},
-        {"spell at a unit of its seat's own", [](PoolBoard& b) { b.caster().hand = {pooled("spell_black_046")}; },
+        {"spell at a unit of its seat's own", [](PoolBoard& b) { b.caster().hand = {packagedCard("spell_black_046")}; },
          [=](PoolBoard& b) {
-             return GameAction{CastSpell{alice(b), pooled("spell_black_046"), {.targetUnit = b.squire}}};
+             return GameAction{CastSpell{alice(b), packagedCard("spell_black_046"), {.targetUnit = b.squire}}};
          }},
-        {"item with no carrier", [](PoolBoard& b) { b.caster().hand = {pooled("item_sword_of_dawn")}; },
+        {"item with no carrier", [](PoolBoard& b) { b.caster().hand = {packagedCard("item_sword_of_dawn")}; },
          [=](PoolBoard& b) {
-             return GameAction{Equip{alice(b), pooled("item_sword_of_dawn")}};
+             return GameAction{Equip{alice(b), packagedCard("item_sword_of_dawn")}};
          }},
-        {"item put on a unit not on the board", [](PoolBoard& b) { b.caster().hand = {pooled("item_sword_of_dawn")}; },
+        {"item put on a unit not on the board",
+         [](PoolBoard& b) { b.caster().hand = {packagedCard("item_sword_of_dawn")}; },
          [=](PoolBoard& b) {
-             return GameAction{EquipNow{alice(b), pooled("item_sword_of_dawn"), "nobody"}};
+             return GameAction{EquipNow{alice(b), packagedCard("item_sword_of_dawn"), "nobody"}};
          }},
         {"cast from an empty slot",
          {},
@@ -61,7 +63,7 @@ std::vector<DoorRow> doorRows() {
         {"socketed spell aimed at its own slot",
          [](PoolBoard& b) {
              b.caster().sockets[2] =
-                 SocketedCard("alice_cast", pooled("spell_neutral_lumenar_severance"), b.casterSeat, 2, 1);
+                 SocketedCard("alice_cast", packagedCard("spell_neutral_lumenar_severance"), b.casterSeat, 2, 1);
          },
          [=](PoolBoard& b) {
              return GameAction{CastFromSocket{alice(b), 2, {.targetSocketOwner = b.casterSeat, .targetSocketSlot = 2}}};
@@ -69,17 +71,17 @@ std::vector<DoorRow> doorRows() {
         {"trap not in hand",
          {},
          [=](PoolBoard& b) {
-             return GameAction{PlaceTrap{alice(b), pooled("trap_snare_net"), {9, 4}}};
+             return GameAction{PlaceTrap{alice(b), packagedCard("trap_snare_net"), {9, 4}}};
          }},
         {"placement with no unit waiting",
          {},
          [=](PoolBoard& b) {
-             return GameAction{PlaceAfterCast{alice(b), pooled("hero_jack_diamonds"), {9, 4}}};
+             return GameAction{PlaceAfterCast{alice(b), packagedCard("hero_jack_diamonds"), {9, 4}}};
          }},
         {"socketing a card not in hand",
          {},
          [=](PoolBoard& b) {
-             return GameAction{Socket{alice(b), pooled("spell_black_046"), 0}};
+             return GameAction{Socket{alice(b), packagedCard("spell_black_046"), 0}};
          }},
         {"toggling a slot that is not there",
          {},
@@ -231,16 +233,15 @@ TEST(DoorAgreement, TheDryRunAnswersAsTheDoorForEveryKindOfAct) {
         const GameAction action = row.act(board);
         covered[action.index()] = true;
 
-        const MatchSnapshot before = MatchSnapshot::of(board.game.state(), false);
+        const std::string before = matchDigest(board.game.state());
         const std::optional<ActionRefusal> checked = board.game.check(action);
         const ActionResult applied = board.game.apply(action);
         EXPECT_EQ(checked ? checked->reason : "(taken)", applied.error().value_or("(taken)"));
         EXPECT_EQ(applied.applied(), row.taken);
         if (!applied.applied()) {
             EXPECT_FALSE(applied.refusalTakes);
-            EXPECT_EQ(
-                MatchSnapshot::of(board.game.state(), board.game.activations().currentActivation().has_value()).parts,
-                before.parts);
+            EXPECT_EQ(matchDigest(board.game.state()), before);
+            EXPECT_FALSE(board.game.activations().currentActivation().has_value()) << "a refused play is on show";
         }
     }
     for (std::size_t index = 0; index < covered.size(); ++index)

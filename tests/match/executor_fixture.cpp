@@ -1,7 +1,5 @@
 #include "executor_fixture.h"
 
-#include "support/packaged_cards.h"
-
 #include <fstream>
 #include <stdexcept>
 
@@ -58,10 +56,6 @@ std::vector<std::string> ExecutorFixture::numbers() const {
         shown.push_back(std::string(enumName(event.type)) + " " + std::to_string(event.value.value_or(0)) +
                         (event.manifest ? " " + *event.manifest : "") + " on " + event.unitId);
     return shown;
-}
-
-std::shared_ptr<const CardModel> poolCard(const std::string& id, const std::string& folder) {
-    return packagedCard(folder + "/" + id);
 }
 
 }  // namespace quorvane::testing

@@ -48,7 +48,4 @@ private:
     std::size_t logRead_ = 0;
 };
 
-// A card of the packaged pool by its id and folder: assets/cards/<folder>/<id>.json.
-std::shared_ptr<const CardModel> poolCard(const std::string& id, const std::string& folder = "minor_arcana");
-
 }  // namespace quorvane::testing

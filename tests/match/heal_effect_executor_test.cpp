@@ -4,6 +4,7 @@
 
 #include "executor_fixture.h"
 #include "model/card_effect.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using testing::ExecutorFixture;
 using testing::makeEffect;
 using testing::makeSpellCard;
-using testing::poolCard;
+using testing::packagedCard;
 using Lines = std::vector<std::string>;
 
 CardEffect healEffect(std::string id, std::optional<std::string> target, std::optional<Json> value) {
@@ -65,7 +66,7 @@ TEST_F(HealEffectTest, OneUnitHealsUpToItsMaximumAndNeverLosesHp) {
 }
 
 TEST_F(HealEffectTest, HolyLightHealsItsTargetAndFizzlesWithoutOne) {
-    auto holyLight = poolCard("spell_white_041");  // heal_target 4
+    auto holyLight = packagedCard("spell_white_041");  // heal_target 4
     auto squire = match.place({.card = {.name = "Squire", .hp = 12}});
     squire->currentHp = 5;
     executor.execute(holyLight->effects[0], Player::player1, squire, *holyLight);
@@ -80,7 +81,7 @@ TEST_F(HealEffectTest, AllAlliesWinsOverTheTargetAndHealsEveryOwnUnit) {
     for (const UnitRef& unit : {target, other, enemy})
         unit->currentHp = 5;
     executor.execute(healEffect("heal", "all_allies", 3), Player::player1, target, *spell);
-    auto massHeal = poolCard("spell_white_044");
+    auto massHeal = packagedCard("spell_white_044");
     executor.execute(massHeal->effects[0], Player::player1, nullptr, *massHeal);
     EXPECT_EQ(newLog(), (Lines{"  → Healed Squire for 3 HP", "  → Healed Archer for 3 HP", "  → Healed Squire for 2 HP",
                                "  → Healed Archer for 2 HP"}));
@@ -90,7 +91,7 @@ TEST_F(HealEffectTest, AllAlliesWinsOverTheTargetAndHealsEveryOwnUnit) {
 }
 
 TEST_F(HealEffectTest, TheLowestAllyIsTheLastOfEqualHpAndAFullWallTakesTheHealSilently) {
-    auto gentleRain = poolCard("spell_white_042");  // heal_lowest_ally 3
+    auto gentleRain = packagedCard("spell_white_042");  // heal_lowest_ally 3
     auto first = match.place({.card = {.name = "Squire"}, .at = {9, 9}});
     auto second = match.place({.card = {.name = "Archer"}, .at = {9, 10}});
     first->currentHp = 3;

@@ -4,6 +4,7 @@
 
 #include "executor_fixture.h"
 #include "model/card_effect.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -12,7 +13,7 @@ using testing::ExecutorFixture;
 using testing::ItemCardRecipe;
 using testing::makeEffect;
 using testing::makeItemCard;
-using testing::poolCard;
+using testing::packagedCard;
 using Lines = std::vector<std::string>;
 
 std::shared_ptr<const CardModel> withCost(std::shared_ptr<const CardModel> card, int cost,
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(ItemSystemTest, AnEquipIsRefusedWithTheFirstBrokenRuleAndChangesNothing) {
-    auto sword = poolCard("item_sword_of_dawn");  // cost 2, weapon
+    auto sword = packagedCard("item_sword_of_dawn");  // cost 2, weapon
     auto knight = knightAt({9, 9});
     auto enemy = knightAt({3, 3}, Player::player2, "Enemy Knight");
     auto fallen = knightAt({9, 10});
@@ -61,7 +62,7 @@ TEST_F(ItemSystemTest, AnEquipIsRefusedWithTheFirstBrokenRuleAndChangesNothing) 
     EXPECT_EQ(executor.equipItemToUnit(sword, fallen), "Unit cannot equip this item");
     EXPECT_EQ(executor.equipItemToUnit(sword, gone), "Unit cannot equip this item");
     EXPECT_EQ(executor.equipItemToUnit(sword, peasant), "Unit cannot equip this item");
-    EXPECT_EQ(executor.equipItemToUnit(poolCard("item_sword_of_dawn"), knight), "Item not in hand");
+    EXPECT_EQ(executor.equipItemToUnit(packagedCard("item_sword_of_dawn"), knight), "Item not in hand");
     match.flow(Player::player1, 1);
     EXPECT_EQ(executor.equipItemToUnit(sword, knight), "Not enough Flow (need 2, have 1)");
     match.phase(GamePhase::battlePhase);
@@ -102,7 +103,7 @@ TEST_F(ItemSystemTest, AnEquipPaysTheCostPlusTheEquipCostAndRunsTheOnEquipEffect
 
 TEST_F(ItemSystemTest, ANegativeEquipCostFromCardDataCostsNothingExtraAndGrantsNoFlow) {
     auto knight = knightAt({9, 9});
-    auto sword = withCost(poolCard("item_sword_of_dawn"), 2, -5);
+    auto sword = withCost(packagedCard("item_sword_of_dawn"), 2, -5);
     match.hand(Player::player1, {sword});
     EXPECT_EQ(executor.equipItemToUnit(sword, knight), std::nullopt);
     EXPECT_EQ(match->player1.flow, 3);
@@ -110,8 +111,8 @@ TEST_F(ItemSystemTest, ANegativeEquipCostFromCardDataCostsNothingExtraAndGrantsN
 
 TEST_F(ItemSystemTest, UnequippedPossessedItemsReturnToTheHandAndOthersGoToScrap) {
     auto knight = knightAt({9, 9});
-    auto blade = poolCard("item_spirit_blade");
-    auto sword = poolCard("item_sword_of_dawn");
+    auto blade = packagedCard("item_spirit_blade");
+    auto sword = packagedCard("item_sword_of_dawn");
     ASSERT_TRUE(knight->equipItem(blade, 0, true));
     ASSERT_TRUE(knight->equipItem(sword, 1, true));
     auto enemy = knightAt({3, 3}, Player::player2);
@@ -134,7 +135,7 @@ TEST_F(ItemSystemTest, UnequippedPossessedItemsReturnToTheHandAndOthersGoToScrap
 TEST_F(ItemSystemTest, AConsumableHealsThenIsConsumedAndAReusableItemGoesOnCooldown) {
     auto knight = knightAt({9, 9});
     knight->currentHp = 4;
-    auto potion = poolCard("item_health_potion");  // consumable, 1 use, activate cost 0, heals 5
+    auto potion = packagedCard("item_health_potion");  // consumable, 1 use, activate cost 0, heals 5
     auto totem = makeItemCard({.id = "totem",
                                .slotType = "weapon",
                                .cooldownTurns = 2,
@@ -160,7 +161,7 @@ TEST_F(ItemSystemTest, AConsumableHealsThenIsConsumedAndAReusableItemGoesOnCoold
 
 TEST_F(ItemSystemTest, AnItemUseIsRefusedWithTheFirstBrokenRule) {
     auto knight = knightAt({9, 9});
-    auto sword = poolCard("item_sword_of_dawn");
+    auto sword = packagedCard("item_sword_of_dawn");
     CardEffect rune = makeEffect("on_item_activate", "damage_target");
     rune.condition = Json("battle_phase_only");
     auto battleRune = makeItemCard({.id = "Rune", .slotType = "any", .activateCost = 3, .effects = {rune}});
@@ -189,8 +190,8 @@ TEST_F(ItemSystemTest, AnItemUseIsRefusedWithTheFirstBrokenRule) {
 
 TEST_F(ItemSystemTest, ADyingUnitsItemsAreLostAndAPossessedSpiritBurstsAroundIt) {
     auto knight = knightAt({7, 7});
-    ASSERT_TRUE(knight->equipItem(poolCard("item_sword_of_dawn"), 0, true));
-    ASSERT_TRUE(knight->equipItem(poolCard("item_spirit_blade"), 1, true));  // light burst 3 and 3
+    ASSERT_TRUE(knight->equipItem(packagedCard("item_sword_of_dawn"), 0, true));
+    ASSERT_TRUE(knight->equipItem(packagedCard("item_spirit_blade"), 1, true));  // light burst 3 and 3
     auto orc = match.place({.card = {.name = "Orc"}, .owner = Player::player2, .at = {6, 6}});
     auto saint = match.place({.card = {.name = "Saint"}, .owner = Player::player2, .at = {6, 7}});
     saint->addStatusEffect("damage_immune");
@@ -227,7 +228,7 @@ TEST_F(ItemSystemTest, ASpiritsKillLeavesThroughTheDeathPathWithItsLine) {
         match->removeUnit(unit);
     };
     auto knight = knightAt({7, 7});
-    ASSERT_TRUE(knight->equipItem(poolCard("item_shadow_blade"), 0, true));  // 2 to adjacent enemies
+    ASSERT_TRUE(knight->equipItem(packagedCard("item_shadow_blade"), 0, true));  // 2 to adjacent enemies
     match.place({.card = {.name = "Imp", .hp = 2}, .owner = Player::player2, .at = {6, 8}});
 
     executor.handleEquippedItemsOnDeath(*knight);
@@ -238,7 +239,7 @@ TEST_F(ItemSystemTest, ASpiritsKillLeavesThroughTheDeathPathWithItsLine) {
 
 TEST_F(ItemSystemTest, ASpiritsNearbyDamageRemovesWhatFallsAndReadsOnlyWholeNumbers) {
     auto knight = knightAt({7, 7});
-    ASSERT_TRUE(knight->equipItem(poolCard("item_shadow_blade"), 0, true));  // 2 to adjacent enemies
+    ASSERT_TRUE(knight->equipItem(packagedCard("item_shadow_blade"), 0, true));  // 2 to adjacent enemies
     CardEffect odd = makeEffect("on_spirit_released", "deal_damage_to_enemies_nearby", 2.5);
     ASSERT_TRUE(knight->equipItem(makeItemCard({.id = "odd", .possessed = true, .effects = {odd}}), 1, true));
     auto imp = match.place({.card = {.name = "Imp", .hp = 2}, .owner = Player::player2, .at = {6, 8}});

@@ -13,6 +13,7 @@
 #include "rules/vision_pass.h"
 #include "support/game_manager_probe.h"
 #include "support/packaged_card_pool.h"
+#include "support/packaged_cards.h"
 #include "support/recording_event_sink.h"
 #include "support/unit_fixtures.h"
 #include "support/virtual_time.h"
@@ -24,13 +25,6 @@ namespace quorvane::testing {
 namespace {
 
 using CardRef = std::shared_ptr<const CardModel>;
-
-CardRef packaged(const std::string& id) {
-    for (const PackagedCard& entry : PackagedCardPool::instance().cards)
-        if (entry.card->id == id)
-            return entry.card;
-    throw std::logic_error("no packaged card " + id);
-}
 
 std::string cell(Position at) {
     return "(" + std::to_string(at.row) + "," + std::to_string(at.col) + ")";
@@ -157,9 +151,9 @@ struct EventBoard {
     std::shared_ptr<MatchContext> context;
     GameManager game;
     std::shared_ptr<RecordingEventSink> sink = std::make_shared<RecordingEventSink>();
-    CardRef spell = packaged("spell_black_046");  // 4 damage to a unit
+    CardRef spell = packagedCard("spell_black_046");  // 4 damage to a unit
     CardRef unitCard = makeUnitCard({.id = "unit_recruit", .name = "Recruit"}, [](CardModel& card) { card.cost = 1; });
-    CardRef socketCard = packaged("socket_white_051");
+    CardRef socketCard = packagedCard("socket_white_051");
     UnitRef squire;
     UnitRef orc;
 };
@@ -211,7 +205,8 @@ TEST_F(MatchEventsTest, EachActionReportsItsTypedEvents) {
              ASSERT_EQ(GameManagerProbe::resolveCurrentActivation(b.game), std::nullopt);
              runTask(b.pause(5000));
          },
-         {"card played " + packaged("spell_black_046")->name + " by player1 on Orc", "damaged orc at (8,3) by 4 raw"}},
+         {"card played " + packagedCard("spell_black_046")->name + " by player1 on Orc",
+          "damaged orc at (8,3) by 4 raw"}},
         {"a summon",
          [](EventBoard& b) {
              const ActionResult result =
@@ -225,7 +220,7 @@ TEST_F(MatchEventsTest, EachActionReportsItsTypedEvents) {
          [](EventBoard& b) {
              ASSERT_TRUE(b.act(Socket{Player::player1, b.socketCard, 0, false}).applied());
          },
-         {"socketed " + packaged("socket_white_051")->name + " by player1 face down"}},
+         {"socketed " + packagedCard("socket_white_051")->name + " by player1 face down"}},
         {"an attack that kills, as the board shows it",
          [](EventBoard& b) {
              b.orc->currentHp = 3;
@@ -250,7 +245,7 @@ TEST_F(MatchEventsTest, EachActionReportsItsTypedEvents) {
              ASSERT_EQ(GameManagerProbe::resolveCurrentActivation(b.game), std::nullopt);
              runTask(b.pause(5000));
          },
-         {"card played " + packaged("spell_black_046")->name + " by player1 on Orc",
+         {"card played " + packagedCard("spell_black_046")->name + " by player1 on Orc",
           "effect shown default_damage at (8,3) as damage", "damaged orc at (8,3) by 4 raw"},
          true},
     };

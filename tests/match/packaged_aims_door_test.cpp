@@ -12,11 +12,12 @@
 
 #include "foundation/enum_names.h"
 #include "match/game_manager.h"
-#include "match_snapshot.h"
 #include "model/seat_sight.h"
 #include "model/socketed_card.h"
 #include "pool_board.h"
+#include "support/match_digest.h"
 #include "support/packaged_card_pool.h"
+#include "support/packaged_cards.h"
 #include "support/virtual_time.h"
 
 namespace quorvane::testing {
@@ -90,7 +91,7 @@ protected:
 };
 
 TEST_P(PackagedAimsDoorTest, TheDoorTakesTheCardOnlyWithAnAimItsSeatMayTake) {
-    const CardRef card = pooled(GetParam());
+    const CardRef card = packagedCard(GetParam());
     const AimKind kind = card->playAim();
     const auto play = poolPlays().find(card->id);
     ASSERT_NE(play, poolPlays().end());
@@ -129,7 +130,7 @@ TEST_P(PackagedAimsDoorTest, TheDoorTakesTheCardOnlyWithAnAimItsSeatMayTake) {
             ASSERT_FALSE(SeatSight(board.game.state(), board.casterSeat).sees(kFogCell));
 
             const GameAction action = playOf(board, card, from, row.aim(board, hidden, from));
-            const MatchSnapshot before = MatchSnapshot::of(board.game.state(), false);
+            const std::string before = matchDigest(board.game.state());
             const std::optional<ActionRefusal> checked = board.game.check(action);
             const ActionResult applied = board.game.apply(action);
             EXPECT_EQ(checked.has_value(), !applied.applied());
@@ -144,9 +145,8 @@ TEST_P(PackagedAimsDoorTest, TheDoorTakesTheCardOnlyWithAnAimItsSeatMayTake) {
             if (row.words) {
                 EXPECT_EQ(*applied.error(), *row.words);
             }
-            EXPECT_EQ(
-                MatchSnapshot::of(board.game.state(), board.game.activations().currentActivation().has_value()).parts,
-                before.parts);
+            EXPECT_EQ(matchDigest(board.game.state()), before);
+            EXPECT_FALSE(board.game.activations().currentActivation().has_value()) << "a refused play is on show";
         }
 }
 
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Pool, PackagedAimsDoorTest, ::testing::ValuesIn(aimingC
 TEST(PackagedAimsDoor, ThePoolHoldsCardsOfEveryAimTheDoorAsks) {
     std::vector<AimKind> kinds;
     for (const std::string& id : aimingCardIds())
-        kinds.push_back(pooled(id)->playAim());
+        kinds.push_back(packagedCard(id)->playAim());
     for (const AimKind kind :
          {AimKind::enemyUnit, AimKind::allyUnit, AimKind::anyUnit, AimKind::anyNonChampionUnit, AimKind::visibleCell,
           AimKind::placementCell, AimKind::socket, AimKind::twoSockets, AimKind::swap, AimKind::equipCarrier})

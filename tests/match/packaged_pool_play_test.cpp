@@ -15,6 +15,7 @@
 #include "pool_board.h"
 #include "support/game_manager_probe.h"
 #include "support/packaged_card_pool.h"
+#include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 #include "support/virtual_time.h"
 
@@ -40,7 +41,7 @@ protected:
 
 // Both seats play the card, each on a board of its own: the person's seat and the computer's.
 TEST_P(PackagedPoolPlayTest, PlaysFromTheHandAndChangesTheMatch) {
-    const CardRef card = pooled(GetParam());
+    const CardRef card = packagedCard(GetParam());
     const auto play = poolPlays().find(card->id);
     ASSERT_NE(play, poolPlays().end()) << "no prepared play for " << card->id;
 

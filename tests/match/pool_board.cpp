@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "match/spell_aim.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane::testing {
 namespace {
@@ -22,7 +23,7 @@ std::function<void(PoolBoard&)> equipsWith(std::string itemId,
                                            std::function<void(const UnitReading&, const UnitReading&)> change) {
     return [itemId = std::move(itemId), change = std::move(change)](PoolBoard& board) {
         EXPECT_TRUE(board.slotOf(itemId).has_value()) << "not equipped";
-        EXPECT_TRUE(board.logged(board.caster().name + " equipped " + pooled(itemId)->name + " to Squire"));
+        EXPECT_TRUE(board.logged(board.caster().name + " equipped " + packagedCard(itemId)->name + " to Squire"));
         change(board.squireBefore, UnitReading::of(*board.squire));
     };
 }
@@ -143,7 +144,7 @@ const std::map<std::string, PoolPlay>& poolPlays() {
         {"spell_neutral_stone_barricade",
          {[](PoolBoard& b) {
               const std::vector<Position> cells =
-                  spell_aim::placementCells(b.state(), *pooled("spell_neutral_stone_barricade"), b.casterSeat,
+                  spell_aim::placementCells(b.state(), *packagedCard("spell_neutral_stone_barricade"), b.casterSeat,
                                             [&b](const std::string& id) { return b.game.tokenCard(id); });
               return CardActivationTargets{.targetPosition = cells.at(0)};
           },

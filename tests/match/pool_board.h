@@ -17,6 +17,7 @@
 #include "model/vision_rules.h"
 #include "rules/vision_pass.h"
 #include "support/packaged_card_pool.h"
+#include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane::testing {
@@ -27,13 +28,6 @@ inline constexpr Position kSquireCell{8, 4};
 inline constexpr Position kOrcCell{8, 3};
 inline constexpr int kSquireHp = 2;  // of 12: wounded, and below every wall, so that heals reach it
 inline constexpr int kStartingFlow = 8;
-
-inline CardRef pooled(const std::string& id) {
-    for (const PackagedCard& entry : PackagedCardPool::instance().cards)
-        if (entry.card->id == id)
-            return entry.card;
-    throw std::logic_error("no packaged card " + id);
-}
 
 inline bool isPlayedFromHand(const CardModel& card) {
     return card.type == "spell" || card.isItem();
@@ -110,8 +104,8 @@ struct PoolBoard {
         for (int slot = 0; slot < 2; ++slot)
             opponent().sockets[static_cast<std::size_t>(slot)] =
                 SocketedCard(opponent().name + "_socket_" + std::to_string(slot) + "_1",
-                             pooled(slot == 0 ? "socket_white_076" : "socket_white_078"), opponentSeat, slot, 1);
-        caster().scrapPile = {pooled("spell_white_043")};
+                             packagedCard(slot == 0 ? "socket_white_076" : "socket_white_078"), opponentSeat, slot, 1);
+        caster().scrapPile = {packagedCard("spell_white_043")};
         calculateVision(match, Player::player1);
         calculateVision(match, Player::player2);
     }
@@ -140,7 +134,7 @@ struct PoolBoard {
     Player opponentSeat;
     UnitRef squire;
     UnitRef orc;
-    CardRef fodder = pooled("hero_jack_diamonds");  // a second card in the caster's hand, for discard costs
+    CardRef fodder = packagedCard("hero_jack_diamonds");  // a second card in the caster's hand, for discard costs
     UnitReading squireBefore{};
     UnitReading orcBefore{};
     std::vector<std::string> console;

@@ -4,6 +4,7 @@
 
 #include "executor_fixture.h"
 #include "model/card_effect.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using testing::ExecutorFixture;
 using testing::makeEffect;
 using testing::makeSpellCard;
-using testing::poolCard;
+using testing::packagedCard;
 using Lines = std::vector<std::string>;
 
 StatModTemplate statChanges(tsl::ordered_map<std::string, int> changes) {
@@ -73,7 +74,7 @@ TEST_F(ShieldEffectTest, AValueMapGivesTheKindDurationFilterAndGrants) {
     EXPECT_EQ(newLog(),
               (Lines{"  → Applied 2 shield to Squire", "  → Applied 2 shield to Squire (+2 Fire DEF, taunt, flying)"}));
 
-    auto blessing = poolCard("spell_white_043");  // Protection Blessing: 4 permanent, +1 atk, +1 def
+    auto blessing = packagedCard("spell_white_043");  // Protection Blessing: 4 permanent, +1 atk, +1 def
     executor.execute(blessing->effects[0], squire, *blessing);
     EXPECT_EQ(newLog(), Lines{"  → Applied 4 shield to Squire (+1 atk, +1 def)"});
     EXPECT_EQ(squire->shields.front().displayName, "Protection Blessing");

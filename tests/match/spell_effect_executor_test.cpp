@@ -8,6 +8,7 @@
 #include "executor_fixture.h"
 #include "model/card_effect.h"
 #include "support/packaged_card_pool.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -28,20 +29,6 @@ std::shared_ptr<const CardModel> spellWith(std::vector<CardEffect> effects, std:
     card->cost = cost;
     card->effects = std::move(effects);
     return card;
-}
-
-// "<folder>/<id>" of the packaged pool.
-std::shared_ptr<const CardModel> packaged(std::string_view path) {
-    const auto slash = path.find('/');
-    return testing::poolCard(std::string(path.substr(slash + 1)), std::string(path.substr(0, slash)));
-}
-
-std::shared_ptr<const CardModel> spellTokenLookup(const std::string& id) {
-    try {
-        return testing::poolCard(id, "tokens");
-    } catch (const std::exception&) {
-        return nullptr;
-    }
 }
 
 std::int64_t nowMs(VirtualClock& clock) {
@@ -68,7 +55,7 @@ BuffDebuffInstance spellStatus(std::string id, BuffDebuffType type, BuffDebuffCa
 class SpellEffectTest : public ExecutorFixture {
 protected:
     SpellEffectTest() {
-        hooks.tokenCardLookup = spellTokenLookup;
+        hooks.tokenCardLookup = testing::packagedToken;
         match.flow(Player::player1, 3);
     }
 
@@ -162,7 +149,7 @@ TEST_F(SpellEffectTest, EverySpellOfThePackagedPoolTakesEffect) {
         testing::presentEvents(board.context())->numbers = &numbers;
         showEffectsOf(board);
         testing::SlotExecutorHooks localHooks;
-        localHooks.tokenCardLookup = spellTokenLookup;
+        localHooks.tokenCardLookup = testing::packagedToken;
         SpellEffectExecutor local{board.state(), {}, &localHooks};
         auto ally = board.place({.card = {.name = "Squire", .hp = 12}, .at = {7, 7}, .id = "squire"});
         auto enemy =
@@ -256,7 +243,7 @@ TEST_F(SpellEffectTest, GainFlowStopsAtTheCapButNamesTheAmountAsked) {
 TEST_F(SpellEffectTest, DestroyNeedsTheUnitTargetAndEndsTheMatchWithAWinner) {
     auto champion = match.placeChampion(Player::player2, {1, 7}, {.name = "Dark Lord"});
     match.placeChampion(Player::player1, {13, 7}, {.name = "Hero"});
-    auto unmaking = packaged("minor_arcana/spell_black_052");
+    auto unmaking = testing::packagedCard("minor_arcana/spell_black_052");
     cast(spellWith({onPlay("destroy", std::nullopt, "target_enemy_unit")}), {.targetUnit = champion});
     EXPECT_TRUE(match->getUnitById(champion->instanceId));
     EXPECT_TRUE(newLog().empty());
@@ -292,7 +279,7 @@ TEST_F(SpellEffectTest, SocketsAreDestroyedAnnouncedOnceEachAndEmptyOrOddSlotsAr
     hooks.onSocketDestroyed = [&](std::shared_ptr<const CardModel> card, Player owner, Player destroyer) {
         events.push_back(card->name + " " + std::string(enumName(owner)) + " " + std::string(enumName(destroyer)));
     };
-    auto twin = packaged("minor_arcana/spell_neutral_twin_severance");
+    auto twin = testing::packagedCard("minor_arcana/spell_neutral_twin_severance");
     const auto start = nowMs(time.clock());
     cast(twin, {.targetSocketOwner = Player::player2,
                 .targetSocketSlot = 2,
@@ -304,7 +291,7 @@ TEST_F(SpellEffectTest, SocketsAreDestroyedAnnouncedOnceEachAndEmptyOrOddSlotsAr
     EXPECT_EQ(nowMs(time.clock()) - start, 1000);
     EXPECT_EQ(match->player2.scrapPile.back(), rune);
 
-    auto severance = packaged("minor_arcana/spell_neutral_lumenar_severance");
+    auto severance = testing::packagedCard("minor_arcana/spell_neutral_lumenar_severance");
     cast(severance, {.targetSocketOwner = Player::player2, .targetSocketSlot = 2});
     cast(severance, {.targetSocketOwner = Player::player2, .targetSocketSlot = 7});
     cast(twin, {.targetSocketOwner = Player::player1, .targetSocketSlot = -1});
@@ -313,7 +300,7 @@ TEST_F(SpellEffectTest, SocketsAreDestroyedAnnouncedOnceEachAndEmptyOrOddSlotsAr
 }
 
 TEST_F(SpellEffectTest, TileAreaDamageWithoutACellFizzles) {
-    cast(packaged("minor_arcana/spell_neutral_meteor_call"));
+    cast(testing::packagedCard("minor_arcana/spell_neutral_meteor_call"));
     EXPECT_EQ(newLog(), Lines{"  → Spell fizzled: no target position"});
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "summon_fixture.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -13,7 +14,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using testing::makeEffect;
 using testing::makeUnitCard;
-using testing::poolCard;
+using testing::packagedCard;
 using Lines = std::vector<std::string>;
 
 class SummonExecutorTest : public testing::SummonFixture {
@@ -28,8 +29,9 @@ protected:
 
     // Sanctum of Renewal grants +2 HP to units summoned next to it.
     UnitRef sanctumAt(Position at) {
-        return match.place(
-            {.cardRef = poolCard("castle_king_spades"), .at = at, .placement = {.category = UnitCategory::building}});
+        return match.place({.cardRef = packagedCard("castle_king_spades"),
+                            .at = at,
+                            .placement = {.category = UnitCategory::building}});
     }
 };
 
@@ -63,9 +65,9 @@ TEST_F(SummonExecutorTest, AnOrdinaryUnitMayStandOnEveryFreeCellOfItsSeatsZone) 
 
 TEST_F(SummonExecutorTest, AnAnchorIsRefusedWithTheFirstBrokenRule) {
     // River Spirit (wood) goes onto river or water next to a wood builder such as the Bridgewright.
-    auto spirit = poolCard("unit_white_017");
-    match.place({.cardRef = poolCard("unit_white_016"), .at = {8, 4}});
-    match.place({.cardRef = poolCard("unit_white_016"), .at = {8, 2}});
+    auto spirit = packagedCard("unit_white_017");
+    match.place({.cardRef = packagedCard("unit_white_016"), .at = {8, 4}});
+    match.place({.cardRef = packagedCard("unit_white_016"), .at = {8, 2}});
     match.place({.card = {.name = "Blocker"}, .at = {12, 5}});
     match.sees(Player::player1, {{7, 2}, {7, 4}, {9, 4}, {7, 10}});
     auto ordinary = makeUnitCard();
@@ -99,7 +101,7 @@ TEST_F(SummonExecutorTest, AnAnchorIsRefusedWithTheFirstBrokenRule) {
 
 TEST_F(SummonExecutorTest, BuilderCellsAreListedOnceInTheOrderTheyAreFound) {
     // Bridgewrights build wood and stone; a third builder knows only arcane work.
-    auto builder = poolCard("unit_white_016");
+    auto builder = packagedCard("unit_white_016");
     match.place({.cardRef = builder, .at = {9, 3}});
     match.place({.cardRef = builder, .at = {9, 5}});
     match.place({.card = {.name = "Mage",

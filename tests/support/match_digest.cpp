@@ -1,6 +1,8 @@
 #include "support/match_digest.h"
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "foundation/enum_names.h"
 #include "model/card_model.h"
@@ -27,8 +29,9 @@ void writeSeat(std::ostream& out, const PlayerState& seat) {
     out << " sockets[";
     for (const auto& socket : seat.sockets) {
         if (socket)
-            out << socket->card->id << ':' << socket->isFaceUp << socket->isEnabled << socket->isInCooldown
-                << socket->triggersThisTurn;
+            out << socket->card->id << (socket->isFaceUp ? " up" : " down")
+                << (socket->isEnabled ? " armed" : " disarmed") << (socket->isInCooldown ? " cooling" : "")
+                << " triggers " << socket->triggersThisTurn << (socket->hasUsedIgnitionThisTurn ? " ignited" : "");
         out << ',';
     }
     out << "]\n";
@@ -53,7 +56,13 @@ std::string matchDigest(const GameState& state, bool withLog) {
         << state.turnNumber << '\n';
     writeSeat(out, state.player1);
     writeSeat(out, state.player2);
+    // By instance id: each copy of a match lists its units in the order it placed them.
+    std::vector<const UnitOnBoard*> units;
     for (const UnitRef& unit : state.allUnits())
+        units.push_back(unit.get());
+    std::sort(units.begin(), units.end(),
+              [](const UnitOnBoard* a, const UnitOnBoard* b) { return a->instanceId < b->instanceId; });
+    for (const UnitOnBoard* unit : units)
         writeUnit(out, *unit);
     for (const auto& [cell, tile] : state.tiles) {
         if (tile.effects.empty() && !tile.upgrade && tile.traps.empty())

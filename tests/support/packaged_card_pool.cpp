@@ -3,7 +3,6 @@
 #include <array>
 #include <exception>
 
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "foundation/asset_bundle.h"
@@ -46,14 +45,6 @@ const CardModel* PackagedCardPool::find(std::string_view id) const {
     for (const PackagedCard& entry : cards)
         if (entry.card->id == id)
             return entry.card.get();
-    return nullptr;
-}
-
-std::shared_ptr<const CardModel> PackagedCardPool::shared(std::string_view id) const {
-    for (const PackagedCard& entry : cards)
-        if (entry.card->id == id)
-            return entry.card;
-    ADD_FAILURE() << "no packaged card " << id;
     return nullptr;
 }
 

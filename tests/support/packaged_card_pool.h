@@ -28,8 +28,6 @@ struct PackagedCardPool {
 
     // The card with that id, or null.
     const CardModel* find(std::string_view id) const;
-    // The card with that id as a match holds it; a test that names a card the pool lacks fails.
-    std::shared_ptr<const CardModel> shared(std::string_view id) const;
     // Every card for which `predicate` holds.
     std::vector<const CardModel*> where(const std::function<bool(const CardModel&)>& predicate) const;
 };

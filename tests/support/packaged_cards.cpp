@@ -1,5 +1,6 @@
 #include "support/packaged_cards.h"
 
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -8,8 +9,25 @@
 
 namespace quorvane::testing {
 
+namespace {
+
+// The bundle key of the card file a path or a bare id names.
+std::string cardKey(std::string_view path) {
+    if (path.find('/') != std::string_view::npos)
+        return "assets/cards/" + std::string(path) + ".json";
+    const AssetBundle& bundle = AssetBundle::instance();
+    for (const char* folder : {"major_arcana", "minor_arcana", "tokens"}) {
+        std::string key = std::string("assets/cards/") + folder + "/" + std::string(path) + ".json";
+        if (bundle.contains(key))
+            return key;
+    }
+    throw std::logic_error("no packaged card " + std::string(path));
+}
+
+}  // namespace
+
 Json packagedCardJson(std::string_view path) {
-    const std::string key = "assets/cards/" + std::string(path) + ".json";
+    const std::string key = cardKey(path);
     return json::parse(AssetBundle::instance().readText(key), key);
 }
 

@@ -275,10 +275,6 @@ enum class Where { hiddenInSight, outOfSight };
 
 const BoardGeometry kActsBoard(QSizeF(930, 780));
 
-CardRef actsCard(const char* path) {
-    return packagedCard(path);
-}
-
 // The enemy (seat 2) with its actor, its wounded ally and the person's sentry; the board's presentation
 // layers drawn with the person's eyes, and everything they and the rest of the screen receive as lines.
 class EnemyActs {
@@ -491,7 +487,7 @@ const std::vector<EnemyAct>& enemyActs() {
         {"the enemy's spell on it", "",
          [](EnemyActs& acts) {
              acts.mainPhase();
-             const CardRef blessing = actsCard("minor_arcana/spell_white_043");
+             const CardRef blessing = packagedCard("minor_arcana/spell_white_043");
              acts.match.state().player2.hand = {blessing};
              acts.run(acts.game().apply(
                  game_action::CastSpell{Player::player2, blessing, CardActivationTargets{.targetUnit = acts.actor}}));
@@ -513,7 +509,7 @@ TEST_F(UnseenEnemyScreenTest, TheHiddenEnemysOwnActsShowAsTheSameActsOutOfSight)
     VfxDatabase::instance().initialize();
     for (const Hiding hiding : {Hiding::bush, Hiding::stealth, Hiding::invisibility}) {
         for (const EnemyAct& act : enemyActs()) {
-            const CardRef card = *act.actor ? actsCard(act.actor) : hexWitch();
+            const CardRef card = *act.actor ? packagedCard(act.actor) : hexWitch();
             std::vector<std::string> hidden;
             std::vector<std::string> outOfSight;
             {

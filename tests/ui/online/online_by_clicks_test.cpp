@@ -184,8 +184,8 @@ TEST_F(OnlineByClicksTest, APersonFindsAMatchInTheQueueAndPlaysItByClicksToTheSe
     while (!copiesEnded() && !watch.stalled(progress(served, ann, bob)))
         advance(LanMatchPeople::kSliceMs);
     ASSERT_TRUE(copiesEnded()) << whereItStands(served, ann, bob);
-    EXPECT_EQ(onlineBoardText(ann.match().state()), onlineBoardText(served));
-    EXPECT_EQ(onlineBoardText(bob.match().state()), onlineBoardText(served));
+    EXPECT_EQ(matchDigest(ann.match().state(), false), matchDigest(served, false));
+    EXPECT_EQ(matchDigest(bob.match().state(), false), matchDigest(served, false));
     EXPECT_EQ(gameResultType(ann), over.winner == Player::player1 ? GameResultType::victory : GameResultType::defeat);
 
     // Ann's seat got there by clicks: she placed, summoned, moved, attacked and ended her turns.

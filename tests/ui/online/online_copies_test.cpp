@@ -91,9 +91,9 @@ protected:
     }
 
     void expectCopiesAlike(const GameState& served, const char* when) {
-        const std::string board = onlineBoardText(served);
+        const std::string board = matchDigest(served, false);
         for (std::size_t seat = 0; seat < 2; ++seat)
-            EXPECT_EQ(onlineBoardText(matches[seat]->match().state()), board)
+            EXPECT_EQ(matchDigest(matches[seat]->match().state(), false), board)
                 << "seat " << seat + 1 << "'s copy " << when << " is not the server's";
     }
 

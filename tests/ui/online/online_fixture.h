@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "foundation/task_guard.h"
 #include "model/game_state.h"
 #include "net/auth_service.h"
+#include "support/match_digest.h"
 #include "support/stand_in_server/stand_in_server.h"
 #include "ui/net/multiplayer_game_screen.h"
 #include "ui/net/network_play_sources.h"
@@ -32,35 +32,6 @@
 #include "ui/ui_test_fixture.h"
 
 namespace quorvane::testing {
-
-// What every copy of a match must agree on, one line each: the turn, phase and current seat; each seat's
-// Flow, hand, deck and scrap-pile sizes and socketed cards (each face down or up, armed or not); every unit
-// with its owner, cell and HP.
-inline std::string onlineBoardText(const GameState& state) {
-    std::ostringstream text;
-    text << "cycle " << state.turnNumber << ", " << displayForm(state.phase) << ", " << displayForm(state.currentPlayer)
-         << " to act\n";
-    for (const PlayerState* player : {&state.player1, &state.player2}) {
-        text << displayForm(player->player) << ": flow " << player->flow << "/" << player->flowCap << ", hand "
-             << player->hand.size() << ", deck " << player->deck.size() << ", scrap " << player->scrapPile.size()
-             << ", sockets";
-        for (const auto& socket : player->sockets)
-            text << " "
-                 << (socket ? socket->card->id + (socket->isFaceUp ? ":up" : ":down") +
-                                  (socket->isEnabled ? ":armed" : ":disarmed")
-                            : std::string("-"));
-        text << "\n";
-    }
-    // Each copy adds the units of the two seats' set-ups in the order it heard of them: listed by id.
-    std::vector<std::string> units;
-    for (const auto& unit : state.allUnits())
-        units.push_back(unit->instanceId + " " + unit->card->id + " of " + std::string(displayForm(unit->owner)) +
-                        " at " + unit->position.toString() + ", HP " + std::to_string(unit->currentHp) + "\n");
-    std::sort(units.begin(), units.end());
-    for (const std::string& unit : units)
-        text << unit;
-    return text.str();
-}
 
 // One client window with an account service of its own, opened on the main menu.
 struct OnlineWindow {

@@ -173,11 +173,12 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
     while (!copiesEnded() && real.elapsed() < 60'000)
         pass(200);
     ASSERT_TRUE(copiesEnded()) << "a window's own copy of the match did not end";
-    const std::string board = onlineBoardText(served);
+    const std::string board = matchDigest(served, false);
     for (std::size_t seat = 0; seat < 2; ++seat) {
         const GameState& mine = matches[seat]->controller()->match().state();
         EXPECT_EQ(checkGameOver(mine).winner, over.winner) << "seat " << seat + 1;
-        EXPECT_EQ(onlineBoardText(mine), board) << "seat " << seat + 1 << " ended on another board than the stand-in's";
+        EXPECT_EQ(matchDigest(mine, false), board)
+            << "seat " << seat + 1 << " ended on another board than the stand-in's";
     }
 }
 
@@ -258,7 +259,7 @@ TEST_F(OnlineMatchTest, ATributeSummonIsRefusedWithoutRoomAndReachesTheOtherSeat
     EXPECT_EQ(refused.error(), nowhere);
     pass(1000);
     EXPECT_EQ(server.game().received.size(), heard) << "the refused summon reached the server";
-    EXPECT_EQ(onlineBoardText(ann.match().state()), onlineBoardText(played.referee->game().state()));
+    EXPECT_EQ(matchDigest(ann.match().state(), false), matchDigest(played.referee->game().state(), false));
 
     // One wall gives way to Keeper: Ann sacrifices Tribute A and Keeper and puts the Overlord where Keeper stood.
     for (GameState* copy : copies) {
@@ -292,8 +293,8 @@ TEST_F(OnlineMatchTest, ATributeSummonIsRefusedWithoutRoomAndReachesTheOtherSeat
         return summoned(bob.match().state()) && summoned(played.referee->game().state());
     })) << "Bob's copy or the server's did not take the tribute summon";
     EXPECT_TRUE(summoned(ann.match().state()));
-    EXPECT_EQ(onlineBoardText(ann.match().state()), onlineBoardText(played.referee->game().state()));
-    EXPECT_EQ(onlineBoardText(bob.match().state()), onlineBoardText(played.referee->game().state()));
+    EXPECT_EQ(matchDigest(ann.match().state(), false), matchDigest(played.referee->game().state(), false));
+    EXPECT_EQ(matchDigest(bob.match().state(), false), matchDigest(played.referee->game().state(), false));
 }
 
 // A seat whose computer stops in its main phase falls silent: the other window's copy ends the match after the

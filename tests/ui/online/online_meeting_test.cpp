@@ -10,10 +10,10 @@
 #include <set>
 
 #include "controller/unified_game_controller.h"
-#include "foundation/enum_names.h"
 #include "match/game_manager.h"
 #include "model/game_state.h"
 #include "net/game_action_message.h"
+#include "support/match_digest.h"
 #include "support/stand_in_server/stand_in_referee.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/game/hand_area_widget.h"
@@ -28,20 +28,6 @@
 
 namespace quorvane::testing {
 namespace {
-
-// What both clients and the server must agree on: cycle, phase, the seat whose turn it is, and every
-// unit with its card, cell and hit points.
-std::string meetingSnapshot(const GameState& state) {
-    std::string text = "cycle " + std::to_string(state.turnNumber) + ", " + displayForm(state.phase) + ", seat " +
-                       std::to_string(state.currentPlayer == Player::player1 ? 1 : 2);
-    std::map<std::string, std::string> units;
-    for (const UnitRef& unit : state.allUnits())
-        units[unit->instanceId] =
-            unit->card->id + " at " + unit->position.toString() + " HP " + std::to_string(unit->currentHp);
-    for (const auto& [id, unit] : units)
-        text += "\n" + id + ": " + unit;
-    return text;
-}
 
 // One window's seat played by clicks on its match screen: it keeps its hand, places its champion and
 // castle on the first offered cells, summons the first unit it can pay for once a turn, moves each of its
@@ -240,10 +226,10 @@ protected:
                     seats[i].step();
             pass(100);
         }
-        const std::string servedNow = meetingSnapshot(served);
+        const std::string servedNow = matchDigest(served, false);
         ASSERT_TRUE(allReached()) << "the server at " << servedNow.substr(0, servedNow.find('\n'));
         for (MultiplayerGameScreen* match : matches)
-            EXPECT_EQ(meetingSnapshot(match->controller()->match().state()), servedNow);
+            EXPECT_EQ(matchDigest(match->controller()->match().state(), false), servedNow);
         // Both seats placed, moved and ended their turns by clicks; a unit was summoned.
         std::map<std::string, std::set<int>> plays;
         for (const auto& [roomId, seat, message] : server.game().received)
