@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "match/spell_aim.h"
+#include "support/game_manager_probe.h"
 #include "support/packaged_cards.h"
 
 namespace quorvane::testing {

@@ -10,6 +10,7 @@
 #include "model/card_model.h"
 #include "model/card_play_configs.h"
 #include "support/game_manager_probe.h"
+#include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/hand_area_widget.h"

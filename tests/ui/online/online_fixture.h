@@ -23,6 +23,7 @@
 #include "net/auth_service.h"
 #include "support/match_digest.h"
 #include "support/stand_in_server/stand_in_server.h"
+#include "ui/game/selection_popup.h"
 #include "ui/net/multiplayer_game_screen.h"
 #include "ui/net/network_play_sources.h"
 #include "ui/online/login_screen.h"
