@@ -128,26 +128,37 @@ std::size_t flagTagsAt(std::string_view text, std::size_t i) {
     return 0;
 }
 
-// The longest prefix of a cleaned name (whole UTF-8 characters) that ends at a grapheme boundary and holds
-// at most `maxCharacters` code points; joiners and a space it would end in go too.
-std::string cutAtGrapheme(const std::string& name, std::size_t maxCharacters) {
+// The most bytes a cut name keeps for each character it may hold: room for the longest emoji sequences (a
+// couple with skin tones is 35 bytes), and a bound on a name whose letters carry marks without end.
+constexpr std::size_t kMaxBytesPerCharacter = 64;
+
+std::size_t bytesAllowed(std::size_t maxCharacters) {
+    return maxCharacters > SIZE_MAX / kMaxBytesPerCharacter ? SIZE_MAX : maxCharacters * kMaxBytesPerCharacter;
+}
+
+// The bytes a UTF-16 unit of well-formed text takes in UTF-8 (a surrogate pair's four, two for each half).
+std::size_t utf8Bytes(QChar unit) {
+    const char16_t u = unit.unicode();
+    return u < 0x80 ? 1 : u < 0x800 ? 2 : unit.isSurrogate() ? 2 : 3;
+}
+
+// The longest prefix of a cleaned name that ends at a grapheme boundary and holds at most `maxCharacters`
+// graphemes in at most `maxBytes` bytes. Only the graphemes that end before the name's end are sure to be
+// whole when the name was not read to its end; the byte bound leaves the last one out then.
+std::string cutAtGrapheme(const std::string& name, std::size_t maxCharacters, std::size_t maxBytes) {
     const QString text = QString::fromStdString(name);
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     qsizetype cut = 0;
-    std::size_t characters = 0;
-    qsizetype previous = 0;
+    std::size_t kept = 0;
+    std::size_t bytes = 0;
     for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
-        for (qsizetype k = previous; k < at; ++k)
-            if (!text.at(k).isLowSurrogate())
-                ++characters;
-        if (characters > maxCharacters)
+        for (qsizetype k = cut; k < at; ++k)
+            bytes += utf8Bytes(text.at(k));
+        if (++kept > maxCharacters || bytes > maxBytes)
             break;
-        cut = previous = at;
+        cut = at;
     }
-    QString kept = text.left(cut);
-    while (!kept.isEmpty() && (kept.back() == QChar(' ') || isJoiner(kept.back().unicode())))
-        kept.chop(1);
-    return kept.toStdString();
+    return text.left(cut).toStdString();
 }
 
 bool inRanges(char32_t c, std::initializer_list<std::pair<char32_t, char32_t>> ranges) {
@@ -248,15 +259,16 @@ bool isNameSpace(char32_t c) {
 }  // namespace
 
 std::string cleanName(std::string_view text, std::size_t maxCharacters) {
-    // One character more than the limit is read, so that the cut knows whether a grapheme goes on past it.
-    const std::size_t readCharacters = maxCharacters == SIZE_MAX ? SIZE_MAX : maxCharacters + 1;
+    // The text is read until the name holds more than the bytes its characters may take: what follows could
+    // not be kept.
+    const std::size_t maxBytes = bytesAllowed(maxCharacters);
     std::string name;
-    name.reserve(std::min(text.size(), readCharacters * 4));
-    std::size_t characters = 0;
+    name.reserve(std::min(text.size(), maxBytes));
+    std::size_t characters = 0;  // code points kept: never fewer than the graphemes they make
     bool spacePending = false;
     char32_t before = 0;  // the character kept last, 0 before the first and after a space
     char32_t base = 0;    // the last kept character that is not a joiner or selector
-    for (std::size_t i = 0; i < text.size() && characters < readCharacters;) {
+    for (std::size_t i = 0; i < text.size() && name.size() <= maxBytes;) {
         char32_t c = 0;
         const std::size_t length = decodeAt(text, i, c);
         if (length == 0) {
@@ -297,8 +309,6 @@ std::string cleanName(std::string_view text, std::size_t maxCharacters) {
             continue;
         }
         if (spacePending) {
-            if (characters + 2 > readCharacters)
-                break;
             name += ' ';
             ++characters;
             spacePending = false;
@@ -307,7 +317,19 @@ std::string cleanName(std::string_view text, std::size_t maxCharacters) {
         ++characters;
         before = base = c;
     }
-    return characters > maxCharacters ? cutAtGrapheme(name, maxCharacters) : name;
+    if (characters <= maxCharacters && name.size() <= maxBytes)
+        return name;
+    // What the cut leaves is cleaned once more: a joiner or a space it ends in goes, as at the end of a name.
+    return cleanName(cutAtGrapheme(name, maxCharacters, maxBytes));
+}
+
+std::size_t characterCount(std::string_view text) {
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, shown);
+    std::size_t count = 0;
+    while (graphemes.toNextBoundary() > 0)
+        ++count;
+    return count;
 }
 
 std::string outsideText(std::string_view text) {

@@ -13,6 +13,7 @@
 #include "controller/network_match_link.h"
 #include "controller/peer_silence.h"
 #include "decks/deck_draft.h"
+#include "foundation/outside_text.h"
 #include "lan_play_fixture.h"
 #include "match/spell_aim.h"
 #include "model/game_state.h"
@@ -22,6 +23,7 @@
 #include "support/headless_lan_match.h"
 #include "support/lan_match_people.h"
 #include "support/packaged_cards.h"
+#include "support/scripted_person.h"
 #include "support/seat_record.h"
 #include "support/stall_watch.h"
 #include "ui/game/clicking_person_driver.h"
@@ -358,6 +360,68 @@ TEST_F(LanPlayTest, ATypedAddressJoinsAMoonHostThatPlaysTheJoinersDeckAndSeesItL
     dialog->returnButton()->click();
     advance(10);
     EXPECT_EQ(hostWindow.page<LanModeScreen>() != nullptr, true);
+}
+
+// A joiner who types a name longer than a LAN name may be plays under one name on both ends: its first 32
+// characters as a player sees them (the flag at the cut whole), in its own field and on its screen, on the
+// host's screen and in the end reason both copies show. The joiner's person stays silent in its main phase,
+// so that the host ends the match in the joiner's name.
+TEST_F(LanPlayTest, AJoinersLongNameIsOneNameOnBothEndsAndInTheEndReason) {
+    const std::string kept = "Jun of the Thousand Lakes, far 🇫🇮";
+    const std::string typed = kept + " and sea";
+    ASSERT_EQ(characterCount(kept), LanGameHost::kMaxPlayerNameCharacters);
+    ASSERT_EQ(characterCount(typed), 40u);
+    adjust = [](GameModeConfig& config) {
+        if (config.networkMode == NetworkMode::lanHost)
+            config.player1IsHuman = false;
+    };
+    LanWindow hostWindow, joinWindow;
+    LanHostScreen* hosting = host(hostWindow, "Hana", PlayerSide::sun);
+    ASSERT_TRUE(hosting && !hosting->errorText());
+    LanModeScreen* setup = openLanPlay(joinWindow, QString::fromStdString(typed));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->nameField()->text().toStdString(), kept);
+    setup->joinButton()->click();
+    auto* joining = joinWindow.page<LanJoinScreen>();
+    ASSERT_NE(joining, nullptr);
+    joins.push_back(joining);
+    waitForGames = true;
+    ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
+    waitForGames = false;
+    tapGame(*joining->gameList(), 0);
+    MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
+    MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+    ASSERT_TRUE(hostMatch && clientMatch);
+    joinWindow.router.hide();
+
+    UnifiedGameController& hostSide = *hostMatch->controller();
+    UnifiedGameController& clientSide = *clientMatch->controller();
+    const GameState& hostGame = hostSide.match().state();
+    const GameState& clientGame = clientSide.match().state();
+    EXPECT_EQ(hostMatch->config().remotePlayerName, kept);
+    EXPECT_EQ(hostGame.player2.name, kept);
+    EXPECT_EQ(clientGame.player2.name, kept);
+    EXPECT_EQ(hostMatch->actionPanel()->opponentName(), shownName(kept, QStringLiteral("Player")));
+
+    // The set-up, then the joiner's first main phase, in which its person does nothing.
+    LanMatchPeople people(seed, Player::player2);
+    ControllerPersonDriver driver(clientSide);
+    for (int slice = 0; slice < 2'000 && clientGame.phase <= GamePhase::setup; ++slice) {
+        people.act(hostSide, clientSide, driver, [this] { settle(); });
+        advance(LanMatchPeople::kSliceMs);
+    }
+    ASSERT_TRUE(advanceUntil(
+        [&] { return clientGame.phase == GamePhase::mainPhase && clientGame.currentPlayer == Player::player2; },
+        120'000))
+        << whereItStands(hostGame, clientGame);
+    ASSERT_TRUE(
+        advanceUntil([&] { return clientSide.session().result().reason.has_value(); }, PeerSilence::kLimitMs + 30'000))
+        << whereItStands(hostGame, clientGame);
+    const std::string reason =
+        kept + " did not respond for " + std::to_string(PeerSilence::kLimitMs / 1000) + " seconds";
+    EXPECT_EQ(hostSide.session().result().reason, reason);
+    EXPECT_EQ(clientSide.session().result().reason, reason);
+    EXPECT_EQ(clientSide.session().result().winnerName, "Hana");
 }
 
 // A host that sends "game_start" the moment it accepts (before the joiner's match screen has loaded
