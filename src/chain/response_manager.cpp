@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chain/effect_parser.h"
+#include "foundation/enum_names.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
 #include "model/unit_on_board.h"
@@ -238,8 +239,8 @@ std::vector<ActivatableEffect> ResponseManager::poolOf(Player player) const {
     return player == window.turnPlayer ? window.turnPlayerEffects : window.opponentEffects;
 }
 
-std::optional<std::string> ResponseManager::activateEffect(Player player, const ActivatableEffect& effect,
-                                                           std::shared_ptr<UnitOnBoard> targetUnit) {
+std::optional<std::string> ResponseManager::checkActivation(Player player, const ActivatableEffect& effect,
+                                                            const std::shared_ptr<UnitOnBoard>& targetUnit) const {
     if (!gameState_ || !chainManager_.activeWindow())
         return "No response window is open";
     if (chainManager_.activeWindow()->priorityPlayer != player)
@@ -248,6 +249,15 @@ std::optional<std::string> ResponseManager::activateEffect(Player player, const 
     if (std::find(pool.begin(), pool.end(), effect) == pool.end())
         return effect.name + " cannot be activated now";
     if (auto error = checkTarget(effect, player, targetUnit))
+        return error;
+    if (!chainManager_.isOfferedTo(player, effect))
+        return effect.name + " was not offered to " + std::string(enumName(player));
+    return std::nullopt;
+}
+
+std::optional<std::string> ResponseManager::activateEffect(Player player, const ActivatableEffect& effect,
+                                                           std::shared_ptr<UnitOnBoard> targetUnit) {
+    if (auto error = checkActivation(player, effect, targetUnit))
         return error;
     print(getPlayerName(player) + " activates " + effect.name);
     return chainManager_.activateEffect(player, effect, std::move(targetUnit));
