@@ -108,6 +108,32 @@ std::vector<Position> SeatRules::attackableUpgradeCells(const UnitRef& unit) con
     return manager().getAttackableTileUpgradePositions(unit);
 }
 
+std::optional<std::string> SeatRules::moveRefusal(const UnitRef& unit) const {
+    if (unit->category == UnitCategory::building)
+        return "Buildings cannot move";
+    if (unit->hasMoved)
+        return "Already moved";
+    if (unit->isTapped)
+        return "Already acted this turn";
+    if (!unit->canMove())
+        return "Cannot move this turn";
+    if (moveCells(unit).empty())
+        return "No free cell in reach";
+    return std::nullopt;
+}
+
+std::optional<std::string> SeatRules::attackRefusal(const UnitRef& unit) const {
+    if (unit->hasAttacked)
+        return "Already attacked";
+    if (unit->isTapped)
+        return "Already acted this turn";
+    if (!unit->canDeclareAttacks())
+        return "This unit cannot attack";
+    if (attackTargetsOf(unit).empty())
+        return "No enemies in range";
+    return std::nullopt;
+}
+
 std::optional<BattleAbility> SeatRules::battleAbilityOf(const UnitRef& unit) const {
     return manager().getUnitBattleAbility(unit);
 }

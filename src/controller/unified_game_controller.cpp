@@ -125,7 +125,7 @@ Player UnifiedGameController::personsSeat() const {
 }
 
 std::optional<std::string> UnifiedGameController::playFromHand(const CardRef& card, CardActivationTargets targets) {
-    return post(handPlay(personsSeat(), card, std::move(targets))).error();
+    return posting_.postByPerson(handPlay(personsSeat(), card, std::move(targets))).error();
 }
 
 const PlayerState& UnifiedGameController::localPlayerState() const {
@@ -169,7 +169,7 @@ void UnifiedGameController::releaseEndPhaseHeldForDiscard(Player /*seat*/) {
 
 void UnifiedGameController::discardToHandLimit(const CardRef& card) {
     if (dialogs_.pendingDiscardPlayer())
-        post(game_action::Discard{dialogs_.pendingDiscardPlayer()->player, {card}});
+        posting_.postByPerson(game_action::Discard{dialogs_.pendingDiscardPlayer()->player, {card}});
     notify();
 }
 

@@ -261,9 +261,11 @@ private:
                               context->diagnose(component, line);
                           },
                           context_->clock, [this] { notify(); }};
-    // Every act of a seat here; the computer's acts reach the mirror only in a network match.
+    // Every act of a seat here; the computer's acts reach the mirror only in a network match, the person's
+    // are taken only for the seats a person here plays.
     ActionPost posting_{session_.match(), mirror_, [this] { notify(); },
-                        [this](Player seat) { return config_.isNetworked() || config_.isHumanSeat(seatNumber(seat)); }};
+                        [this](Player seat) { return config_.isNetworked() || config_.isHumanSeat(seatNumber(seat)); },
+                        [this](Player seat) { return personPlaysHere(config_, seatNumber(seat)); }};
 
     std::unique_ptr<BoardInteraction> state_;
     std::unique_ptr<UnitMovementAnimator> movementAnimator_;
