@@ -117,6 +117,12 @@ void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
             partFromReferee(actionText, optionalText(result->reason));
             return;
         }
+        // Only an act the server confirmed is the other seat's: one it refused was never played there.
+        if (invalid) {
+            log("Ignoring the opponent's action the server refused: " + actionText + " — " +
+                optionalText(result->reason));
+            return;
+        }
         log("Routing opponent action: " + actionText + ", controller=true, rc=true");
         routeOpponentAction(GameActionMessage::fromActionResult(*result));
     } else if (const auto* over = message.getIf<GameOverMessage>()) {

@@ -70,6 +70,8 @@ void UnifiedGameController::notify() {
     // A hand card played, discarded or drawn meanwhile moves the person's hand selection with its card.
     if (state_)
         state_->followSelectedCard();
+    if (gameOver_.resultSoundDue(session_.result().shown()))
+        soundShownResult();
     Q_EMIT changed();
     changes_.notify();
 }

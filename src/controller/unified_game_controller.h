@@ -296,6 +296,10 @@ private:
     // (controller_scenario.cpp).
     void applyScenario(const ScenarioDefinition& scenario, const CardPool& cardPool);
 
+    // controller_game_over.cpp
+    // When the screen first shows a result: the music stops and the victory or defeat sound plays, by seat.
+    void soundShownResult();
+
     // controller_callbacks.cpp
     void wireCallbacks();
     void handlePhaseChanged(GamePhase phase);

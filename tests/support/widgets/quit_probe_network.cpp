@@ -1,6 +1,7 @@
 // The network screens of the quit probe: a LAN host and its joiner, and two seats of the stand-in server,
 // on 127.0.0.1 in one process. Virtual time stands still for a few idle moments of the loop after each
-// message and while a seat connects, so that the answer arrives before a timer of the match overtakes it.
+// message, and for as long as a seat connects: a join waits for its answer, however busy the machine, and
+// not for a join time limit that the virtual clock would reach first.
 
 #include <QPointer>
 #include <QTcpServer>
@@ -32,10 +33,8 @@
 namespace quorvane::testing {
 namespace {
 
-// Idle moments of the loop that virtual time stands still for after a message, and at most while a seat
-// connects (a hand-shake on its way is no message the screens see).
+// Idle moments of the loop that virtual time stands still for after a message.
 constexpr int kProbeQuietWaits = 3;
-constexpr int kProbeBusyWaits = 200;
 // How often a held loop looks at the hold again (real ms): a wake-up, not a measure of anything.
 constexpr int kProbeWakeMs = 1;
 
@@ -67,11 +66,14 @@ struct NetworkProbe {
                 (void)setups[seat].step(*ready[seat]->controller(), cells[seat]);
     }
     // Holds virtual time for a few idle moments after each message the seats' screens send or take, and
-    // for a while longer as long as `connecting` says a seat is on its way.
+    // as long as `connecting` says a seat is on its way (a hand-shake on its way is no message the screens
+    // see): until the seat has its answer.
     void holdTime(VirtualClock& clock, NetworkPlaySources& sources, std::function<bool()> connecting) {
         sources.observe = [this](NetworkMode, bool, const GameMessage&) { quietWaits = 0; };
         clock.setHoldWhile([this, connecting = std::move(connecting)] {
-            if (quietWaits < kProbeQuietWaits || (quietWaits < kProbeBusyWaits && connecting())) {
+            if (connecting())
+                return true;
+            if (quietWaits < kProbeQuietWaits) {
                 ++quietWaits;
                 return true;
             }
