@@ -2,6 +2,7 @@
 // rest the name), and the same text as a log shows it. A cut name that breaks the cleaner's promises aborts.
 #include <cstdlib>
 
+#include "foundation/graphemes.h"
 #include "foundation/outside_text.h"
 #include "fuzz_support.h"
 
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = cleanName(text, limit);
     // No more characters than the limit, within the bytes a name of that many may take, and its own clean name
     // at that limit and at none.
-    if (characterCount(name) > limit || name.size() > limit * 64 || cleanName(name, limit) != name ||
+    if (graphemeCount(name) > limit || name.size() > limit * 64 || cleanName(name, limit) != name ||
         cleanName(name) != name)
         std::abort();
     const std::string shown = outsideText(text);

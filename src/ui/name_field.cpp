@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "foundation/graphemes.h"
 #include "foundation/outside_text.h"
 
 namespace quorvane {
@@ -13,7 +14,7 @@ namespace quorvane {
 void limitNameField(QLineEdit& field, std::size_t maxCharacters) {
     QObject::connect(&field, &QLineEdit::textChanged, &field, [&field, maxCharacters](const QString& text) {
         const std::string typed = text.toStdString();
-        if (characterCount(typed) <= maxCharacters)
+        if (graphemeCount(typed) <= maxCharacters)
             return;
         const QString kept = QString::fromStdString(cleanName(typed, maxCharacters));
         const int cursor = field.cursorPosition();

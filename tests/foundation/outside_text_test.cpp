@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/graphemes.h"
+
 namespace quorvane {
 namespace {
 
@@ -150,6 +152,7 @@ TEST(CleanName, KeepsTheJoinersAndSelectorsThatShapeTheName) {
         {"a joiner after the last emoji", "👩\u200d", "👩"},
         {"joiners between Latin letters", "A\u200cn\u200dn", "Ann"},
         {"two joiners in a row", "👩\u200d\u200d👧", "👩\u200d👧"},
+        {"a joiner before a selector that selects nothing", "ی\u200d\u180dA", "یA"},
         {"a joiner after a space", "👩 \u200d👧", "👩 👧"},
         {"a joiner before a space", "می\u200c خواهم", "می خواهم"},
         {"a non-joiner between emoji", "👩\u200c👧", "👩👧"},
@@ -218,6 +221,7 @@ TEST(CleanName, ALimitCountsGraphemesAndTheCutKeepsThemWhole) {
         {"a flag as the last character", "abcd🇬🇧x", 5, "abcd🇬🇧"},
         {"a flag past the limit", "abcd🇬🇧", 4, "abcd"},
         {"flags keep their pairs", "🇬🇧🇫🇷🇩🇪", 2, "🇬🇧🇫🇷"},
+        {"a flag after a Hindi word", "हिन्दी 🇮🇳x", 4, "हिन्दी 🇮🇳"},
         {"a skin-toned emoji as the last character", "abcd👋🏽x", 5, "abcd👋🏽"},
         {"a skin-toned emoji past the limit", "abcd👋🏽", 4, "abcd"},
         {"a family as the last character", "Ann " + family + "x", 5, "Ann " + family},
@@ -237,16 +241,9 @@ TEST(CleanName, ALimitCountsGraphemesAndTheCutKeepsThemWhole) {
     for (const Case& c : cases) {
         const std::string name = cleanName(c.text, c.limit);
         EXPECT_EQ(name, c.name) << c.what;
-        EXPECT_LE(characterCount(name), c.limit) << c.what;
+        EXPECT_LE(graphemeCount(name), c.limit) << c.what;
         EXPECT_EQ(cleanName(c.name, c.limit), c.name) << c.what;  // a clean name is its own clean name
     }
-}
-
-TEST(CleanName, CharacterCountCountsGraphemes) {
-    EXPECT_EQ(characterCount(""), 0u);
-    EXPECT_EQ(characterCount("Ann"), 3u);
-    EXPECT_EQ(characterCount("🇬🇧🇫🇷👋🏽"), 3u);
-    EXPECT_EQ(characterCount("👩\u200d👩\u200d👧 Zoe\u0308"), 5u);
 }
 
 }  // namespace

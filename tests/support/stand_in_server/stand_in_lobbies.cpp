@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-#include "foundation/outside_text.h"
+#include "foundation/graphemes.h"
 #include "support/stand_in_server/stand_in_game_server.h"
 #include "support/stand_in_server/stand_in_server.h"
 
@@ -77,7 +77,7 @@ StandInReply StandInLobbies::create(const StandInAccount& caller, const std::str
         return {400, Json{{"title", "The request body is not a JSON object."}}};
     const std::string name = standInTextField(*request, "lobbyName");
     // Characters as a player sees them, counted as the client's name field counts them.
-    if (name.empty() || characterCount(name) > 100)
+    if (name.empty() || graphemeCount(name) > 100)
         return {400, standInError("A lobby name has 1 to 100 characters")};
     if (!standInLobbyDeck(caller, standInTextField(*request, "deckId")))
         return {400, standInError("Deck not found")};

@@ -13,7 +13,7 @@
 #include "controller/network_match_link.h"
 #include "controller/peer_silence.h"
 #include "decks/deck_draft.h"
-#include "foundation/outside_text.h"
+#include "foundation/graphemes.h"
 #include "lan_play_fixture.h"
 #include "match/spell_aim.h"
 #include "model/game_state.h"
@@ -369,8 +369,8 @@ TEST_F(LanPlayTest, ATypedAddressJoinsAMoonHostThatPlaysTheJoinersDeckAndSeesItL
 TEST_F(LanPlayTest, AJoinersLongNameIsOneNameOnBothEndsAndInTheEndReason) {
     const std::string kept = "Jun of the Thousand Lakes, far 🇫🇮";
     const std::string typed = kept + " and sea";
-    ASSERT_EQ(characterCount(kept), LanGameHost::kMaxPlayerNameCharacters);
-    ASSERT_EQ(characterCount(typed), 40u);
+    ASSERT_EQ(graphemeCount(kept), LanGameHost::kMaxPlayerNameCharacters);
+    ASSERT_EQ(graphemeCount(typed), 40u);
     adjust = [](GameModeConfig& config) {
         if (config.networkMode == NetworkMode::lanHost)
             config.player1IsHuman = false;
