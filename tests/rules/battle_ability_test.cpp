@@ -120,7 +120,7 @@ TEST_F(BattleAbilityTest, AHealOrDebuffOnATargetTheAbilityDoesNotOfferIsRefusedB
     auto enemy = unit({7, 8}, Player::player2);
     enemy->currentHp = 2;
     match.sees(Player::player1, {Position{7, 8}});  // the enemy is in sight: no unit it cannot see is a target
-    unit({7, 6})->currentHp = 2;  // a wounded ally, so that the check passes
+    unit({7, 6})->currentHp = 2;                    // a wounded ally, so that the check passes
 
     struct Case {
         std::optional<Position> target;
