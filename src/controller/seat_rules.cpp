@@ -7,6 +7,7 @@
 #include "controller/match_view_parts.h"
 #include "match/game_manager.h"
 #include "model/game_state.h"
+#include "rules/activated_ability.h"
 #include "rules/cost_rules.h"
 
 namespace quorvane {
@@ -161,8 +162,18 @@ AbilityCheckResult SeatRules::activatedAbilityCheck(const UnitOnBoard& unit, std
             return AbilityCheckResult::failure("No valid placement positions");
         cell = cells.front();
     }
+    // A discard cost names its card when the ability is used: the first free card of the hand stands for all.
+    std::shared_ptr<const CardModel> discard;
+    if (index < abilities.size() && abilities[index].costType() == AbilityCostType::discardCard) {
+        const PlayerState& player = game().getPlayerState(viewedSeat());
+        for (const std::shared_ptr<const CardModel>& card : player.hand)
+            if (player.hasFreeCopyInHand(card)) {
+                discard = card;
+                break;
+            }
+    }
     if (std::optional<std::string> refusal =
-            doorRefusal(game_action::ActivateAbility{viewedSeat(), unit.instanceId, at, cell}))
+            doorRefusal(game_action::ActivateAbility{viewedSeat(), unit.instanceId, at, cell, discard}))
         return AbilityCheckResult::failure(std::move(*refusal));
     return AbilityCheckResult::success();
 }

@@ -774,18 +774,9 @@ TEST(DoorAgreement, TheWrongSeatAndAMatchThatIsOverMeetTheSameAnswers) {
                 expectAgreement(board, action, Outcome::refused, Price::none);
                 continue;
             }
+            // Out of its turn the other seat is refused, but for what it may do at any time.
             action = byTheOtherSeat(action);
-            const std::optional<ActionRefusal> checked = board.game.check(action);
-            const Outcome outcome = checked ? Outcome::refused : Outcome::taken;
-            const MatchSnapshot before = snapshotOf(board.game);
-            const Played played = play(board.game, action);
-            if (!checked && played.outcome == kUnseenOccupantRefusal)
-                continue;  // the other seat met a unit it could not see
-            EXPECT_EQ(answer(checked ? std::optional(checked->reason) : std::nullopt), answer(played.outcome));
-            if (outcome == Outcome::refused && !played.refusalTakes &&
-                played.outcome != board.game.state().log.back()) {
-                EXPECT_EQ(snapshotOf(board.game).parts, before.parts);
-            }
+            expectAgreement(board, action, board.game.check(action) ? Outcome::refused : Outcome::taken, Price::none);
         }
     }
 }

@@ -119,7 +119,8 @@ TEST_F(BattleAbilityTest, AHealOrDebuffOnATargetTheAbilityDoesNotOfferIsRefusedB
     auto healer = caster("minor_arcana/unit_white_014");  // heals allies only
     auto enemy = unit({7, 8}, Player::player2);
     enemy->currentHp = 2;
-    unit({7, 6})->currentHp = 2;  // a wounded ally, so that the check passes
+    match.sees(Player::player1, {Position{7, 8}});  // the enemy is in sight: no unit it cannot see is a target
+    unit({7, 6})->currentHp = 2;                    // a wounded ally, so that the check passes
 
     struct Case {
         std::optional<Position> target;
