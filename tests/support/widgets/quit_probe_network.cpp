@@ -4,7 +4,6 @@
 // not for a join time limit that the virtual clock would reach first.
 
 #include <QPointer>
-#include <QTcpServer>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -113,17 +112,16 @@ QuitProbeScreen openLanProbeScreen(QWidget& window, Router& router, VirtualClock
     auto probe = std::make_shared<NetworkProbe>(window);
     probe->first = &router;
     NetworkPlaySources sources = probeNetworkSources(clock);
-    QTcpServer tcp;
-    tcp.listen(QHostAddress::LocalHost, 0);
+    // The host listens on a port of its own choosing (probes run side by side): the joiner reads it off the
+    // running host.
     QUdpSocket udp;
     udp.bind(QHostAddress::LocalHost, 0);
     sources.host.bindAddress = QHostAddress::LocalHost;
-    sources.host.port = tcp.serverPort();
+    sources.host.port = 0;
     sources.discovery.bindAddress = QHostAddress::LocalHost;
     sources.discovery.broadcastAddress = QHostAddress::LocalHost;
     sources.discovery.discoveryPort = udp.localPort();
-    sources.discovery.announcedHostPort = sources.host.port;
-    tcp.close();
+    sources.discovery.announcedHostPort = 0;
     udp.close();
     auto joiner = std::make_shared<QPointer<LanJoinScreen>>();
     probe->holdTime(clock, sources, [joiner] { return *joiner && (*joiner)->isConnecting(); });
@@ -139,17 +137,16 @@ QuitProbeScreen openLanProbeScreen(QWidget& window, Router& router, VirtualClock
     auto* joining = new LanJoinScreen(joinChoice);
     *joiner = joining;
     probe->second->push(joining, "/lan-join");
-    const std::string url = LanAddress{"127.0.0.1", sources.host.port}.url();
     auto joined = std::make_shared<bool>(false);
     QuitProbeScreen screen;
     screen.controllers = [probe = probe.get()] { return probe->controllers(); };
     screen.step = [probe = probe.get(), hosting = QPointer<LanHostScreen>(hosting),
-                   joining = QPointer<LanJoinScreen>(joining), url, joined] {
+                   joining = QPointer<LanJoinScreen>(joining), joined] {
         // The joiner types the host's address once the host listens.
         if (!*joined && hosting && joining && !hosting->isStarting() && hosting->host() &&
             hosting->host()->isHosting()) {
             *joined = true;
-            joining->connectToGame(url, "127.0.0.1");
+            joining->connectToGame(LanAddress{"127.0.0.1", hosting->host()->port()}.url(), "127.0.0.1");
         }
         probe->playSetups();
     };

@@ -125,7 +125,7 @@ TEST_P(OnlineCopiesTest, BothWindowsKeepTheServersCopyToTheEndAndAfter) {
     // pauses may still land after the blow that ended the match).
     const auto allOver = [&] {
         return played.result && std::all_of(matches.begin(), matches.end(), [](UnifiedGameController* side) {
-                   return side->session().result().winnerName && side->match().state().phase == GamePhase::gameOver &&
+                   return side->session().result().shown() && side->match().state().phase == GamePhase::gameOver &&
                           !side->match().turns().playEffectsRunning() && !side->isAnyAnimationActive();
                });
     };

@@ -126,9 +126,10 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
     ASSERT_TRUE(played.referee);
     std::array<NetworkSeatSetup, 2> setups;
     std::array<Random, 2> cells{Random(matchSeed + 1), Random(matchSeed + 2)};
+    // Each window shows the stand-in's result (a window whose own copy ended first waits for it).
     const auto bothEnded = [&] {
-        return played.result && matches[0]->controller()->session().result().winnerName &&
-               matches[1]->controller()->session().result().winnerName;
+        return played.result && matches[0]->controller()->session().result().shown() &&
+               matches[1]->controller()->session().result().shown();
     };
     QElapsedTimer real;
     real.start();
