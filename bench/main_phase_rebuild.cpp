@@ -110,10 +110,13 @@ void deliverPostedEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The pointer moves onto the next cell of the seat's half, and the screen rebuilds.
+// The pointer moves onto the next cell of the seat's half, and the screen rebuilds: with no cell spells, or
+// five socketed and five in hand, with Flow to spare (each cast is lit) or short of every cast (each is refused
+// for every cell it could aim at).
 void BM_MainPhaseHoverRebuild(benchmark::State& bench) {
     RebuildMatch& match = rebuildMatch();
     match.holdCellSpells(bench.range(0) != 0);
+    match.state().player1.flow = static_cast<int>(bench.range(1));
     UnifiedGameScreenBody body(match.controller->screen(), {}, {});
     body.resize(1920, 1080);
     body.refreshNow();
@@ -140,13 +143,19 @@ void BM_MainPhaseHoverRebuild(benchmark::State& bench) {
     bench.counters["litSlots"] = litSlots;
     bench.counters["litHand"] = litHand;
 }
-BENCHMARK(BM_MainPhaseHoverRebuild)->ArgName("cellSpells")->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainPhaseHoverRebuild)
+    ->ArgNames({"cellSpells", "flow"})
+    ->Args({0, 10})
+    ->Args({5, 10})
+    ->Args({5, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // Meteor Call's plan, from its socket slot (what the slot's CAST and border ask) and from the hand (the
 // hand's glow and CAST).
 void BM_MeteorCallPlan(benchmark::State& bench) {
     RebuildMatch& match = rebuildMatch();
     match.holdCellSpells(true);
+    match.state().player1.flow = 10;
     const bool fromSocket = bench.range(0) != 0;
     const GameManager& manager = match.controller->match();
     const CardRef meteor = match.state().player1.hand.front();
