@@ -17,21 +17,22 @@
 namespace quorvane {
 namespace {
 
-// The unit side a target text names: the player's own units, the other seat's, either, or none for a
-// target that is no unit (a cell, a tile, nothing).
+// The unit side an effect's target word aims at (model/card_aim.h): the player's own units, the other seat's,
+// either, or none for a word that aims at no one unit (a cell, a group, nothing).
 enum class PhaseTargetSide { none, own, other, either };
 
-PhaseTargetSide phaseTargetSide(const std::optional<std::string>& target) {
-    if (!target)
-        return PhaseTargetSide::none;
-    const std::string kind = lowerCase(*target);
-    if (kind == "unit" || kind == "enemy_unit")
-        return PhaseTargetSide::other;
-    if (kind == "ally_unit" || kind == "friendly_unit")
-        return PhaseTargetSide::own;
-    if (kind == "any_unit")
-        return PhaseTargetSide::either;
-    return PhaseTargetSide::none;
+PhaseTargetSide phaseTargetSide(const std::optional<CardEffectKey<TargetWord>>& target) {
+    switch (target ? aimKindOf(target->id()) : AimKind::none) {
+        case AimKind::enemyUnit:
+            return PhaseTargetSide::other;
+        case AimKind::allyUnit:
+            return PhaseTargetSide::own;
+        case AimKind::anyUnit:
+        case AimKind::anyNonChampionUnit:
+            return PhaseTargetSide::either;
+        default:
+            return PhaseTargetSide::none;
+    }
 }
 
 ResponseListener& unheardResponses() {

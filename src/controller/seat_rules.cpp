@@ -5,6 +5,7 @@
 #include "controller/cast_plan.h"
 #include "controller/match_view.h"
 #include "controller/match_view_parts.h"
+#include "controller/socket_cast_memo.h"
 #include "match/game_manager.h"
 #include "model/game_state.h"
 #include "rules/activated_ability.h"
@@ -34,11 +35,11 @@ std::optional<std::string> SeatRules::castRefusal(const std::shared_ptr<const Ca
     const Player seat = viewedSeat();
     const std::vector<std::shared_ptr<const CardModel>>& hand = game().getPlayerState(seat).hand;
     const auto at = std::find(hand.begin(), hand.end(), card);
-    return planCast(manager(), seat, card, at == hand.end() ? -1 : static_cast<int>(at - hand.begin())).refusal;
+    return planCastRefusal(manager(), seat, card, at == hand.end() ? -1 : static_cast<int>(at - hand.begin()));
 }
 
 std::optional<std::string> SeatRules::socketCastRefusal(int slot) const {
-    return planSocketCast(manager(), viewedSeat(), slot).refusal;
+    return parts_.socketCasts.refusal(manager(), viewedSeat(), slot);
 }
 
 std::optional<std::string> SeatRules::waitForShownCard() const {

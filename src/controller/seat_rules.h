@@ -40,7 +40,8 @@ public:
     // at, or the match's own refusal: Flow, phase, the last spell still resolving, ...): the one rule of the
     // cast (`planCast`); none when the press would ask for a target the match takes or play the card.
     std::optional<std::string> castRefusal(const std::shared_ptr<const CardModel>& card) const;
-    // The same for casting the viewed seat's socketed card in `slot` (`planSocketCast`).
+    // The same for casting the viewed seat's socketed card in `slot` (`planSocketCast`), kept between rebuilds
+    // while nothing the plan reads has moved (`SocketCastMemo`).
     std::optional<std::string> socketCastRefusal(int slot) const;
     // While a played card is on show a press of a card's buttons does nothing: "Wait until the card being
     // played resolves"; none otherwise.

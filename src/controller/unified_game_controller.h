@@ -38,6 +38,7 @@
 #include "controller/person_input.h"
 #include "controller/person_input_host.h"
 #include "controller/remote_seat.h"
+#include "controller/socket_cast_memo.h"
 #include "controller/timed_overlays.h"
 #include "controller/unit_movement_animator.h"
 #include "foundation/clock.h"
@@ -370,8 +371,9 @@ private:
 
     // The change channel of the screens' views, raised with `changed`, and the parts the views read.
     MatchChanges changes_;
-    const MatchViewParts viewParts_{session_.match(), state_, config_,   session_,     status_, mirror_, overlays_,
-                                    dialogs_,         focus_, gameOver_, personInput_, *this,   changes_};
+    SocketCastMemo socketCasts_;
+    const MatchViewParts viewParts_{session_.match(), state_, config_,   session_,     status_, mirror_,  overlays_,
+                                    dialogs_,         focus_, gameOver_, personInput_, *this,   changes_, socketCasts_};
 };
 
 }  // namespace quorvane

@@ -205,9 +205,6 @@ std::optional<std::string> CardActivationExecutor::checkAims(const CardModel& ca
                                                              std::optional<int> socketSlot) const {
     const Player seat = gameState.currentPlayer;
     const AimKind kind = card.playAim();
-    const auto among = [](const auto& candidates, const auto& pick) {
-        return std::find(candidates.begin(), candidates.end(), pick) != candidates.end();
-    };
     // What the play names besides its own kind of aim: a unit's cell is its place, not its aim.
     const bool unitNamed = targets.targetUnit != nullptr;
     const bool secondUnitNamed = targets.swapTargetUnit != nullptr;
@@ -227,7 +224,8 @@ std::optional<std::string> CardActivationExecutor::checkAims(const CardModel& ca
     if (missing)
         return "Choose a target for " + card.name;
 
-    if (aimsAtOneUnit(kind) && !among(spell_aim::unitTargets(gameState, card, seat), targets.targetUnit))
+    // Each pick is asked of the aim rule directly: a plan asks the door once per candidate.
+    if (aimsAtOneUnit(kind) && !spell_aim::unitTargetable(gameState, card, seat, targets.targetUnit))
         return "Invalid target for " + card.name;
     // A socketed card leaves its slot when it is cast: it cannot aim at that slot.
     const auto socketAimed = [&](const std::optional<Player>& owner, const std::optional<int>& slot) {
@@ -241,19 +239,16 @@ std::optional<std::string> CardActivationExecutor::checkAims(const CardModel& ca
          targets.targetSocketSlot == targets.targetSocketSlot2 &&
          targets.targetSocketOwner.value_or(seat) == targets.targetSocketOwner2.value_or(seat)))
         return std::string("Invalid socket target");
-    if (kind == AimKind::visibleCell && !among(spell_aim::visibleCells(gameState, seat), *targets.targetPosition))
+    if (kind == AimKind::visibleCell && !spell_aim::cellVisible(gameState, seat, *targets.targetPosition))
         return std::string("Invalid placement position");
     if (kind == AimKind::placementCell &&
-        !among(spell_aim::placementCells(gameState, card, seat,
-                                         [this](const std::string& id) { return hooks_.tokenCard(id); }),
-               *targets.targetPosition))
+        !spell_aim::placementCellTakes(gameState, card, seat, *targets.targetPosition,
+                                       [this](const std::string& id) { return hooks_.tokenCard(id); }))
         return std::string("Invalid placement position");
-    if (kind == AimKind::swap) {
-        const std::vector<UnitRef> swappable = spell_aim::swapTargets(gameState, seat);
-        if (targets.targetUnit == targets.swapTargetUnit || !among(swappable, targets.targetUnit) ||
-            !among(swappable, targets.swapTargetUnit))
-            return std::string("Invalid swap targets");
-    }
+    if (kind == AimKind::swap &&
+        (targets.targetUnit == targets.swapTargetUnit || !spell_aim::swappable(gameState, seat, targets.targetUnit) ||
+         !spell_aim::swappable(gameState, seat, targets.swapTargetUnit)))
+        return std::string("Invalid swap targets");
     return std::nullopt;
 }
 

@@ -19,14 +19,6 @@ bool onBoard(Position cell) {
     return board_layout::isOnBoard(cell);
 }
 
-bool isOneOf(const std::optional<std::string>& mode, std::initializer_list<std::string_view> names) {
-    return mode && std::find(names.begin(), names.end(), std::string_view(*mode)) != names.end();
-}
-
-bool isAllyMode(const std::optional<std::string>& mode) {
-    return isOneOf(mode, {"target_ally", "ally_unit", "target_ally_unit"});
-}
-
 bool paramIsTrue(const Json& params, std::string_view key) {
     auto found = params.find(key);
     return found != params.end() && found->is_boolean() && found->get<bool>();
@@ -433,9 +425,8 @@ std::vector<Position> BattleAbilitySystem::getValidLineAoePositions(const UnitOn
 
 std::vector<UnitRef> BattleAbilitySystem::getValidDebuffTargets(const UnitOnBoard& unit, const GameState& state,
                                                                 const BattleAbility& ability) {
-    const auto& mode = ability.targetMode();
-    const bool allies = isAllyMode(mode);
-    const bool enemies = isOneOf(mode, {"target_enemy", "enemy_unit", "target_enemy_unit"});
+    const bool allies = ability.aimsAtAllies();
+    const bool enemies = ability.aimsAtEnemies();
     const Json& params = ability.params();
     const bool excludeStructures = paramIsTrue(params, "exclude_structures");
     std::optional<std::string> uniqueName;
@@ -466,10 +457,8 @@ std::vector<UnitRef> BattleAbilitySystem::getValidDebuffTargets(const UnitOnBoar
 
 std::vector<UnitRef> BattleAbilitySystem::getValidHealTargets(const UnitOnBoard& unit, const GameState& state,
                                                               const BattleAbility& ability) {
-    const auto& mode = ability.targetMode();
-    const bool allies = isAllyMode(mode);
-    // Only these two name the enemy side for healing; "target_enemy_unit" heals either side.
-    const bool enemies = isOneOf(mode, {"target_enemy", "enemy_unit"});
+    const bool allies = ability.aimsAtAllies();
+    const bool enemies = ability.aimsAtEnemies();
     const std::int64_t range = ability.abilityRange();
 
     const SeatSight sight(state, unit.owner);
