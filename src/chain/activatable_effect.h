@@ -7,6 +7,7 @@
 #include "chain/chain_enums.h"
 #include "chain/context_data.h"
 #include "foundation/json.h"
+#include "model/card_aim.h"
 #include "model/card_effect_key.h"
 #include "model/effect_id.h"
 #include "model/effect_trigger.h"
@@ -34,8 +35,8 @@ struct ActivatableEffect {
     std::optional<Position> targetPosition;       // a trap's cell
     Player owner = Player::player1;
     CardEffectKey<EffectTrigger> trigger;
-    std::optional<std::string> target;
-    CardEffectKey<EffectId> action;  // the effect action, e.g. "deal_damage"
+    std::optional<CardEffectKey<TargetWord>> target;  // the effect's target word
+    CardEffectKey<EffectId> action;                   // the effect action, e.g. "deal_damage"
     std::optional<Json> value;
     bool overheal = false;
     std::optional<ContextData> contextData;

@@ -308,7 +308,8 @@ void ChainController::addMandatoryTriggersToChain(const std::vector<ActivatableE
     log("  Turn player triggers: " + std::to_string(ours.size()));
     log("  Opponent triggers: " + std::to_string(theirs.size()));
     auto activate = [this](const ActivatableEffect& effect) {
-        UnitRef target = effect.target == "self" ? effect.sourceUnit : nullptr;
+        const bool onItself = effect.target && reachOf(effect.target->id()) == EffectReach::self;
+        UnitRef target = onItself ? effect.sourceUnit : nullptr;
         if (auto error = chainManager_.activateEffect(effect.owner, effect, target))
             log("  Not added: " + *error);
     };

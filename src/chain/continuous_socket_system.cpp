@@ -113,8 +113,10 @@ std::vector<SocketAbilityGrant> ContinuousSocketSystem::getActiveAbilityGrants(P
     return grants;
 }
 
-bool ContinuousSocketSystem::modifierAppliesToUnit(const std::optional<std::string>& target, const UnitOnBoard& unit) {
-    if (target && (*target == "all_friendly_non_structures" || *target == "all_non_structures"))
+bool ContinuousSocketSystem::modifierAppliesToUnit(const std::optional<CardEffectKey<TargetWord>>& target,
+                                                   const UnitOnBoard& unit) {
+    if (target &&
+        (target->id() == TargetWord::allFriendlyNonStructures || target->id() == TargetWord::allNonStructures))
         return unit.isNonStructure();
     return true;
 }

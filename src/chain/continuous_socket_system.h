@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "model/card_aim.h"
+#include "model/card_effect_key.h"
 #include "model/game_enums.h"
 
 namespace quorvane {
@@ -24,8 +26,8 @@ struct SocketStatModifier {
     // "atk", "def", "visionRange", "move", "speed", another name from the card, or a per-kind key ending
     // in "Atk" or "Def" ("fireAtk").
     std::string stat;
-    int value = 0;  // never 0
-    std::optional<std::string> target;
+    int value = 0;                                    // never 0
+    std::optional<CardEffectKey<TargetWord>> target;  // the effect's target word
 
     bool operator==(const SocketStatModifier&) const = default;
 };
@@ -34,7 +36,7 @@ struct SocketStatModifier {
 struct SocketAbilityGrant {
     std::string socketInstanceId;
     std::string ability;
-    std::optional<std::string> target;
+    std::optional<CardEffectKey<TargetWord>> target;  // the effect's target word
 
     bool operator==(const SocketAbilityGrant&) const = default;
 };
@@ -66,7 +68,8 @@ public:
 
 private:
     void applyStatModifier(UnitOnBoard& unit, const SocketStatModifier& modifier) const;
-    static bool modifierAppliesToUnit(const std::optional<std::string>& target, const UnitOnBoard& unit);
+    // A modifier reaches every unit of its seat, or only those that are no structure when its word says so.
+    static bool modifierAppliesToUnit(const std::optional<CardEffectKey<TargetWord>>& target, const UnitOnBoard& unit);
     void processStartOfTurnEffect(const SocketedCard& socket, const CardEffect& effect, PlayerState& playerState);
     void cleanupStaleAuraBuffs(const std::unordered_set<std::string>& expectedIds);
     void log(const std::string& text) const;

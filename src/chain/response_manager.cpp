@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chain/effect_parser.h"
+#include "foundation/enum_names.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
 #include "model/unit_on_board.h"
@@ -16,21 +17,22 @@
 namespace quorvane {
 namespace {
 
-// The unit side a target text names: the player's own units, the other seat's, either, or none for a
-// target that is no unit (a cell, a tile, nothing).
+// The unit side an effect's target word aims at (model/card_aim.h): the player's own units, the other seat's,
+// either, or none for a word that aims at no one unit (a cell, a group, nothing).
 enum class PhaseTargetSide { none, own, other, either };
 
-PhaseTargetSide phaseTargetSide(const std::optional<std::string>& target) {
-    if (!target)
-        return PhaseTargetSide::none;
-    const std::string kind = lowerCase(*target);
-    if (kind == "unit" || kind == "enemy_unit")
-        return PhaseTargetSide::other;
-    if (kind == "ally_unit" || kind == "friendly_unit")
-        return PhaseTargetSide::own;
-    if (kind == "any_unit")
-        return PhaseTargetSide::either;
-    return PhaseTargetSide::none;
+PhaseTargetSide phaseTargetSide(const std::optional<CardEffectKey<TargetWord>>& target) {
+    switch (target ? aimKindOf(target->id()) : AimKind::none) {
+        case AimKind::enemyUnit:
+            return PhaseTargetSide::other;
+        case AimKind::allyUnit:
+            return PhaseTargetSide::own;
+        case AimKind::anyUnit:
+        case AimKind::anyNonChampionUnit:
+            return PhaseTargetSide::either;
+        default:
+            return PhaseTargetSide::none;
+    }
 }
 
 ResponseListener& unheardResponses() {
@@ -238,8 +240,8 @@ std::vector<ActivatableEffect> ResponseManager::poolOf(Player player) const {
     return player == window.turnPlayer ? window.turnPlayerEffects : window.opponentEffects;
 }
 
-std::optional<std::string> ResponseManager::activateEffect(Player player, const ActivatableEffect& effect,
-                                                           std::shared_ptr<UnitOnBoard> targetUnit) {
+std::optional<std::string> ResponseManager::checkActivation(Player player, const ActivatableEffect& effect,
+                                                            const std::shared_ptr<UnitOnBoard>& targetUnit) const {
     if (!gameState_ || !chainManager_.activeWindow())
         return "No response window is open";
     if (chainManager_.activeWindow()->priorityPlayer != player)
@@ -248,6 +250,15 @@ std::optional<std::string> ResponseManager::activateEffect(Player player, const 
     if (std::find(pool.begin(), pool.end(), effect) == pool.end())
         return effect.name + " cannot be activated now";
     if (auto error = checkTarget(effect, player, targetUnit))
+        return error;
+    if (!chainManager_.isOfferedTo(player, effect))
+        return effect.name + " was not offered to " + std::string(enumName(player));
+    return std::nullopt;
+}
+
+std::optional<std::string> ResponseManager::activateEffect(Player player, const ActivatableEffect& effect,
+                                                           std::shared_ptr<UnitOnBoard> targetUnit) {
+    if (auto error = checkActivation(player, effect, targetUnit))
         return error;
     print(getPlayerName(player) + " activates " + effect.name);
     return chainManager_.activateEffect(player, effect, std::move(targetUnit));

@@ -53,6 +53,9 @@ public:
     // is not in its pool or the target does not fit.
     std::optional<std::string> activateEffect(Player player, const ActivatableEffect& effect,
                                               std::shared_ptr<UnitOnBoard> targetUnit);
+    // Every check of `activateEffect`, in its order and with its words, changing nothing.
+    std::optional<std::string> checkActivation(Player player, const ActivatableEffect& effect,
+                                               const std::shared_ptr<UnitOnBoard>& targetUnit) const;
     bool hasActiveWindow() const { return chainManager_.activeWindow().has_value(); }
     // Closes the window (reporting it) and clears the chain history.
     void reset();

@@ -1,15 +1,67 @@
 #include "controller/action_post.h"
 
+#include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "controller/network_mirror.h"
 #include "match/game_manager.h"
+#include "model/game_state.h"
 #include "net/game_action_codec.h"
 
 namespace quorvane {
 
-ActionPost::ActionPost(GameManager& match, NetworkMirror& mirror, Notify notify, SendsFor sendsFor)
-    : match_(match), mirror_(mirror), notify_(std::move(notify)), sendsFor_(std::move(sendsFor)) {}
+ActionPost::ActionPost(GameManager& match, NetworkMirror& mirror, Notify notify, SendsFor sendsFor,
+                       PersonPlays personPlays)
+    : match_(match),
+      mirror_(mirror),
+      notify_(std::move(notify)),
+      sendsFor_(std::move(sendsFor)),
+      personPlays_(std::move(personPlays)) {}
+
+namespace {
+
+// The id of the unit the act is made with, or null: the mover, the attacker, the bearer of the ability or
+// the item, the wall. A unit an act aims at (an item's carrier, a target) is not one.
+const std::string* actingUnitIdOf(const GameAction& action) {
+    return std::visit(
+        [](const auto& kind) -> const std::string* {
+            using Kind = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<Kind, game_action::Attack> ||
+                          std::is_same_v<Kind, game_action::AttackTileUpgrade>)
+                return &kind.attackerId;
+            else if constexpr (std::is_same_v<Kind, game_action::DemolishWall>)
+                return &kind.wallId;
+            else if constexpr (std::is_same_v<Kind, game_action::EquipNow>)
+                return nullptr;
+            else if constexpr (requires { kind.unitId; })
+                return &kind.unitId;
+            else
+                return nullptr;
+        },
+        action);
+}
+
+}  // namespace
+
+std::optional<std::string> ActionPost::personsRefusal(const GameAction& action) const {
+    if (!personPlays_)
+        return std::nullopt;
+    const auto refusal = [] { return std::optional<std::string>(std::string(kNotYours)); };
+    if (!personPlays_(actingSeat(action)))
+        return refusal();
+    if (const std::string* unitId = actingUnitIdOf(action); unitId && match_.hasMatch())
+        if (const UnitRef& unit = match_.state().getUnitById(*unitId); unit && !personPlays_(unit->owner))
+            return refusal();
+    return std::nullopt;
+}
+
+ActionResult ActionPost::postByPerson(const GameAction& action) {
+    if (std::optional<std::string> refused = personsRefusal(action))
+        return ActionResult::refused(RefusalKind::notYourUnit, std::move(*refused));
+    return post(action);
+}
 
 ActionResult ActionPost::post(const GameAction& action) {
     const Player seat = actingSeat(action);
@@ -43,6 +95,8 @@ ActionResult::Sequence ActionPost::sendWhenDone(ActionResult::Sequence running, 
 }
 
 ActionResult ActionPost::postHeld(const GameAction& action) {
+    if (std::optional<std::string> refused = personsRefusal(action))
+        return ActionResult::refused(RefusalKind::notYourUnit, std::move(*refused));
     std::optional<GameActionMessage> message = game_action_codec::encode(action, match_.state());
     ActionResult result = match_.apply(action);
     if (!result.applied())

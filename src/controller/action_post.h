@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "match/action_result.h"
 #include "model/game_action.h"
@@ -30,12 +32,25 @@ public:
     // Whether the acts of the seat are handed to the network mirror (in a match without network, only the
     // person's are, and its mirror, with no peer, lets them go unsaid).
     using SendsFor = std::function<bool(Player)>;
+    // Whether a person at this client plays the seat (`personPlaysHere`); none: a person plays every seat.
+    using PersonPlays = std::function<bool(Player)>;
 
-    ActionPost(GameManager& match, NetworkMirror& mirror, Notify notify, SendsFor sendsFor);
+    // The words of a person's act for a seat, or with a unit, that the person does not play.
+    static constexpr std::string_view kNotYours = "Not yours to command";
+
+    ActionPost(GameManager& match, NetworkMirror& mirror, Notify notify, SendsFor sendsFor,
+               PersonPlays personPlays = nullptr);
 
     // Encodes, applies, and when applied sends and notifies; the door's result.
     ActionResult post(const GameAction& action);
-    // As `post`, but the message waits for `releaseHeld` (the end of a main phase that waits for the
+    // The path of the person's acts: as `post`, but an act for a seat the person here does not play, or with
+    // a unit of such a seat (the mover, the attacker, the ability's or the item's bearer, the wall), is
+    // refused with `kNotYours` before anything is applied, sent or told.
+    ActionResult postByPerson(const GameAction& action);
+    // Why the person here may not make the act (`kNotYours`), asked before an act that starts with an aim or
+    // a move shown cell by cell; none when the person may.
+    std::optional<std::string> personsRefusal(const GameAction& action) const;
+    // As `postByPerson`, but the message waits for `releaseHeld` (the end of a main phase that waits for the
     // hand-limit discard, which the peer must hear of first); `dropHeld` forgets it.
     ActionResult postHeld(const GameAction& action);
     void releaseHeld();
@@ -56,6 +71,7 @@ private:
     NetworkMirror& mirror_;
     Notify notify_;
     SendsFor sendsFor_;
+    PersonPlays personPlays_;
     std::optional<GameActionMessage> held_;
 };
 

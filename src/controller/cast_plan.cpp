@@ -19,6 +19,10 @@ using Refusal = std::optional<std::string>;
 // How many full tributes are asked of the door for one offered unit, at most.
 constexpr int kMaxTributeTries = 256;
 
+// How far the candidates are asked of the door: each of them (the mode offers those taken), or until enough
+// are taken to light the cast (only its refusal is asked).
+enum class Narrowing { everyCandidate, untilLit };
+
 CastPlan refuse(std::string text) {
     return CastPlan{std::move(text), input_mode::Idle{}};
 }
@@ -34,7 +38,8 @@ Refusal askDoor(const GameManager& match, const GameAction& action) {
 
 // Keeps the candidates whose play the door takes; the door's words for the first one when it takes none.
 template <typename Candidate>
-Refusal keepTaken(std::vector<Candidate>& candidates, const std::function<Refusal(const Candidate&)>& door) {
+Refusal keepTaken(std::vector<Candidate>& candidates, const std::function<Refusal(const Candidate&)>& door,
+                  Narrowing narrowing) {
     Refusal first;
     std::vector<Candidate> taken;
     for (const Candidate& candidate : candidates) {
@@ -43,6 +48,8 @@ Refusal keepTaken(std::vector<Candidate>& candidates, const std::function<Refusa
             taken.push_back(candidate);
         else if (!first)
             first = std::move(refusal);
+        if (!taken.empty() && narrowing == Narrowing::untilLit)
+            break;
     }
     candidates = std::move(taken);
     return candidates.empty() ? first : std::nullopt;
@@ -51,10 +58,12 @@ Refusal keepTaken(std::vector<Candidate>& candidates, const std::function<Refusa
 // The candidates that the door takes in a pick of two: with some other candidate.
 template <typename Candidate>
 Refusal keepTakenInPairs(std::vector<Candidate>& candidates,
-                         const std::function<Refusal(const Candidate&, const Candidate&)>& door) {
+                         const std::function<Refusal(const Candidate&, const Candidate&)>& door, Narrowing narrowing) {
     Refusal first;
     std::vector<Candidate> taken;
     for (const Candidate& candidate : candidates) {
+        if (taken.size() >= 2 && narrowing == Narrowing::untilLit)
+            break;
         bool paired = false;
         for (const Candidate& other : candidates) {
             if (other == candidate)
@@ -73,70 +82,84 @@ Refusal keepTakenInPairs(std::vector<Candidate>& candidates,
     return candidates.size() < 2 ? first : std::nullopt;
 }
 
-// The door's words for the plan's picks; the candidates it would not take are dropped. `from`: where the card
-// is played from, whose act each pick makes.
-Refusal narrowToDoor(const GameManager& match, const CastSource& from, PersonInputMode& mode) {
+// The door's words for the plan's picks; the candidates it would not take are dropped (`untilLit`: they are
+// asked only until the cast is lit, and the mode keeps those taken so far). `from`: where the card is played
+// from, whose act each pick makes.
+Refusal narrowToDoor(const GameManager& match, const CastSource& from, PersonInputMode& mode, Narrowing narrowing) {
     const Player seat = from.seat;
     const auto play = [&](const CardRef& card, CardActivationTargets targets) {
         return askDoor(match, castAct(from, card, std::move(targets)));
     };
     if (auto* trap = std::get_if<input_mode::TrapPlacement>(&mode))
-        return keepTaken<Position>(trap->candidates,
-                                   [&](const Position& cell) { return play(trap->card, {.targetPosition = cell}); });
+        return keepTaken<Position>(
+            trap->candidates, [&](const Position& cell) { return play(trap->card, {.targetPosition = cell}); },
+            narrowing);
     if (auto* units = std::get_if<input_mode::UnitTargeting>(&mode))
-        return keepTaken<UnitRef>(units->candidates,
-                                  [&](const UnitRef& unit) { return play(units->card, {.targetUnit = unit}); });
+        return keepTaken<UnitRef>(
+            units->candidates, [&](const UnitRef& unit) { return play(units->card, {.targetUnit = unit}); }, narrowing);
     if (auto* cells = std::get_if<input_mode::CellTargeting>(&mode))
-        return keepTaken<Position>(cells->candidates,
-                                   [&](const Position& cell) { return play(cells->card, {.targetPosition = cell}); });
+        return keepTaken<Position>(
+            cells->candidates, [&](const Position& cell) { return play(cells->card, {.targetPosition = cell}); },
+            narrowing);
     if (auto* socket = std::get_if<input_mode::SocketTargeting>(&mode))
-        return keepTaken<SocketReference>(socket->candidates, [&](const SocketReference& slot) {
-            return play(socket->card, {.targetSocketOwner = slot.owner, .targetSocketSlot = slot.slotIndex});
-        });
+        return keepTaken<SocketReference>(
+            socket->candidates,
+            [&](const SocketReference& slot) {
+                return play(socket->card, {.targetSocketOwner = slot.owner, .targetSocketSlot = slot.slotIndex});
+            },
+            narrowing);
     if (auto* sockets = std::get_if<input_mode::DualSocketTargeting>(&mode))
         return keepTakenInPairs<SocketReference>(
-            sockets->candidates, [&](const SocketReference& first, const SocketReference& second) {
+            sockets->candidates,
+            [&](const SocketReference& first, const SocketReference& second) {
                 return play(sockets->card, {.targetSocketOwner = first.owner,
                                             .targetSocketSlot = first.slotIndex,
                                             .targetSocketOwner2 = second.owner,
                                             .targetSocketSlot2 = second.slotIndex});
-            });
+            },
+            narrowing);
     if (auto* swap = std::get_if<input_mode::SwapTargeting>(&mode))
-        return keepTakenInPairs<UnitRef>(swap->candidates, [&](const UnitRef& first, const UnitRef& second) {
-            return play(swap->card, {.targetUnit = first, .swapTargetUnit = second});
-        });
+        return keepTakenInPairs<UnitRef>(
+            swap->candidates,
+            [&](const UnitRef& first, const UnitRef& second) {
+                return play(swap->card, {.targetUnit = first, .swapTargetUnit = second});
+            },
+            narrowing);
     if (auto* tribute = std::get_if<input_mode::TributeSelection>(&mode)) {
         // A unit is offered when some full tribute with it is taken (which sacrifices free the cell the unit
         // stands on can matter): it with the first others, then with the other choices of the rest.
         const int required = tribute->required;
         const std::vector<UnitRef>& all = tribute->candidates;
-        return keepTaken<UnitRef>(tribute->candidates, [&](const UnitRef& unit) {
-            std::vector<UnitRef> picks{unit};
-            Refusal first;
-            bool taken = false;
-            int attempts = 0;
-            const std::function<void(std::size_t)> choose = [&](std::size_t from) {
-                if (taken || attempts >= kMaxTributeTries)
-                    return;
-                if (static_cast<int>(picks.size()) >= required) {
-                    ++attempts;
-                    Refusal refusal = play(tribute->card, {.tributeUnits = picks});
-                    taken = !refusal;
-                    if (!first)
-                        first = std::move(refusal);
-                    return;
-                }
-                for (std::size_t index = from; index < all.size() && !taken; ++index) {
-                    if (all[index] == unit)
-                        continue;
-                    picks.push_back(all[index]);
-                    choose(index + 1);
-                    picks.pop_back();
-                }
-            };
-            choose(0);
-            return taken ? Refusal{} : first;
-        });
+        return keepTaken<UnitRef>(
+            tribute->candidates,
+            [&](const UnitRef& unit) {
+                std::vector<UnitRef> picks{unit};
+                Refusal first;
+                bool taken = false;
+                int attempts = 0;
+                const std::function<void(std::size_t)> choose = [&](std::size_t from) {
+                    if (taken || attempts >= kMaxTributeTries)
+                        return;
+                    if (static_cast<int>(picks.size()) >= required) {
+                        ++attempts;
+                        Refusal refusal = play(tribute->card, {.tributeUnits = picks});
+                        taken = !refusal;
+                        if (!first)
+                            first = std::move(refusal);
+                        return;
+                    }
+                    for (std::size_t index = from; index < all.size() && !taken; ++index) {
+                        if (all[index] == unit)
+                            continue;
+                        picks.push_back(all[index]);
+                        choose(index + 1);
+                        picks.pop_back();
+                    }
+                };
+                choose(0);
+                return taken ? Refusal{} : first;
+            },
+            narrowing);
     }
     if (auto* discard = std::get_if<input_mode::DiscardCostSelection>(&mode)) {
         // The play with the first cards of the hand but the one cast.
@@ -262,26 +285,44 @@ CastPlan planAim(const GameManager& match, Player seat, const CardRef& card, int
     return aim(input_mode::Idle{});
 }
 
+namespace {
+
 // The aim of the card played from `from`, narrowed to what the door takes.
-CastPlan planFrom(const GameManager& match, const CastSource& from, const CardRef& card, int handIndex) {
+CastPlan planFrom(const GameManager& match, const CastSource& from, const CardRef& card, int handIndex,
+                  Narrowing narrowing) {
     CastPlan plan = planAim(match, from.seat, card, handIndex);
     if (plan.refused())
         return plan;
-    plan.refusal = std::holds_alternative<input_mode::Idle>(plan.mode) ? askDoor(match, castAct(from, card, {}))
-                                                                       : narrowToDoor(match, from, plan.mode);
+    plan.refusal = std::holds_alternative<input_mode::Idle>(plan.mode)
+                       ? askDoor(match, castAct(from, card, {}))
+                       : narrowToDoor(match, from, plan.mode, narrowing);
     return plan;
 }
 
-CastPlan planCast(const GameManager& match, Player seat, const CardRef& card, int handIndex) {
-    return planFrom(match, {seat, std::nullopt}, card, handIndex);
-}
-
-CastPlan planSocketCast(const GameManager& match, Player seat, int slot) {
+CastPlan planSocketFrom(const GameManager& match, Player seat, int slot, Narrowing narrowing) {
     const CastSource from{seat, slot};
     const auto& socketed = match.state().getPlayerState(seat).sockets;
     if (slot < 0 || slot >= static_cast<int>(socketed.size()) || !socketed[static_cast<std::size_t>(slot)])
         return refuse(askDoor(match, castAct(from, nullptr, {})).value_or("No card in that socket"));
-    return planFrom(match, from, socketed[static_cast<std::size_t>(slot)]->card, -1);
+    return planFrom(match, from, socketed[static_cast<std::size_t>(slot)]->card, -1, narrowing);
+}
+
+}  // namespace
+
+CastPlan planCast(const GameManager& match, Player seat, const CardRef& card, int handIndex) {
+    return planFrom(match, {seat, std::nullopt}, card, handIndex, Narrowing::everyCandidate);
+}
+
+CastPlan planSocketCast(const GameManager& match, Player seat, int slot) {
+    return planSocketFrom(match, seat, slot, Narrowing::everyCandidate);
+}
+
+std::optional<std::string> planCastRefusal(const GameManager& match, Player seat, const CardRef& card, int handIndex) {
+    return planFrom(match, {seat, std::nullopt}, card, handIndex, Narrowing::untilLit).refusal;
+}
+
+std::optional<std::string> planSocketCastRefusal(const GameManager& match, Player seat, int slot) {
+    return planSocketFrom(match, seat, slot, Narrowing::untilLit).refusal;
 }
 
 }  // namespace quorvane

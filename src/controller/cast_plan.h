@@ -40,6 +40,12 @@ CastPlan planCast(const GameManager& match, Player seat, const std::shared_ptr<c
 // door as a cast from that slot.
 CastPlan planSocketCast(const GameManager& match, Player seat, int slot);
 
+// Only the refusal of `planCast` (of `planSocketCast`), the same words: the candidates are asked of the door
+// only until the cast is lit, so that a lit cast costs one taken pick, not the whole list.
+std::optional<std::string> planCastRefusal(const GameManager& match, Player seat,
+                                           const std::shared_ptr<const CardModel>& card, int handIndex);
+std::optional<std::string> planSocketCastRefusal(const GameManager& match, Player seat, int slot);
+
 // Where a cast card is played from: the seat's hand, or the seat's socket slot.
 struct CastSource {
     Player seat = Player::player1;

@@ -51,16 +51,9 @@ void UnifiedGameController::handlePhaseChanged(GamePhase phase) {
         handleGameOver();
     if (std::optional<std::string> spot = phaseSpot(phase))
         playSpot(*spot);
-    if (phase == GamePhase::gameOver) {
-        if (hooks_.audio.stopMusic)
-            hooks_.audio.stopMusic();
-        if (result().handled) {
-            // By seat: a draw is a victory for nobody, and two seats of the same name stay two seats.
-            const std::optional<Player>& winner = result().winnerSeat;
-            const bool localWin = winner && !config_.isNonLocalTurn(seatNumber(*winner));
-            playSpot(localWin ? "game_victory" : "game_defeat");
-        }
-    }
+    // The match is over here: a result still to come (online, the game server's) brings its sound with it.
+    if (phase == GamePhase::gameOver && !result().shown() && hooks_.audio.stopMusic)
+        hooks_.audio.stopMusic();
     notify();
     if (config_.networkMode == NetworkMode::lanHost && match().hasMatch())
         posting_.announce(

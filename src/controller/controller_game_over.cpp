@@ -38,4 +38,13 @@ void UnifiedGameController::handleGameOver() {
     notify();
 }
 
+void UnifiedGameController::soundShownResult() {
+    if (hooks_.audio.stopMusic)
+        hooks_.audio.stopMusic();
+    // By seat: a draw is a victory for nobody, and two seats of the same name stay two seats.
+    const std::optional<Player>& winner = result().winnerSeat;
+    const bool localWin = winner && !config_.isNonLocalTurn(seatNumber(*winner));
+    playSpot(localWin ? "game_victory" : "game_defeat");
+}
+
 }  // namespace quorvane

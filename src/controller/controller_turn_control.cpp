@@ -142,7 +142,7 @@ void UnifiedGameController::executeEndTurn() {
     const bool discardFirst = state.getPlayerState(personsSeat()).cardsToDiscard() > 0;
     // Only the seat whose turn it is ends it.
     const game_action::EndPhase end{personsSeat()};
-    const bool applied = accepted && (discardFirst ? posting_.postHeld(end) : post(end)).applied();
+    const bool applied = accepted && (discardFirst ? posting_.postHeld(end) : posting_.postByPerson(end)).applied();
     if (applied) {
         // No aiming mode outlives the turn: each ends as its CANCEL would, the card still in the hand (or
         // in its socket slot) and nothing paid.
@@ -183,7 +183,7 @@ void UnifiedGameController::onDemolishWall(const UnitRef& wall) {
           "Called for " + wall->card->id + " at " + wall->position.toString() + ", owner=" + displayForm(wall->owner) +
               ", currentPlayer=" + displayForm(state.currentPlayer) + ", phase=" + displayForm(state.phase));
     const game_action::DemolishWall action{personsSeat(), wall->instanceId};
-    if (std::optional<std::string> error = post(action).error()) {
+    if (std::optional<std::string> error = posting_.postByPerson(action).error()) {
         logAs("DemolishWall", "ERROR: " + *error);
         if (hooks_.onError)
             hooks_.onError(*error);
@@ -195,6 +195,14 @@ void UnifiedGameController::onDemolishWall(const UnitRef& wall) {
 void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t abilityIndex,
                                              const CardRef& discardCard) {
     // A token's ability first asks for its cell: the placement's board click uses it.
+    const game_action::ActivateAbility action{
+        personsSeat(), unit ? unit->instanceId : std::string(), abilityIndex, {}, discardCard};
+    // Nothing is offered, not even the token's cell, for a unit of a seat the person does not play.
+    if (std::optional<std::string> refused = posting_.personsRefusal(action)) {
+        if (hooks_.onError)
+            hooks_.onError(*refused);
+        return;
+    }
     const std::vector<ActivatedAbility> abilities =
         unit ? match().getUnitActivatedAbilities(unit) : std::vector<ActivatedAbility>{};
     if (abilityIndex >= 0 && static_cast<std::size_t>(abilityIndex) < abilities.size() &&
@@ -209,8 +217,7 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
         notify();
         return;
     }
-    const game_action::ActivateAbility action{personsSeat(), unit->instanceId, abilityIndex, {}, discardCard};
-    if (std::optional<std::string> error = post(action).error()) {
+    if (std::optional<std::string> error = posting_.postByPerson(action).error()) {
         if (hooks_.onError)
             hooks_.onError(*error);
         return;
@@ -223,7 +230,8 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
 void UnifiedGameController::onUseItem(const UnitRef& unit, std::int64_t slot) {
     if (overlays_.showActivationOverlay())
         return;
-    if (std::optional<std::string> error = post(game_action::UseItem{personsSeat(), unit->instanceId, slot}).error()) {
+    if (std::optional<std::string> error =
+            posting_.postByPerson(game_action::UseItem{personsSeat(), unit->instanceId, slot}).error()) {
         if (hooks_.onError)
             hooks_.onError(*error);
     }
@@ -238,7 +246,8 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
     if (!card || !card->isTrap())
         return;
     const int cost = getEffectiveCost(match().state(), *card, personsSeat());
-    if (std::optional<std::string> error = post(game_action::PlaceTrap{personsSeat(), card, cell}).error()) {
+    if (std::optional<std::string> error =
+            posting_.postByPerson(game_action::PlaceTrap{personsSeat(), card, cell}).error()) {
         // Meeting a unit the person could not see costs the trap, paid and lost: the placement ends, and the
         // person is told what was spent.
         if (*error == kUnseenOccupantRefusal) {
@@ -260,7 +269,7 @@ void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot
     if (overlays_.showActivationOverlay())
         return;
     if (std::optional<std::string> error =
-            post(game_action::UnequipItem{personsSeat(), unit->instanceId, slot}).error()) {
+            posting_.postByPerson(game_action::UnequipItem{personsSeat(), unit->instanceId, slot}).error()) {
         if (hooks_.onError)
             hooks_.onError(*error);
     }

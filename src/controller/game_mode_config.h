@@ -123,4 +123,10 @@ inline bool isPlayedHere(const GameModeConfig& config, int seat) {
     return config.isNetworked() ? seat == config.localPlayerNumber : config.isHumanSeat(seat);
 }
 
+// A person at this client acts for the seat (1 or 2): a person's seat that this client plays. Both seats when
+// two people share this client, a network match's own seat when a person plays it, none for a spectator.
+inline bool personPlaysHere(const GameModeConfig& config, int seat) {
+    return !config.isSpectator && config.isHumanSeat(seat) && isPlayedHere(config, seat);
+}
+
 }  // namespace quorvane

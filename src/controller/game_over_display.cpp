@@ -30,4 +30,10 @@ void GameOverDisplay::cancelAutoRestartCountdown() {
     autoRestartCountdown_.reset();
 }
 
+bool GameOverDisplay::resultSoundDue(bool resultShown) {
+    const bool due = resultShown && !resultShown_;
+    resultShown_ = resultShown;
+    return due;
+}
+
 }  // namespace quorvane

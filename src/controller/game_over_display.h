@@ -7,8 +7,8 @@
 
 namespace quorvane {
 
-// What the game screen shows once the match is over: whether the result banner is minimized, and the
-// automatic-restart countdown of a spectated match.
+// What the game screen shows once the match is over: whether the result banner is minimized, the
+// automatic-restart countdown of a spectated match, and when the result's sound is due.
 class GameOverDisplay {
 public:
     static constexpr int kAutoRestartSeconds = 10;
@@ -24,12 +24,17 @@ public:
     void startAutoRestartCountdown();
     // Stops the countdown and clears it, without telling `changed`.
     void cancelAutoRestartCountdown();
+    // Told at each change whether the screen shows a result: true once each time a shown result appears,
+    // so that the victory or defeat sound plays with the result the player sees (online, the game
+    // server's), not with a window's own end that waits for it.
+    bool resultSoundDue(bool resultShown);
 
 private:
     std::function<void()> changed_;
     std::function<void()> restart_;
     bool resultBannerMinimized_ = false;
     std::optional<int> autoRestartCountdown_;
+    bool resultShown_ = false;
     ScopedTimer timer_;
 };
 

@@ -31,6 +31,9 @@ struct MatchResult {
     bool awaitingReferee = false;
     std::optional<int> eloChange;
     std::optional<int> newElo;
+
+    // The screen shows this result: one is recorded and it waits for no game server.
+    bool shown() const { return winnerName.has_value() && !awaitingReferee; }
 };
 
 // One match of the controller: its set-up, the match facade, the two seats and the result. The facade is

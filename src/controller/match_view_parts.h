@@ -15,6 +15,7 @@ class MatchSession;
 class MatchStatus;
 class NetworkMirror;
 class PersonInput;
+class SocketCastMemo;
 class TimedOverlays;
 struct GameModeConfig;
 
@@ -38,6 +39,8 @@ struct MatchViewParts {
     const PersonInput& person;
     const MatchRunning& running;
     const MatchChanges& changes;
+    // The socket tiles' cast refusals, kept while nothing a plan reads has moved.
+    const SocketCastMemo& socketCasts;
 };
 
 }  // namespace quorvane

@@ -25,6 +25,8 @@ NetworkMatchLink::NetworkMatchLink(UnifiedGameController& controller, Send send)
     const int local = controller.config().localPlayerNumber;
     const Player remoteSeat = seatOf(local == 1 ? 2 : 1);
     remote_ = std::make_unique<RemotePlayerController>(controller.match(), remoteSeat, send);
+    // Only an act this copy took answers the peer's silence: a refused act, a claim or any other message does not.
+    remote_->setOnActTaken([this] { controller_.mirror().silence().tookPeerAct(); });
     controller.session().setRemoteSeat(remote_.get());
     if (controller.config().networkMode == NetworkMode::online)
         controller.mirror().setSender(
@@ -68,7 +70,6 @@ void NetworkMatchLink::handleClientAction(const GameActionMessage& message) {
         log("Ignoring a game action: the opponent has left");
         return;
     }
-    controller_.mirror().silence().heard(true);
     remote_->setSendsResults(true);
     remote_->handleGameAction(message);
     controller_.notify();
@@ -84,12 +85,6 @@ void NetworkMatchLink::routeOpponentAction(const GameActionMessage& action) {
 
 void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
     const bool online = this->online();
-    // A claim is no act of the peer's seat: it does not answer this seat's silence.
-    if (!peerGone_)
-        controller_.mirror().silence().heard(
-            !message.is<GameOverMessage>() &&
-            (!message.is<ActionResultMessage>() ||
-             message.get<ActionResultMessage>().player != controller_.config().localPlayerNumber));
     if (online)
         log("onMessage: " + std::string(message.type()) + " (runtimeType=" + std::string(message.className()) + ")");
 
@@ -115,6 +110,12 @@ void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
             }
             log("Action rejected by server: " + actionText + " — " + optionalText(result->reason));
             partFromReferee(actionText, optionalText(result->reason));
+            return;
+        }
+        // Only an act the server confirmed is the other seat's: one it refused was never played there.
+        if (invalid) {
+            log("Ignoring the opponent's action the server refused: " + actionText + " — " +
+                optionalText(result->reason));
             return;
         }
         log("Routing opponent action: " + actionText + ", controller=true, rc=true");

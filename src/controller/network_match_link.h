@@ -35,7 +35,8 @@ public:
     // "action_result".
     void handleClientAction(const GameActionMessage& message);
     // LAN and online clients: every message of the connection but "game_start" (the set-up waits for that
-    // one); the LAN host: the client's "game_over". The peer's actions are applied without an answer. The
+    // one); the LAN host: the client's "game_over". The peer's actions are applied without an answer; only
+    // those the remote player takes answer the peer's silence (`PeerSilence`), whatever else it sends. The
     // peer's "game_over" is a claim, judged by `PeerClaims`: taken (a match that has not come to its end here
     // within `kSettleLimitMs` then ends with the peer's reason), held while this copy may still reach that end
     // itself, or refused with a log line while the match goes on. Online it is the game server's result, the

@@ -1,6 +1,8 @@
 #include "controller/network_mirror.h"
 
 #include "model/position.h"
+#include "net/game_action_message.h"
+#include "net/match_messages.h"
 
 namespace quorvane {
 
@@ -31,7 +33,11 @@ void NetworkMirror::broadcastLocalAction(const GameMessage& message) {
     } else {
         log_("Network", "Broadcasting message: " + std::string(message.type()));
     }
-    silence_.sent();
+    // This seat's own count of its silence starts again with each act it sends, as the peer's copy counts only
+    // the acts it takes; and with a phase this copy announces (the host's), where the peer's copy begins to wait
+    // for this seat. A claim is no act: it does not.
+    if (message.is<GameActionMessage>() || message.is<GambitPicksMessage>() || message.is<PhaseChangeMessage>())
+        silence_.sent();
     send_(message);
 }
 

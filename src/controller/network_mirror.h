@@ -17,7 +17,7 @@ namespace quorvane {
 // path of acts, `ActionPost`, alone), and while one of the peer's units acts its banner text is held here.
 // Without a sender a broadcast goes nowhere: silently in a match without network, with a warning line in
 // a network match whose sender has gone. The silence limit of the match is counted here too, from the
-// messages that go out and those the link hears of the peer.
+// acts that go out and those of the peer that the link's remote player takes.
 class NetworkMirror {
 public:
     using Send = std::function<void(const GameMessage&)>;

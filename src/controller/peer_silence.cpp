@@ -18,13 +18,11 @@ std::optional<std::int64_t> inShownWindow(std::int64_t left) {
 
 PeerSilence::PeerSilence(Clock& clock, std::function<void()> onTick)
     : clock_(clock), onTick_(std::move(onTick)), tick_(clock) {
-    lastHeard_ = lastHeardAct_ = lastSent_ = waitStarted_ = waitEnded_ = now();
+    lastTaken_ = lastSent_ = waitStarted_ = waitEnded_ = now();
 }
 
-void PeerSilence::heard(bool act) {
-    lastHeard_ = now();
-    if (act)
-        lastHeardAct_ = lastHeard_;
+void PeerSilence::tookPeerAct() {
+    lastTaken_ = now();
     arm();
 }
 
@@ -54,12 +52,12 @@ void PeerSilence::stop() {
 void PeerSilence::restart() {
     stopped_ = false;
     waits_ = 0;
-    lastHeard_ = lastHeardAct_ = lastSent_ = waitStarted_ = waitEnded_ = now();
+    lastTaken_ = lastSent_ = waitStarted_ = waitEnded_ = now();
     tick_.cancel();
 }
 
 std::int64_t PeerSilence::peerSilentMs() const {
-    return now() - std::max(lastHeard_, waitStarted_);
+    return now() - std::max(lastTaken_, waitStarted_);
 }
 
 std::int64_t PeerSilence::peerMsLeft() const {
@@ -67,7 +65,7 @@ std::int64_t PeerSilence::peerMsLeft() const {
 }
 
 std::int64_t PeerSilence::ownMsLeft() const {
-    return std::max<std::int64_t>(0, kLimitMs - (now() - std::max(lastSent_, lastHeardAct_)));
+    return std::max<std::int64_t>(0, kLimitMs - (now() - std::max(lastSent_, lastTaken_)));
 }
 
 std::optional<std::int64_t> PeerSilence::shownPeerMsLeft() const {
@@ -83,7 +81,7 @@ std::optional<std::int64_t> PeerSilence::shownOwnMsLeft() const {
 }
 
 bool PeerSilence::ownSeatSilentForLimit() const {
-    return !stopped_ && waits_ == 0 && now() - std::max({lastSent_, lastHeardAct_, waitEnded_}) >= kLimitMs;
+    return !stopped_ && waits_ == 0 && now() - std::max({lastSent_, lastTaken_, waitEnded_}) >= kLimitMs;
 }
 
 // The next moment a shown count changes: the start of its window, then every second to its end.

@@ -9,10 +9,12 @@
 namespace quorvane {
 
 // The one silence limit of a network match, kept alike on both copies: the copy that waits for the peer ends
-// the match once the peer has sent nothing for `kLimitMs` (counted from the peer's last message, or from the
-// start of the wait when that is later), and every message of the peer starts the count again. The acting copy
-// counts the same limit from its own last message (or the peer's last act, after which the peer began to
-// wait), so that its person sees how long is left; both copies show it from `kShownMs` before the limit.
+// the match once this copy has taken no act of the peer for `kLimitMs` (counted from the last act it took, or
+// from the start of the wait when that is later). Only an act taken counts as the peer's answer: applied, or
+// refused alike on both copies for the price it still takes; a refused act, a claim or any other message does
+// not restart the count. The acting copy counts the same limit from its own last act sent (or the peer's last
+// act taken, after which the peer began to wait), so that its person sees how long is left; both copies show it
+// from `kShownMs` before the limit.
 class PeerSilence {
 public:
     static constexpr std::int64_t kLimitMs = 120'000;
@@ -23,9 +25,8 @@ public:
     PeerSilence(const PeerSilence&) = delete;
     PeerSilence& operator=(const PeerSilence&) = delete;
 
-    // A message came from the peer (`act`: one of its seat's acts, not an answer to one of this seat's) / went
-    // to the peer.
-    void heard(bool act);
+    // This copy took an act of the peer / sent one of this seat's acts to the peer.
+    void tookPeerAct();
     void sent();
     // This copy waits for the peer's act (nested waits count once) until `endWaiting`.
     void beginWaiting();
@@ -38,7 +39,7 @@ public:
     // While waiting: how long the peer has been silent, and what is left of the limit (never below 0).
     std::int64_t peerSilentMs() const;
     std::int64_t peerMsLeft() const;
-    // For the acting seat here: what is left of the limit since the last message either way.
+    // For the acting seat here: what is left of the limit since the last act either way.
     std::int64_t ownMsLeft() const;
     // What is left, when it is inside the shown window: the peer's while waiting, else this seat's.
     std::optional<std::int64_t> shownPeerMsLeft() const;
@@ -54,8 +55,7 @@ private:
     Clock& clock_;
     std::function<void()> onTick_;
     ScopedTimer tick_;
-    std::int64_t lastHeard_ = 0;
-    std::int64_t lastHeardAct_ = 0;
+    std::int64_t lastTaken_ = 0;
     std::int64_t lastSent_ = 0;
     std::int64_t waitStarted_ = 0;
     // When this copy last stopped waiting for the peer: this seat has had the move since.

@@ -1,7 +1,9 @@
 #include "controller/person_input.h"
 
+#include "controller/action_post.h"
 #include "controller/board_focus.h"
 #include "controller/board_interaction.h"
+#include "controller/game_screen_hooks.h"
 
 namespace quorvane {
 
@@ -21,6 +23,13 @@ PersonInput::PersonInput(PersonInputHost& host, const Parts& parts)
       actions_(parts.actions),
       lifetime_(parts.lifetime),
       socketBannerTimer_(parts.clock) {}
+
+bool PersonInput::refusedForAnotherSeat(const GameAction& action) {
+    const std::optional<std::string> refused = posting_.personsRefusal(action);
+    if (refused && hooks_.onError)
+        hooks_.onError(*refused);
+    return refused.has_value();
+}
 
 void PersonInput::cancelAiming() {
     pendingSocketCast.reset();

@@ -22,6 +22,7 @@
 #include "foundation/clock.h"
 #include "model/card_activation.h"
 #include "model/card_model.h"
+#include "model/game_action.h"
 #include "model/game_enums.h"
 #include "model/position.h"
 
@@ -197,6 +198,9 @@ private:
     bool tapAcrossBattleTurn(const UnitRef& selected);
     // The unit's berserk turn runs by itself: says so and answers true.
     bool refusedWhileBerserk(const UnitRef& unit);
+    // The act is for a seat, or with a unit, that the person does not play: says so and answers true. Asked
+    // before an aim or a move shown cell by cell begins; every act is asked again where it is posted.
+    bool refusedForAnotherSeat(const GameAction& action);
     void endPersonsBattleAction();
     std::optional<Position> snapToAnchor(Position cell, const std::vector<Position>& anchors, int width,
                                          int height) const;

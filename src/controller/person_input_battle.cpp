@@ -3,6 +3,7 @@
 #include "controller/board_interaction.h"
 #include "controller/game_mode_config.h"
 #include "controller/game_screen_hooks.h"
+#include "controller/match_seat.h"
 #include "controller/network_mirror.h"
 #include "controller/person_input.h"
 #include "controller/timed_overlays.h"
@@ -14,8 +15,8 @@ namespace quorvane {
 
 void PersonInput::handleBattlePhaseUnitTurn(UnitRef unit) {
     focus_.setCurrentBattleUnit(unit);
-    const bool person = unit->owner == Player::player1 ? config_.player1IsHuman : config_.player2IsHuman;
-    if (person) {
+    // The popup opens only for a unit the person here commands; another seat's acting unit is shown.
+    if (personPlaysHere(config_, seatNumber(unit->owner))) {
         // The unit may be selected already (the person clicked it last): the board is asked for its
         // rectangle afresh, so that the popup opens beside it.
         focus_.setSelectedElementRect({});
@@ -41,7 +42,12 @@ void PersonInput::onWaitBattleAction() {
     if (overlays_.announcingPhase() || overlays_.showActivationOverlay() || !focus_.currentBattleUnit() ||
         refusedWhileBerserk(focus_.currentBattleUnit()))
         return;
-    posting_.post(game_action::EndBattleTurn{focus_.currentBattleUnit()->owner, true});
+    if (const std::optional<std::string> refused =
+            posting_.postByPerson(game_action::EndBattleTurn{focus_.currentBattleUnit()->owner, true}).error()) {
+        if (hooks_.onError)
+            hooks_.onError(*refused);
+        return;
+    }
     endPersonsBattleAction();
 }
 
@@ -58,7 +64,8 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
             hooks_.onError("Not this unit's turn");
         co_return;
     }
-    if (refusedWhileBerserk(unit))
+    if ((unit && refusedForAnotherSeat(game_action::UseBattleAbility{host_.personsSeat(), unit->instanceId})) ||
+        refusedWhileBerserk(unit))
         co_return;
     const BattleAbilityCheckResult check = match_.canUseBattleAbility(unit);
     if (!check.canUse) {
@@ -108,13 +115,13 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
         host_.log("Battle ability tile targeting started - " + std::to_string(count) + " valid positions");
     } else {
         const game_action::UseBattleAbility action{host_.personsSeat(), unit->instanceId};
-        ActionResult started = posting_.post(action);
+        ActionResult started = posting_.postByPerson(action);
         const std::optional<std::string> error = co_await lifetime_(ActionResult::finish(std::move(started)));
         if (error) {
             if (hooks_.onError)
                 hooks_.onError(*error);
         } else {
-            posting_.post(game_action::EndBattleTurn{unit->owner, false});
+            posting_.postByPerson(game_action::EndBattleTurn{unit->owner, false});
             board_->clearSelection(true);
             focus_.setCurrentBattleUnit(nullptr);
             focus_.setSelectedElementRect({});
@@ -212,10 +219,10 @@ QCoro::Task<void> PersonInput::executeBattleAbility(Position cell) {
     const std::optional<std::int64_t> chosen = amount ? std::optional<std::int64_t>(*amount) : std::nullopt;
     // The peer pays the same cost: the discarded card and the chosen amount travel with the action.
     const game_action::UseBattleAbility action{host_.personsSeat(), unit->instanceId, discard, cell, chosen};
-    ActionResult started = posting_.post(action);
+    ActionResult started = posting_.postByPerson(action);
     const std::optional<std::string> error = co_await lifetime_(ActionResult::finish(std::move(started)));
     if (!error) {
-        posting_.post(game_action::EndBattleTurn{unit->owner, false});
+        posting_.postByPerson(game_action::EndBattleTurn{unit->owner, false});
         board.cancel<input_mode::BattleAbilityTargeting>();
         board.clearSelection(true);
         focus_.setCurrentBattleUnit(nullptr);

@@ -203,6 +203,9 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             target = cell;
         else if (selected->width > 1 || selected->height > 1)
             target = snapToAnchor(cell, allowed, static_cast<int>(selected->width), static_cast<int>(selected->height));
+        if (target &&
+            refusedForAnotherSeat(game_action::AnimatedMove{selected->owner, selected->instanceId, *target, true}))
+            co_return;
         if (target) {
             // The move reaches the match, and the peer, when the animation lands it.
             if (movement_)
@@ -222,7 +225,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             if (tile && tile->upgrade && listsCell(match_.getAttackableTileUpgradePositions(selected), cell)) {
                 attack = game_action::AttackTileUpgrade{host_.personsSeat(), selected->instanceId, cell};
                 // Named before the wait: a temporary of the action must not live across it.
-                ActionResult started = posting_.post(*attack);
+                ActionResult started = posting_.postByPerson(*attack);
                 failure = co_await lifetime_(ActionResult::finish(std::move(started)));
             }
         } else {
@@ -233,13 +236,13 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
                 co_return;
             }
             attack = game_action::Attack{host_.personsSeat(), selected->instanceId, unit->instanceId, manifest};
-            ActionResult started = posting_.post(*attack);
+            ActionResult started = posting_.postByPerson(*attack);
             failure = co_await lifetime_(ActionResult::finish(std::move(started)));
         }
         if (attack && failure) {
             showTo(hooks_.onError, *failure);
         } else if (attack) {
-            posting_.post(game_action::EndBattleTurn{selected->owner, false});
+            posting_.postByPerson(game_action::EndBattleTurn{selected->owner, false});
             endPersonsBattleAction();
             co_return;
         }
@@ -289,7 +292,7 @@ void PersonInput::placePendingUnit(Position cell) {
         anchor = *snapped;
     }
     const game_action::PlaceAfterCast action{host_.personsSeat(), card, anchor, focus_.pendingTributeIds()};
-    if (std::optional<std::string> error = posting_.post(action).error()) {
+    if (std::optional<std::string> error = posting_.postByPerson(action).error()) {
         showTo(hooks_.onError, *error);
         return;
     }
@@ -354,7 +357,7 @@ QCoro::Task<void> PersonInput::handleSetupTap(Position cell) {
             const CardRef champion = match.getPlayerState(seat).championCard;
             const Position anchor = resolveSetupAnchor(cell, game.validChampionPositions(), champion.get());
             const game_action::PlaceChampion action{host_.personsSeat(), anchor};
-            if (std::optional<std::string> error = posting_.post(action).error()) {
+            if (std::optional<std::string> error = posting_.postByPerson(action).error()) {
                 showTo(hooks_.onError, *error);
                 co_return;
             }
@@ -365,7 +368,7 @@ QCoro::Task<void> PersonInput::handleSetupTap(Position cell) {
             const CardRef castle = match.getCastleCardForPlayer(seat);
             const Position anchor = resolveSetupAnchor(cell, game.validCastlePositions(), castle.get());
             const game_action::PlaceCastle action{host_.personsSeat(), anchor};
-            if (std::optional<std::string> error = posting_.post(action).error()) {
+            if (std::optional<std::string> error = posting_.postByPerson(action).error()) {
                 showTo(hooks_.onError, *error);
                 co_return;
             }
@@ -381,7 +384,7 @@ QCoro::Task<void> PersonInput::handleSetupTap(Position cell) {
 
 void PersonInput::onEquipItem(const CardRef& item, const UnitRef& unit) {
     const game_action::EquipNow action{host_.personsSeat(), item, unit ? unit->instanceId : std::string()};
-    if (std::optional<std::string> error = posting_.post(action).error()) {
+    if (std::optional<std::string> error = posting_.postByPerson(action).error()) {
         showTo(hooks_.onError, *error);
         return;
     }

@@ -18,7 +18,7 @@ void PersonInput::executeActivatedAbilityPlacement(Position cell) {
     const int index = placement->abilityIndex;
     board.cancel<input_mode::AbilityPlacementTargeting>();
     const game_action::ActivateAbility action{host_.personsSeat(), unit->instanceId, index, cell};
-    if (std::optional<std::string> error = posting_.post(action).error()) {
+    if (std::optional<std::string> error = posting_.postByPerson(action).error()) {
         if (hooks_.onError)
             hooks_.onError(*error);
         return;

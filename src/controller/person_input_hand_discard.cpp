@@ -40,7 +40,7 @@ std::optional<std::string> PersonInput::discardFromHand(int handIndex) {
     const Player seat = board_->humanPlayer();
     const PlayerState& player = match_.state().getPlayerState(seat);
     const auto card = player.hand[static_cast<std::size_t>(handIndex)];
-    if (std::optional<std::string> refusal = posting_.post(game_action::DiscardChosen{seat, handIndex}).error())
+    if (std::optional<std::string> refusal = posting_.postByPerson(game_action::DiscardChosen{seat, handIndex}).error())
         return refusal;
     board_->actionLog().log(ActionCategory::card, player.name + " discards " + card->name,
                             GameActionExtras{card, std::nullopt, std::nullopt, seat == Player::player1});

@@ -60,7 +60,7 @@ std::optional<std::string> PersonInput::discardForHandLimit(const std::vector<in
         cards.push_back(player.hand[static_cast<std::size_t>(*index)]);
     const game_action::DiscardAt discard{*seat, std::vector<int>(chosen.rbegin(), chosen.rend())};
     // The peer is told the cards' ids.
-    if (std::optional<std::string> error = posting_.post(discard).error())
+    if (std::optional<std::string> error = posting_.postByPerson(discard).error())
         return error;
     for (const CardRef& card : cards) {
         board_->actionLog().log(ActionCategory::card, player.name + " discards " + card->name,
@@ -97,7 +97,7 @@ void PersonInput::continueStandbyPhase() {
     if (!prompt || prompt->kind != PersonPrompt::Kind::standby)
         return;
     host_.log("Standby phase continued by " + displayForm(prompt->seat));
-    posting_.post(game_action::EndStandby{prompt->seat});
+    posting_.postByPerson(game_action::EndStandby{prompt->seat});
     host_.notify();
 }
 
@@ -106,7 +106,7 @@ void PersonInput::passResponseWindow() {
     if (!prompt || prompt->kind != PersonPrompt::Kind::response)
         return;
     host_.log("Response window passed by " + displayForm(prompt->seat));
-    posting_.post(game_action::PassPriority{prompt->seat});
+    posting_.postByPerson(game_action::PassPriority{prompt->seat});
     host_.notify();
 }
 
@@ -130,7 +130,7 @@ std::optional<std::string> PersonInput::useResponseEffect(std::size_t index) {
         }
     }
     std::optional<std::string> refused =
-        posting_.post(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();
+        posting_.postByPerson(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();
     if (refused && hooks_.onError)
         hooks_.onError(*refused);
     host_.notify();

@@ -40,7 +40,8 @@ void PersonInput::onSocketCard(int slotCode) {
     const int slot = faceUpWish ? slotCode - kFaceUpSlotCodeBase : slotCode;
     const PlayerState& player = match_.state().getPlayerState(seat);
     // The match checks the phase, the turn, the card and the slot, as it does the computer's and the peer's.
-    if (std::optional<std::string> error = posting_.post(game_action::Socket{seat, card, slot, faceUpWish}).error())
+    if (std::optional<std::string> error =
+            posting_.postByPerson(game_action::Socket{seat, card, slot, faceUpWish}).error())
         return host_.reportActionError(*error, board_->humanPlayer());
     // The slot decides the face: a one-shot card lies hidden whatever was asked, and it is sent,
     // logged and shown as the hidden card it is.
@@ -86,7 +87,7 @@ void PersonInput::onToggleSocketEnabled(int slot) {
     // same one, whatever it held.
     const Player seat = board_->humanPlayer();
     const auto& socketed = match_.state().getPlayerState(seat).sockets[static_cast<std::size_t>(slot)];
-    posting_.post(game_action::ToggleSocket{seat, slot, !(socketed && socketed->isEnabled)});
+    posting_.postByPerson(game_action::ToggleSocket{seat, slot, !(socketed && socketed->isEnabled)});
 }
 
 void PersonInput::onCastFromSocket(int slot) {
@@ -118,7 +119,7 @@ void PersonInput::onCastFromSocket(int slot) {
 std::optional<std::string> PersonInput::castFromSocketNow(int slot, CardActivationTargets targets) {
     focus_.setCastFromSocketSlot(slot);
     std::optional<std::string> refusal =
-        posting_.post(game_action::CastFromSocket{host_.personsSeat(), slot, std::move(targets)}).error();
+        posting_.postByPerson(game_action::CastFromSocket{host_.personsSeat(), slot, std::move(targets)}).error();
     // A started cast has taken the mark; a refused one must not hand it to the next play.
     focus_.setCastFromSocketSlot({});
     return refusal;

@@ -4,7 +4,9 @@
 
 #include "controller/board_focus.h"
 #include "controller/board_interaction.h"
+#include "controller/game_mode_config.h"
 #include "controller/match_running.h"
+#include "controller/match_seat.h"
 #include "controller/match_view.h"
 #include "controller/match_view_parts.h"
 #include "controller/person_input.h"
@@ -51,6 +53,10 @@ const std::optional<PendingUnitPlacement>& PersonsInteraction::pendingPlacement(
 
 const PersonsInteraction::UnitRef& PersonsInteraction::currentBattleUnit() const {
     return parts_.focus.currentBattleUnit();
+}
+
+bool PersonsInteraction::commands(const UnitOnBoard& unit) const {
+    return personPlaysHere(parts_.config, seatNumber(unit.owner));
 }
 
 bool PersonsInteraction::isWaitingForPlacement() const {

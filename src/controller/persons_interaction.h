@@ -53,6 +53,9 @@ public:
 
     // The unit whose battle turn runs, or null.
     const UnitRef& currentBattleUnit() const;
+    // A person here plays the unit's seat (`personPlaysHere`): its popup may offer commands. Another seat's
+    // unit is only shown, whoever plays it (the peer, the computer, nobody for a spectator).
+    bool commands(const UnitOnBoard& unit) const;
     // A unit card waits for its cell (chosen, or paid and not yet placed).
     bool isWaitingForPlacement() const;
     // A summoned unit card is paid for and waits for its cell.

@@ -25,6 +25,8 @@ RemotePlayerController::Applied RemotePlayerController::applyMessage(const GameA
             return {std::move(refusal)};
     }
     const ActionResult result = game_.apply(action);
+    if (result.applied() || result.refusalTakes)
+        took();
     return {result.error(), result.refusalTakes};
 }
 
@@ -48,10 +50,12 @@ void RemotePlayerController::handleMulliganDone(const GameActionMessage& message
     // A mulligan message always reads.
     const game_action_codec::Decoded decoded = decode(message);
     const bool redraw = std::get<game_action::MulliganDone>(std::get<GameAction>(decoded)).redraw;
-    if (Refusal error = game_.apply(std::get<GameAction>(decoded)).error())
-        log("Remote mulligan refused: " + *error);
-    else
+    if (Refusal error = game_.apply(std::get<GameAction>(decoded)).error()) {
+        sendInvalidResult(message, *error);
+    } else {
+        took();
         log(redraw ? "Remote player mulliganed" : "Remote player kept hand");
+    }
     if (state.player1.mulliganUsed && state.player2.mulliganUsed) {
         game_.apply(game_action::EndMulligan{remotePlayer_});
         if (onMulliganComplete_)

@@ -57,9 +57,12 @@ bool remoteCardPlayKind(Kind kind) {
 }
 
 // Kinds the peer makes in its own main phase: here they wait for that phase and keep their order. The
-// hand-limit discard ends that phase, after the plays that filled the hand.
+// hand-limit discard ends that phase, after the plays that filled the hand. A switch of a socketed trigger
+// counts there too: only there is it ordered with the acts of both seats alike on both copies, so that a trigger
+// springs on both or on neither.
 bool remoteMainPhaseKind(Kind kind) {
     switch (kind) {
+        case Kind::toggleSocket:
         case Kind::socket:
         case Kind::scrapSocket:
         case Kind::placeTrap:
@@ -97,6 +100,11 @@ const PlayerState& RemotePlayerController::playerState() const {
 }
 
 // ---- Results ----
+
+void RemotePlayerController::took() {
+    if (onActTaken_)
+        onActTaken_();
+}
 
 void RemotePlayerController::sendSuccessResult(const GameActionMessage& message) {
     if (!sendsResults_ || !sendMessage_)
@@ -220,17 +228,19 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             message, "Position off the board: (" + std::to_string(cell->row) + ", " + std::to_string(cell->col) + ")");
         return;
     }
-    // A main-phase or battle act while this copy plays its own seat's turn cannot be the peer's: the peer
-    // moves on only after this seat's "end_phase".
-    if ((remoteMainPhaseKind(kind) || remoteBattleKind(kind) || kind == Kind::skipBattle) && inOwnSeatsTurn()) {
+    // A main-phase or battle act, or the end of either, while this copy plays its own seat's turn cannot be the
+    // peer's: the peer moves on only after this seat's "end_phase".
+    const bool endKind = kind == Kind::skipBattle || kind == Kind::endPhase;
+    if ((remoteMainPhaseKind(kind) || remoteBattleKind(kind) || endKind) && inOwnSeatsTurn()) {
         log(action + " refused: it is not the remote player's turn");
         sendInvalidResult(message, "Not the remote player's turn");
         return;
     }
     // The peer's main-phase actions run here in the order they were made, once this match has handed the
-    // peer its main phase (its turn-start effects applied): one that arrives earlier waits for it.
+    // peer its main phase (its turn-start effects applied): one that arrives earlier waits for it, and one that
+    // comes after the end of the phase open here waits for the next.
     if (remoteMainPhaseKind(kind)) {
-        if (openMainPhase())
+        if (openMainPhase() && !endPhaseReceived_)
             chainAsyncAction(message);
         else
             holdForMainPhase(message);
@@ -255,43 +265,26 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
         else
             handleBattleAbility(message);
     } else if (kind == Kind::endPhase) {
-        spawnDetached(handleEndPhase(), "RemotePlayer");
+        if (openMainPhase() && !endPhaseReceived_) {
+            endPhaseReceived_ = true;
+            spawnDetached(handleEndPhase(), "RemotePlayer");
+        } else {
+            // It ends the main phase it belongs to, after the acts held before it.
+            holdForMainPhase(message);
+        }
     } else if (kind == Kind::pass) {
-        if (Refusal refusal = applyMessage(message).refusal)
-            log("Remote pass refused: " + *refusal);
+        if (const Applied applied = applyMessage(message); applied.refusal)
+            sendInvalidResult(message, *applied.refusal, applied.refusedAlike);
     } else if (kind == Kind::mulliganDone) {
         handleMulliganDone(message);
-    } else if (kind == Kind::toggleSocket) {
-        takeInOrder(message);
     } else if (kind == Kind::placeChampion || kind == Kind::placeCastle) {
         answer(message, applyMessage(message));
     }
 }
 
-// A person may arm or disarm a trigger at any time, and the computer does in its main phase, right after
-// socketing it: the switch keeps its place after every act the peer made before it that is still held here
-// (for its main phase, for its end, or for a unit's turn), so that it never meets an empty or stale slot.
-void RemotePlayerController::takeInOrder(const GameActionMessage& message) {
-    if (!pendingBattleActions_.empty() || actRunning())
-        return queueBattleAction(message, "behind the battle actions before it");
-    if (endPhaseReceived_) {
-        if (const Refusal refusal = holdRefusal(message, afterMainPhaseActions_.size(), kMaxWaitingMainPhaseActions,
-                                                "actions after the main phase"))
-            return sendInvalidResult(message, *refusal);
-        log("Holding " + message.action + " until the main phase has ended here");
-        afterMainPhaseActions_.push_back(message);
-        return;
-    }
-    if (openMainPhase())
-        return chainAsyncAction(message);
-    if (!pendingMainPhaseActions_.empty() || beforePeerMainPhase())
-        return holdForMainPhase(message);
-    answer(message, applyMessage(message));
-}
-
 bool RemotePlayerController::busy() const {
     return hasPendingCardPlays() || actRunning() || !pendingMainPhaseActions_.empty() ||
-           !afterMainPhaseActions_.empty() || (!pendingBattleActions_.empty() && !released_);
+           (!pendingBattleActions_.empty() && !released_);
 }
 
 void RemotePlayerController::dispose() {
@@ -305,7 +298,7 @@ void RemotePlayerController::dispose() {
         turn->end->complete();
     pendingBattleActions_.clear();
     pendingMainPhaseActions_.clear();
-    afterMainPhaseActions_.clear();
+    endPhaseReceived_ = false;
 }
 
 std::optional<std::string> RemotePlayerController::receiveGambitPicks(const GambitPicksMessage& message) {
@@ -316,9 +309,10 @@ std::optional<std::string> RemotePlayerController::receiveGambitPicks(const Gamb
         log("Gambit picks refused: " + *refusal);
         return refusal;
     }
-    if (gambitPicksCompleter_ && !gambitPicksCompleter_->isCompleted())
+    if (gambitPicksCompleter_ && !gambitPicksCompleter_->isCompleted()) {
+        took();
         gambitPicksCompleter_->complete(std::optional<std::vector<int>>(message.indices));
-    else if (!released_)
+    } else if (!released_)
         waitingGambitPicks_.push_back(message.indices);
     return std::nullopt;
 }
@@ -327,6 +321,7 @@ QCoro::Task<std::optional<std::vector<int>>> RemotePlayerController::gambitPicks
     if (!waitingGambitPicks_.empty()) {
         std::vector<int> picks = std::move(waitingGambitPicks_.front());
         waitingGambitPicks_.pop_front();
+        took();
         co_return picks;
     }
     if (released_)
@@ -352,15 +347,6 @@ RemotePlayerController::Refusal RemotePlayerController::holdRefusal(const GameAc
     return std::nullopt;
 }
 
-bool RemotePlayerController::beforePeerMainPhase() const {
-    if (!game_.hasMatch() || openMainPhase())
-        return false;
-    const GameState& state = game_.state();
-    const bool turnStep = state.phase == GamePhase::drawPhase || state.phase == GamePhase::standbyPhase ||
-                          state.phase == GamePhase::mainPhase;
-    return turnStep && state.currentPlayer == remotePlayer_;
-}
-
 bool RemotePlayerController::inOwnSeatsTurn() const {
     if (!game_.hasMatch())
         return false;
@@ -374,7 +360,7 @@ void RemotePlayerController::holdForMainPhase(GameActionMessage message) {
     if (const Refusal refusal =
             holdRefusal(message, pendingMainPhaseActions_.size(), kMaxWaitingMainPhaseActions, "main phase actions"))
         return sendInvalidResult(message, *refusal);
-    log("Queuing " + message.action + " (main phase not started)");
+    log("Queuing " + message.action + " (for the peer's main phase to come)");
     pendingMainPhaseActions_.push_back(std::move(message));
 }
 
@@ -384,13 +370,6 @@ void RemotePlayerController::queueBattleAction(GameActionMessage message, const 
         return sendInvalidResult(message, *refusal);
     log("Queuing " + message.action + " (" + why + ")");
     pendingBattleActions_.push_back(std::move(message));
-}
-
-void RemotePlayerController::runHeldBattleAction(GameActionMessage message) {
-    // A switch held behind battle acts applies in its place, between them.
-    if (kindOf(message) == Kind::toggleSocket)
-        return answer(message, applyMessage(message));
-    handleGameAction(message);
 }
 
 // ---- Main phase ----
@@ -403,22 +382,28 @@ bool RemotePlayerController::inPeerMainPhase() const {
 QCoro::Task<void> RemotePlayerController::processRemoteMainPhase() {
     log("Waiting for remote player main phase actions...");
     beginWait(MainPhaseOpen{});
-    while (!pendingMainPhaseActions_.empty()) {
+    // The acts held for this phase, up to its end when that came too; what came after it waits for the next.
+    bool endHeld = false;
+    while (!pendingMainPhaseActions_.empty() && !endHeld) {
         GameActionMessage next = std::move(pendingMainPhaseActions_.front());
         pendingMainPhaseActions_.pop_front();
-        log("Processing queued main phase action: " + next.action);
-        chainAsyncAction(next);
+        endHeld = kindOf(next) == Kind::endPhase;
+        if (!endHeld) {
+            log("Processing queued main phase action: " + next.action);
+            chainAsyncAction(next);
+        }
     }
+    endPhaseReceived_ = endHeld;
     if (decided()) {
         log("The match is decided: the main phase ends without waiting");
-    } else if (endPhasePending_) {
+    } else if (endHeld) {
         log("end_phase already received (pending), completing immediately");
-        endPhasePending_ = false;
         if (auto pending = lastAsyncAction_) {
             co_await guard_(pending->future());
             if (lastAsyncAction_ == pending)
                 lastAsyncAction_.reset();
         }
+        took();
     } else {
         auto end = std::make_shared<Completer<void>>();
         wait_ = MainPhaseOpen{end};
@@ -430,24 +415,12 @@ QCoro::Task<void> RemotePlayerController::processRemoteMainPhase() {
         }
     }
     leaveMainPhase();
-    log("Remote player main phase complete");
-    // What the peer switched after ending the phase comes after that end here too.
     endPhaseReceived_ = false;
-    while (!afterMainPhaseActions_.empty()) {
-        GameActionMessage next = std::move(afterMainPhaseActions_.front());
-        afterMainPhaseActions_.pop_front();
-        answer(next, applyMessage(next));
-    }
+    log("Remote player main phase complete");
 }
 
+// The end of the main phase open here, once the acts chained before it have run.
 QCoro::Task<void> RemotePlayerController::handleEndPhase() {
-    endPhaseReceived_ = true;
-    if (!openMainPhase()) {
-        // The actions before it wait for the main phase too; it ends that phase once they have run.
-        log("end_phase received before main phase active — flagging as pending");
-        endPhasePending_ = true;
-        co_return;
-    }
     if (auto pending = lastAsyncAction_) {
         log("end_phase waiting for pending activation to finish...");
         co_await guard_(pending->future());
@@ -456,10 +429,11 @@ QCoro::Task<void> RemotePlayerController::handleEndPhase() {
         log("Pending activation finished, completing end_phase");
     }
     if (const MainPhaseOpen* phase = openMainPhase(); phase && phase->end && !phase->end->isCompleted()) {
+        took();
         phase->end->complete();
     } else {
-        log("end_phase received before main phase active — flagging as pending");
-        endPhasePending_ = true;
+        // The phase ended here meanwhile (the match was decided, or the peer is gone).
+        log("end_phase let go: the main phase has already ended here");
     }
 }
 
@@ -484,7 +458,7 @@ QCoro::Task<void> RemotePlayerController::processRemoteBattleUnit(UnitRef unit) 
             GameActionMessage next = std::move(pendingBattleActions_.front());
             pendingBattleActions_.pop_front();
             log("Processing queued battle action: " + next.action + " for " + name);
-            runHeldBattleAction(std::move(next));
+            handleGameAction(next);
         }
     } else if (sendMessage_) {
         sendMessage_(UnitTurnMessage{.unitId = id});
@@ -538,6 +512,7 @@ void RemotePlayerController::handleAttack(const GameActionMessage& message) {
         actEnded(turnEnd);
         return refuseAttack(message, started.refusal->reason);
     }
+    took();
     spawnDetached(runAttack(message, std::move(started), turnEnd), "RemotePlayer");
 }
 
@@ -562,7 +537,7 @@ void RemotePlayerController::runWaitingBattleActions() {
         GameActionMessage next = std::move(pendingBattleActions_.front());
         pendingBattleActions_.pop_front();
         log("Processing queued battle action: " + next.action);
-        runHeldBattleAction(std::move(next));
+        handleGameAction(next);
     }
 }
 
@@ -590,6 +565,8 @@ void RemotePlayerController::handleBattleAbility(const GameActionMessage& messag
     const std::shared_ptr<Completer<void>> turnEnd = turn.end;
     turn.actRunning = true;
     ActionResult started = game_.apply(std::get<GameAction>(decoded));
+    if (started.applied())
+        took();
     spawnDetached(runBattleAbility(message, std::move(started), turnEnd), "RemotePlayer");
 }
 
@@ -614,6 +591,7 @@ void RemotePlayerController::handleSkipBattle() {
     if (!openBattleTurn())
         return queueBattleAction(GameActionMessage{.action = "skip_battle"}, "battle completer not ready");
     completeBattle(true);
+    took();
 }
 
 // ---- Card plays ----
@@ -648,8 +626,8 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
             co_await guard_(clock().delay(kDiscardSettleStepMs));
     }
     // The peer's main phase may have ended here meanwhile (its time ran out, the match ended): what it
-    // made in that phase is not applied in another. Arming a trigger is allowed at any time.
-    if (kind != Kind::toggleSocket && !inPeerMainPhase()) {
+    // made in that phase is not applied in another.
+    if (!inPeerMainPhase()) {
         sendInvalidResult(message, "Not the remote player's turn");
         --chained_;
         mine->complete();
@@ -672,14 +650,15 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
 }
 
 QCoro::Task<void> RemotePlayerController::runCardPlay(GameActionMessage message) {
-    // A refused cast from a socket loses the card, as the local player's would (and as it did on the peer's copy).
+    // A refused play changes nothing (a cast from a socket keeps its card in its slot), but for the price a
+    // refusal the peer's copy made alike still takes.
     if (const Applied applied = applyMessage(message); applied.refusal) {
         sendInvalidResult(message, *applied.refusal, applied.refusedAlike);
         co_return;
     }
     co_await guard_(clock().delay(kRemoteCastDisplayMs));
     if (Refusal error = game_.apply(game_action::ResolveActivation{remotePlayer_}).error())
-        log(message.action + " resolve error: " + *error);
+        co_return sendInvalidResult(message, "its resolution failed: " + *error);
     sendSuccessResult(message);
 }
 

@@ -35,9 +35,14 @@ struct PlayerState;
 // alike: its main-phase actions run one after another once this match has begun the peer's main phase (card
 // plays each after the activation display time, at least 300 ms apart), and its battle actions one at a time
 // in their unit's turn, which ends when the peer ends it ("skip_battle", or a berserk unit's whole turn). A
-// switch of a socketed trigger, which the peer may make at any time, waits behind every act held before it.
+// switch of a socketed trigger counts only in the peer's own main phase, like its other main-phase acts: there
+// both copies take it at the same point of the peer's acts (a person's switch is offered, and the computer
+// switches, only in its own main phase). One that comes after the peer ended that phase, or in the battle phase,
+// waits for the peer's next main phase; one that comes in this seat's own turn is refused.
 // An act the peer's copy took and this copy refuses means the two copies have parted: it is logged as such
 // (`kPartedLine`), unless the rules refuse it alike on both copies and still take its price.
+// Only what this copy takes answers the peer's silence (`setOnActTaken`): an act applied, or refused alike for
+// the price it still takes, the end of the peer's main phase or of its unit's turn, its gambit picks handed over.
 class RemotePlayerController : public RemoteSeat {
 public:
     using SendMessage = std::function<void(const GameMessage&)>;
@@ -98,6 +103,8 @@ public:
     void setSendsResults(bool sends) { sendsResults_ = sends; }
     // Told once the peer's mulligan is done.
     void setOnMulliganComplete(std::function<void()> handler) { onMulliganComplete_ = std::move(handler); }
+    // Told whenever this copy takes an act of the peer (see above); a refused act or held message is not told.
+    void setOnActTaken(std::function<void()> handler) { onActTaken_ = std::move(handler); }
 
 private:
     using Refusal = std::optional<std::string>;
@@ -145,8 +152,6 @@ private:
     bool inPeerMainPhase() const;
     // This match is in the local seat's draw, standby or main phase: no act of the peer's turn can come now.
     bool inOwnSeatsTurn() const;
-    // This match is in the peer's turn before its main phase has opened here.
-    bool beforePeerMainPhase() const;
     Refusal holdRefusal(const GameActionMessage& message, std::size_t held, std::size_t limit,
                         const std::string& what) const;
 
@@ -156,6 +161,8 @@ private:
     Applied applyMessage(const GameActionMessage& message);
     Refusal discardRefusal(const game_action::Discard& discard) const;
 
+    // An act of the peer took effect here.
+    void took();
     void sendSuccessResult(const GameActionMessage& message);
     // Logs the refusal (a parting of the copies unless `alike`) and answers it.
     void sendInvalidResult(const GameActionMessage& message, const std::string& reason, bool alike = false);
@@ -172,17 +179,13 @@ private:
                                  GameActionMessage message);
     QCoro::Task<void> runCardPlay(GameActionMessage message);
 
-    // An act the peer may make at any time (a switch of a socketed trigger): it takes its place behind the acts
-    // held before it, or applies at once when none is.
-    void takeInOrder(const GameActionMessage& message);
+    // Holds an act of the peer's main phase (or its end) until this copy has opened the main phase it belongs
+    // to (bounded like every hold).
+    void holdForMainPhase(GameActionMessage message);
 
     // Battle actions.
     // Keeps the act until it can run, unless the queue is full or the act too large.
-    // Holds an act of the peer's main phase until this copy has opened that phase (bounded like every hold).
-    void holdForMainPhase(GameActionMessage message);
     void queueBattleAction(GameActionMessage message, const std::string& why);
-    // Dispatches an act taken from the battle queue, in its turn.
-    void runHeldBattleAction(GameActionMessage message);
     void handleMove(const GameActionMessage& message);
     void handleAttack(const GameActionMessage& message);
     QCoro::Task<void> runAttack(GameActionMessage message, ActionResult started,
@@ -201,14 +204,12 @@ private:
     SendMessage sendMessage_;
     Wait wait_;
     std::deque<GameActionMessage> pendingBattleActions_;
-    // The peer's main-phase acts that came before its main phase opened here, and whether its "end_phase"
-    // came too: they run, and it ends the phase, once the phase opens.
+    // The peer's main-phase acts that came before the main phase they belong to opened here, each "end_phase"
+    // among them marking where one of its main phases ends: once a main phase opens, the acts up to the first end
+    // run in it, and that end ends it; what follows waits for the next one.
     std::deque<GameActionMessage> pendingMainPhaseActions_;
-    bool endPhasePending_ = false;
-    // The peer's "end_phase" came and its main phase has not ended here yet: the any-time acts that come
-    // meanwhile wait for that end, in their order.
+    // The end of the main phase open here has come: the acts that come now belong to the peer's next one.
     bool endPhaseReceived_ = false;
-    std::deque<GameActionMessage> afterMainPhaseActions_;
     std::shared_ptr<Completer<void>> lastAsyncAction_;
     std::size_t chained_ = 0;
     bool sendsResults_ = true;
@@ -216,6 +217,7 @@ private:
     std::shared_ptr<Completer<std::optional<std::vector<int>>>> gambitPicksCompleter_;
     bool released_ = false;
     std::function<void()> onMulliganComplete_;
+    std::function<void()> onActTaken_;
     TaskGuard guard_;
 };
 

@@ -5,8 +5,10 @@
 #include "controller/cast_plan.h"
 #include "controller/match_view.h"
 #include "controller/match_view_parts.h"
+#include "controller/socket_cast_memo.h"
 #include "match/game_manager.h"
 #include "model/game_state.h"
+#include "rules/activated_ability.h"
 #include "rules/cost_rules.h"
 
 namespace quorvane {
@@ -33,11 +35,11 @@ std::optional<std::string> SeatRules::castRefusal(const std::shared_ptr<const Ca
     const Player seat = viewedSeat();
     const std::vector<std::shared_ptr<const CardModel>>& hand = game().getPlayerState(seat).hand;
     const auto at = std::find(hand.begin(), hand.end(), card);
-    return planCast(manager(), seat, card, at == hand.end() ? -1 : static_cast<int>(at - hand.begin())).refusal;
+    return planCastRefusal(manager(), seat, card, at == hand.end() ? -1 : static_cast<int>(at - hand.begin()));
 }
 
 std::optional<std::string> SeatRules::socketCastRefusal(int slot) const {
-    return planSocketCast(manager(), viewedSeat(), slot).refusal;
+    return parts_.socketCasts.refusal(manager(), viewedSeat(), slot);
 }
 
 std::optional<std::string> SeatRules::waitForShownCard() const {
@@ -108,6 +110,32 @@ std::vector<Position> SeatRules::attackableUpgradeCells(const UnitRef& unit) con
     return manager().getAttackableTileUpgradePositions(unit);
 }
 
+std::optional<std::string> SeatRules::moveRefusal(const UnitRef& unit) const {
+    if (unit->category == UnitCategory::building)
+        return "Buildings cannot move";
+    if (unit->hasMoved)
+        return "Already moved";
+    if (unit->isTapped)
+        return "Already acted this turn";
+    if (!unit->canMove())
+        return "Cannot move this turn";
+    if (moveCells(unit).empty())
+        return "No free cell in reach";
+    return std::nullopt;
+}
+
+std::optional<std::string> SeatRules::attackRefusal(const UnitRef& unit) const {
+    if (unit->hasAttacked)
+        return "Already attacked";
+    if (unit->isTapped)
+        return "Already acted this turn";
+    if (!unit->canDeclareAttacks())
+        return "This unit cannot attack";
+    if (attackTargetsOf(unit).empty())
+        return "No enemies in range";
+    return std::nullopt;
+}
+
 std::optional<BattleAbility> SeatRules::battleAbilityOf(const UnitRef& unit) const {
     return manager().getUnitBattleAbility(unit);
 }
@@ -135,8 +163,18 @@ AbilityCheckResult SeatRules::activatedAbilityCheck(const UnitOnBoard& unit, std
             return AbilityCheckResult::failure("No valid placement positions");
         cell = cells.front();
     }
+    // A discard cost names its card when the ability is used: the first free card of the hand stands for all.
+    std::shared_ptr<const CardModel> discard;
+    if (index < abilities.size() && abilities[index].costType() == AbilityCostType::discardCard) {
+        const PlayerState& player = game().getPlayerState(viewedSeat());
+        for (const std::shared_ptr<const CardModel>& card : player.hand)
+            if (player.hasFreeCopyInHand(card)) {
+                discard = card;
+                break;
+            }
+    }
     if (std::optional<std::string> refusal =
-            doorRefusal(game_action::ActivateAbility{viewedSeat(), unit.instanceId, at, cell}))
+            doorRefusal(game_action::ActivateAbility{viewedSeat(), unit.instanceId, at, cell, discard}))
         return AbilityCheckResult::failure(std::move(*refusal));
     return AbilityCheckResult::success();
 }

@@ -40,7 +40,8 @@ public:
     // at, or the match's own refusal: Flow, phase, the last spell still resolving, ...): the one rule of the
     // cast (`planCast`); none when the press would ask for a target the match takes or play the card.
     std::optional<std::string> castRefusal(const std::shared_ptr<const CardModel>& card) const;
-    // The same for casting the viewed seat's socketed card in `slot` (`planSocketCast`).
+    // The same for casting the viewed seat's socketed card in `slot` (`planSocketCast`), kept between rebuilds
+    // while nothing the plan reads has moved (`SocketCastMemo`).
     std::optional<std::string> socketCastRefusal(int slot) const;
     // While a played card is on show a press of a card's buttons does nothing: "Wait until the card being
     // played resolves"; none otherwise.
@@ -72,6 +73,12 @@ public:
     std::vector<Position> moveCells(const UnitRef& unit) const;
     std::vector<UnitRef> attackTargetsOf(const UnitRef& unit) const;
     std::vector<Position> attackableUpgradeCells(const UnitRef& unit) const;
+    // Why the acting unit's MOVE is greyed now, in the words it shows: a building, a unit that has moved or
+    // acted, one that cannot move this turn, or no cell to move to; none when it may move.
+    std::optional<std::string> moveRefusal(const UnitRef& unit) const;
+    // Why its ATTACK (or ATTACK... of several kinds) is greyed now: it has attacked or acted, it cannot
+    // attack, or no enemy is in reach of any of its kinds; none when it may attack.
+    std::optional<std::string> attackRefusal(const UnitRef& unit) const;
     // The unit's battle ability, if it has one, and whether it may use it now.
     std::optional<BattleAbility> battleAbilityOf(const UnitRef& unit) const;
     BattleAbilityCheckResult battleAbilityCheck(const UnitRef& unit) const;

@@ -32,6 +32,8 @@ struct SelfPlayOptions {
     int maxCycles = 200;  // a match still running after this many cycles counts as stalled
     bool checkInvariants = false;
     LogCallback diagnostics{};  // the match's console lines; none keeps it silent
+    // Called with the controller after each of its changes, as a screen's view would read it.
+    std::function<void(const UnifiedGameController&)> onChange{};
     // The seats' personalities; none: the registry's default.
     GameModeConfig::PersonalityRef player1Personality{};
     GameModeConfig::PersonalityRef player2Personality{};
@@ -118,6 +120,12 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
                                  result);
         });
     }
+
+    if (options.onChange)
+        QObject::connect(&controller, &UnifiedGameController::changed, [&controller, &options] {
+            if (controller.match().hasMatch())
+                options.onChange(controller);
+        });
 
     // What the spectated-match screen does once the match is ready.
     controller.actions().endMulliganPhase();

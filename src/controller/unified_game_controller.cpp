@@ -70,6 +70,8 @@ void UnifiedGameController::notify() {
     // A hand card played, discarded or drawn meanwhile moves the person's hand selection with its card.
     if (state_)
         state_->followSelectedCard();
+    if (gameOver_.resultSoundDue(session_.result().shown()))
+        soundShownResult();
     Q_EMIT changed();
     changes_.notify();
 }
@@ -125,7 +127,7 @@ Player UnifiedGameController::personsSeat() const {
 }
 
 std::optional<std::string> UnifiedGameController::playFromHand(const CardRef& card, CardActivationTargets targets) {
-    return post(handPlay(personsSeat(), card, std::move(targets))).error();
+    return posting_.postByPerson(handPlay(personsSeat(), card, std::move(targets))).error();
 }
 
 const PlayerState& UnifiedGameController::localPlayerState() const {
@@ -169,7 +171,7 @@ void UnifiedGameController::releaseEndPhaseHeldForDiscard(Player /*seat*/) {
 
 void UnifiedGameController::discardToHandLimit(const CardRef& card) {
     if (dialogs_.pendingDiscardPlayer())
-        post(game_action::Discard{dialogs_.pendingDiscardPlayer()->player, {card}});
+        posting_.postByPerson(game_action::Discard{dialogs_.pendingDiscardPlayer()->player, {card}});
     notify();
 }
 

@@ -38,6 +38,7 @@
 #include "controller/person_input.h"
 #include "controller/person_input_host.h"
 #include "controller/remote_seat.h"
+#include "controller/socket_cast_memo.h"
 #include "controller/timed_overlays.h"
 #include "controller/unit_movement_animator.h"
 #include "foundation/clock.h"
@@ -261,9 +262,11 @@ private:
                               context->diagnose(component, line);
                           },
                           context_->clock, [this] { notify(); }};
-    // Every act of a seat here; the computer's acts reach the mirror only in a network match.
+    // Every act of a seat here; the computer's acts reach the mirror only in a network match, the person's
+    // are taken only for the seats a person here plays.
     ActionPost posting_{session_.match(), mirror_, [this] { notify(); },
-                        [this](Player seat) { return config_.isNetworked() || config_.isHumanSeat(seatNumber(seat)); }};
+                        [this](Player seat) { return config_.isNetworked() || config_.isHumanSeat(seatNumber(seat)); },
+                        [this](Player seat) { return personPlaysHere(config_, seatNumber(seat)); }};
 
     std::unique_ptr<BoardInteraction> state_;
     std::unique_ptr<UnitMovementAnimator> movementAnimator_;
@@ -293,6 +296,10 @@ private:
     // placements are logged and skipped; a starting wall on a cell a scenario names for a piece gives way
     // (controller_scenario.cpp).
     void applyScenario(const ScenarioDefinition& scenario, const CardPool& cardPool);
+
+    // controller_game_over.cpp
+    // When the screen first shows a result: the music stops and the victory or defeat sound plays, by seat.
+    void soundShownResult();
 
     // controller_callbacks.cpp
     void wireCallbacks();
@@ -364,8 +371,9 @@ private:
 
     // The change channel of the screens' views, raised with `changed`, and the parts the views read.
     MatchChanges changes_;
-    const MatchViewParts viewParts_{session_.match(), state_, config_,   session_,     status_, mirror_, overlays_,
-                                    dialogs_,         focus_, gameOver_, personInput_, *this,   changes_};
+    SocketCastMemo socketCasts_;
+    const MatchViewParts viewParts_{session_.match(), state_, config_,   session_,     status_, mirror_,  overlays_,
+                                    dialogs_,         focus_, gameOver_, personInput_, *this,   changes_, socketCasts_};
 };
 
 }  // namespace quorvane

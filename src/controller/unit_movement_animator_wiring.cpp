@@ -42,8 +42,10 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
             hooks_.onError(*message);
     } else if (success && target && match().hasMatch()) {
         const UnitRef& moved = match().state().getUnitAt(*target);
-        // A berserk unit's own move goes on with its berserk turn, which ends it.
-        if (moved && config_.isHumanSeat(seatNumber(moved->owner)) && !match().isUnderBerserkAction(moved)) {
+        // Only a person's own move goes on here: the computer's, the peer's and a berserk unit's moves (each
+        // made with an actor) go on with the turn that made them, which ends it.
+        if (!actor && moved && personPlaysHere(config_, seatNumber(moved->owner)) &&
+            !match().isUnderBerserkAction(moved)) {
             const bool canAttack = !moved->hasAttacked && !moved->isTapped && moved->canDeclareAttacks() &&
                                    !match().getValidAttackTargets(moved).empty();
             const std::optional<BattleAbility> ability = match().getUnitBattleAbility(moved);

@@ -3,53 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
-#include <utility>
 
 #include <QChar>
-#include <QString>
-#include <QTextBoundaryFinder>
+
+#include "foundation/code_points.h"
+#include "foundation/graphemes.h"
 
 namespace quorvane {
 namespace {
 
 constexpr std::string_view kCutMark = "…";
-
-// The length of the well-formed UTF-8 sequence at text[i] and its code point, or 0 when the byte there
-// does not start one (stray continuation bytes, overlong forms, surrogates, values past U+10FFFF).
-std::size_t decodeAt(std::string_view text, std::size_t i, char32_t& codePoint) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length;
-    char32_t value;
-    if (lead < 0x80) {
-        codePoint = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        value = (value << 6) | (byte(i + k) & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    codePoint = value;
-    return length;
-}
 
 std::string hexEscape(const char* format, unsigned value) {
     char buffer[16];
@@ -116,7 +79,7 @@ std::size_t flagTagsAt(std::string_view text, std::size_t i) {
     std::size_t end = i;
     for (std::size_t tags = 0; end < text.size(); ++tags) {
         char32_t c = 0;
-        const std::size_t length = decodeAt(text, end, c);
+        const std::size_t length = decodeUtf8At(text, end, c);
         if (length == 0)
             return 0;
         end += length;
@@ -128,53 +91,26 @@ std::size_t flagTagsAt(std::string_view text, std::size_t i) {
     return 0;
 }
 
-// The longest prefix of a cleaned name (whole UTF-8 characters) that ends at a grapheme boundary and holds
-// at most `maxCharacters` code points; joiners and a space it would end in go too.
-std::string cutAtGrapheme(const std::string& name, std::size_t maxCharacters) {
-    const QString text = QString::fromStdString(name);
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    qsizetype cut = 0;
-    std::size_t characters = 0;
-    qsizetype previous = 0;
-    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
-        for (qsizetype k = previous; k < at; ++k)
-            if (!text.at(k).isLowSurrogate())
-                ++characters;
-        if (characters > maxCharacters)
+// The most bytes a cut name keeps for each character it may hold: room for the longest emoji sequences (a
+// couple with skin tones is 35 bytes), and a bound on a name whose letters carry marks without end.
+constexpr std::size_t kMaxBytesPerCharacter = 64;
+
+std::size_t bytesAllowed(std::size_t maxCharacters) {
+    return maxCharacters > SIZE_MAX / kMaxBytesPerCharacter ? SIZE_MAX : maxCharacters * kMaxBytesPerCharacter;
+}
+
+// The longest prefix of a cleaned name that ends at a grapheme boundary and holds at most `maxCharacters`
+// graphemes in at most `maxBytes` bytes. Only the graphemes that end before the name's end are sure to be
+// whole when the name was not read to its end; the byte bound leaves the last one out then.
+std::string cutAtGrapheme(const std::string& name, std::size_t maxCharacters, std::size_t maxBytes) {
+    std::size_t cut = 0;
+    for (std::size_t kept = 0; cut < name.size() && kept < maxCharacters; ++kept) {
+        const std::size_t end = graphemeEnd(name, cut);
+        if (end > maxBytes)
             break;
-        cut = previous = at;
+        cut = end;
     }
-    QString kept = text.left(cut);
-    while (!kept.isEmpty() && (kept.back() == QChar(' ') || isJoiner(kept.back().unicode())))
-        kept.chop(1);
-    return kept.toStdString();
-}
-
-bool inRanges(char32_t c, std::initializer_list<std::pair<char32_t, char32_t>> ranges) {
-    return std::any_of(ranges.begin(), ranges.end(),
-                       [c](const auto& range) { return c >= range.first && c <= range.second; });
-}
-
-// A character an emoji sequence is built on: the pictographs, the symbols and dingbats with an emoji
-// form, the regional indicators and the skin tones.
-bool isEmojiBase(char32_t c) {
-    return inRanges(c, {{0x1F000, 0x1FAFF},
-                        {0x2190, 0x21FF},
-                        {0x2300, 0x23FF},
-                        {0x24C2, 0x24C2},
-                        {0x25A0, 0x27BF},
-                        {0x2934, 0x2935},
-                        {0x2B00, 0x2BFF},
-                        {0x00A9, 0x00A9},
-                        {0x00AE, 0x00AE},
-                        {0x203C, 0x203C},
-                        {0x2049, 0x2049},
-                        {0x2122, 0x2122},
-                        {0x2139, 0x2139},
-                        {0x3030, 0x3030},
-                        {0x303D, 0x303D},
-                        {0x3297, 0x3297},
-                        {0x3299, 0x3299}});
+    return name.substr(0, cut);
 }
 
 // A letter or mark of a script whose letters the joiners shape: the joining scripts (Arabic, Syriac,
@@ -184,11 +120,12 @@ bool isEmojiBase(char32_t c) {
 bool isJoiningLetter(char32_t c) {
     const bool letter = QChar::isLetter(c) || QChar::isMark(c);
     return letter &&
-           inRanges(c, {{0x0600, 0x1CFF}, {0xA800, 0xABFF}, {0xFB50, 0xFDFF}, {0xFE70, 0xFEFE}, {0x10800, 0x11FFF}});
+           inCodePointRanges(
+               c, {{0x0600, 0x1CFF}, {0xA800, 0xABFF}, {0xFB50, 0xFDFF}, {0xFE70, 0xFEFE}, {0x10800, 0x11FFF}});
 }
 
 bool isIdeograph(char32_t c) {
-    return inRanges(c, {{0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0x20000, 0x3FFFF}});
+    return inCodePointRanges(c, {{0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0x20000, 0x3FFFF}});
 }
 
 bool isMongolianLetter(char32_t c) {
@@ -217,7 +154,8 @@ bool shapesText(char32_t c, char32_t before, char32_t base, char32_t after) {
     if (isJoiner(c)) {
         if (before == 0 || isJoiner(before))
             return false;
-        if (isJoiningLetter(base) && isJoiningLetter(after))
+        // What follows must show: a selector or filler after the joiner goes, and leaves it joining nothing.
+        if (isJoiningLetter(base) && isJoiningLetter(after) && !showsNothing(after))
             return true;
         // A virama and a joiner at a word's end: an old-style Malayalam chillu (and a half form elsewhere).
         if (c == kZeroWidthJoiner && before == base && isJoiningLetter(base) && QChar::combiningClass(base) == 9)
@@ -248,17 +186,18 @@ bool isNameSpace(char32_t c) {
 }  // namespace
 
 std::string cleanName(std::string_view text, std::size_t maxCharacters) {
-    // One character more than the limit is read, so that the cut knows whether a grapheme goes on past it.
-    const std::size_t readCharacters = maxCharacters == SIZE_MAX ? SIZE_MAX : maxCharacters + 1;
+    // The text is read until the name holds more than the bytes its characters may take: what follows could
+    // not be kept.
+    const std::size_t maxBytes = bytesAllowed(maxCharacters);
     std::string name;
-    name.reserve(std::min(text.size(), readCharacters * 4));
-    std::size_t characters = 0;
+    name.reserve(std::min(text.size(), maxBytes));
+    std::size_t characters = 0;  // code points kept: never fewer than the graphemes they make
     bool spacePending = false;
     char32_t before = 0;  // the character kept last, 0 before the first and after a space
     char32_t base = 0;    // the last kept character that is not a joiner or selector
-    for (std::size_t i = 0; i < text.size() && characters < readCharacters;) {
+    for (std::size_t i = 0; i < text.size() && name.size() <= maxBytes;) {
         char32_t c = 0;
-        const std::size_t length = decodeAt(text, i, c);
+        const std::size_t length = decodeUtf8At(text, i, c);
         if (length == 0) {
             ++i;  // not UTF-8
             continue;
@@ -284,7 +223,7 @@ std::string cleanName(std::string_view text, std::size_t maxCharacters) {
             // What follows the joiner or selector in the text: it is kept with it, or the joiner goes too.
             char32_t after = 0;
             for (std::size_t next = i; next < text.size();) {
-                const std::size_t step = decodeAt(text, next, after);
+                const std::size_t step = decodeUtf8At(text, next, after);
                 if (step != 0)
                     break;
                 ++next;  // not UTF-8: dropped, so what comes after it follows
@@ -297,8 +236,6 @@ std::string cleanName(std::string_view text, std::size_t maxCharacters) {
             continue;
         }
         if (spacePending) {
-            if (characters + 2 > readCharacters)
-                break;
             name += ' ';
             ++characters;
             spacePending = false;
@@ -307,7 +244,10 @@ std::string cleanName(std::string_view text, std::size_t maxCharacters) {
         ++characters;
         before = base = c;
     }
-    return characters > maxCharacters ? cutAtGrapheme(name, maxCharacters) : name;
+    if (characters <= maxCharacters && name.size() <= maxBytes)
+        return name;
+    // What the cut leaves is cleaned once more: a joiner or a space it ends in goes, as at the end of a name.
+    return cleanName(cutAtGrapheme(name, maxCharacters, maxBytes));
 }
 
 std::string outsideText(std::string_view text) {
@@ -316,7 +256,7 @@ std::string outsideText(std::string_view text) {
     std::size_t cutAt = 0;  // the longest whole-character prefix that leaves room for the cut mark
     for (std::size_t i = 0; i < text.size();) {
         char32_t c = 0;
-        std::size_t length = decodeAt(text, i, c);
+        std::size_t length = decodeUtf8At(text, i, c);
         std::string escaped;
         std::string_view piece;
         if (length == 0) {
@@ -345,7 +285,7 @@ std::string firstCharacters(std::string_view text, std::size_t count) {
     std::size_t end = 0;
     for (std::size_t taken = 0; end < text.size() && taken < count; ++taken) {
         char32_t c = 0;
-        std::size_t length = decodeAt(text, end, c);
+        std::size_t length = decodeUtf8At(text, end, c);
         end += length == 0 ? 1 : length;
     }
     return std::string(text.substr(0, end));

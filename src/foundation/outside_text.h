@@ -31,11 +31,13 @@ std::string firstCharacters(std::string_view text, std::size_t count);
 // virama (a Malayalam chillu at a word's end); the tags after a black flag that make it a subdivision's
 // flag (England, Scotland, Wales), whole with their cancel tag. Bytes that are not UTF-8 are dropped, each
 // run of white space (the Unicode spaces and line breaks, and the blank braille pattern) becomes one space,
-// white space at either end goes, and at most `maxCharacters` characters (code points) are kept: a longer
-// name is cut at the last boundary between graphemes (what shows as one character: a letter with its
-// marks, a family emoji, a flag) that leaves no more, never inside one, never after a joiner or a space.
-// Empty when nothing that shows is left (or the first grapheme alone is longer than `maxCharacters`): such
-// a name is blank, and may not be used.
+// white space at either end goes, and at most `maxCharacters` characters are kept, counted as a player sees
+// them: in graphemes (graphemes.h: a letter with its marks, a flag, an emoji with its skin tone, a family
+// joined by zero-width joiners: each is one). A longer name is cut at the boundary between graphemes that
+// leaves no more, never inside one, and what is left ends as a name ends (no space, no joiner without what
+// it joins). However many marks its letters carry, a cut name takes at most 64 bytes for each character
+// it may hold. Empty when nothing that shows is left (or the first grapheme alone takes more bytes than
+// the name may): such a name is blank, and may not be used.
 std::string cleanName(std::string_view text, std::size_t maxCharacters = SIZE_MAX);
 
 }  // namespace quorvane

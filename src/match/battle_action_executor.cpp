@@ -173,17 +173,63 @@ UnitRef BattleActionExecutor::findUnitByInstanceId(const std::string& id) const 
 
 // ---- Battle abilities ----
 
+std::optional<std::string> BattleActionExecutor::checkBattleTurn(const UnitRef& unit,
+                                                                 std::optional<Position> target) const {
+    if (gameState.phase != GamePhase::battlePhase)
+        return "Can only use battle abilities during Battle Phase";
+    // The acting unit may come from a remote peer: it must be this very unit, still on the board.
+    if (!unit || unit != turnManager.currentBattleUnit() || !executor_support::isOnBoard(gameState, unit))
+        return "Not this unit's turn in battle phase";
+    if (target && !executor_support::isCellOnBoard(*target))
+        return "Invalid target position";
+    return std::nullopt;
+}
+
+BattleAbilityCheck BattleActionExecutor::checkAbilityRules(const UnitRef& unit,
+                                                           const std::shared_ptr<const CardModel>& cardToDiscard,
+                                                           std::optional<Position> target,
+                                                           std::optional<std::int64_t> chosenCostAmount) const {
+    return BattleAbilitySystem::checkBattleAbility(
+        *unit, gameState, cardToDiscard, target, [this](const std::string& id) { return getTokenCardById(id); },
+        chosenCostAmount);
+}
+
+std::optional<std::string> BattleActionExecutor::checkBattleAbility(
+    const UnitRef& unit, const std::shared_ptr<const CardModel>& cardToDiscard, std::optional<Position> target,
+    std::optional<std::int64_t> chosenCostAmount, Judged judged) const {
+    if (auto refusal = checkBattleTurn(unit, target))
+        return refusal;
+    std::optional<std::string> refusal = checkAbilityRules(unit, cardToDiscard, target, chosenCostAmount).refusal;
+    // The seat's knowledge shows the cell of a unit it could not see free: only the use itself meets the unit.
+    if (judged == Judged::asTheSeatKnows && refusal == kUnseenOccupantRefusal)
+        return std::nullopt;
+    return refusal;
+}
+
+ActionResult BattleActionExecutor::startBattleAbility(UnitRef unit, std::shared_ptr<const CardModel> cardToDiscard,
+                                                      std::optional<Position> target,
+                                                      std::optional<std::int64_t> chosenCostAmount) {
+    if (auto refusal = checkBattleTurn(unit, target))
+        return ActionResult::refused(RefusalKind::rule, std::move(*refusal));
+    // A use its own rules refuse is written to the match log, and changes nothing else.
+    if (std::optional<std::string> refusal = checkAbilityRules(unit, cardToDiscard, target, chosenCostAmount).refusal) {
+        gameState.log.push_back(*refusal);
+        return ActionResult::refused(RefusalKind::rule, std::move(*refusal));
+    }
+    return ActionResult::running(
+        carryOutBattleAbility(std::move(unit), std::move(cardToDiscard), target, chosenCostAmount));
+}
+
 QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(
     UnitRef unit, std::shared_ptr<const CardModel> cardToDiscard, std::optional<Position> target,
     std::optional<std::int64_t> chosenCostAmount) {
-    if (gameState.phase != GamePhase::battlePhase)
-        co_return "Can only use battle abilities during Battle Phase";
-    // The acting unit may come from a remote peer: it must be this very unit, still on the board.
-    if (!unit || unit != turnManager.currentBattleUnit() || !executor_support::isOnBoard(gameState, unit))
-        co_return "Not this unit's turn in battle phase";
-    if (target && !executor_support::isCellOnBoard(*target))
-        co_return "Invalid target position";
+    co_return co_await ActionResult::finish(
+        startBattleAbility(std::move(unit), std::move(cardToDiscard), target, chosenCostAmount));
+}
 
+QCoro::Task<std::optional<std::string>> BattleActionExecutor::carryOutBattleAbility(
+    UnitRef unit, std::shared_ptr<const CardModel> cardToDiscard, std::optional<Position> target,
+    std::optional<std::int64_t> chosenCostAmount) {
     // What each seat knew of the acting unit and of the units the ability touches, before it acted.
     const KnownUnits before(gameState);
     const BattleAbilityResult result = BattleAbilitySystem::useBattleAbility(

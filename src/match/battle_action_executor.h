@@ -11,6 +11,7 @@
 
 #include "foundation/log.h"
 #include "foundation/task_guard.h"
+#include "match/action_result.h"
 #include "match/executor_hooks.h"
 #include "model/game_action.h"
 #include "model/game_state.h"
@@ -54,8 +55,19 @@ public:
     std::vector<Position> getBattleAbilityPlacements(const UnitOnBoard& unit) const;
     std::vector<Position> getBattleAbilityLinePositions(const UnitOnBoard& unit) const;
 
-    // Uses the unit's battle ability in its own battle turn. The error text, or none on success; the
-    // caller ends the unit's battle turn afterwards.
+    // Every check of a use of the unit's battle ability in its own battle turn (the phase, the unit, then
+    // the ability's rules: target, range, chosen Flow and cost), in their order and with their words,
+    // changing nothing. Judged as the seat knows the board, a token sent onto a unit it could not see passes.
+    std::optional<std::string> checkBattleAbility(const UnitRef& unit,
+                                                  const std::shared_ptr<const CardModel>& cardToDiscard,
+                                                  std::optional<Position> target,
+                                                  std::optional<std::int64_t> chosenCostAmount, Judged judged) const;
+    // Uses the unit's battle ability in its own battle turn: refused at once by those checks (a refusal of the
+    // ability's own rules is written to the match log, and nothing else changes), else its sequence runs and
+    // shows what it did. The caller ends the unit's battle turn afterwards.
+    ActionResult startBattleAbility(UnitRef unit, std::shared_ptr<const CardModel> cardToDiscard,
+                                    std::optional<Position> target, std::optional<std::int64_t> chosenCostAmount);
+    // The same use, awaited to its end: the error text, or none on success.
     QCoro::Task<std::optional<std::string>> useBattleAbility(UnitRef unit,
                                                              std::shared_ptr<const CardModel> cardToDiscard,
                                                              std::optional<Position> target,
@@ -77,6 +89,15 @@ public:
     // The match's death path for a unit at 0 HP (unit, killer); unset: the unit is taken off the board.
 
 private:
+    // The battle phase, the unit's own turn and a target cell on the board.
+    std::optional<std::string> checkBattleTurn(const UnitRef& unit, std::optional<Position> target) const;
+    BattleAbilityCheck checkAbilityRules(const UnitRef& unit, const std::shared_ptr<const CardModel>& cardToDiscard,
+                                         std::optional<Position> target,
+                                         std::optional<std::int64_t> chosenCostAmount) const;
+    QCoro::Task<std::optional<std::string>> carryOutBattleAbility(UnitRef unit,
+                                                                  std::shared_ptr<const CardModel> cardToDiscard,
+                                                                  std::optional<Position> target,
+                                                                  std::optional<std::int64_t> chosenCostAmount);
     static const CardEffect* findBattleAbilityEffect(const CardModel& card, const std::string& effectId);
     UnitRef findUnitByInstanceId(const std::string& id) const;
     QCoro::Task<void> showHeal(const UnitRef& unit, const BattleAbilityResult& result);

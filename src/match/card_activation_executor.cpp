@@ -11,11 +11,13 @@
 #include "match/summon_executor.h"
 #include "match/trap_setting.h"
 #include "model/card_activation_manager.h"
+#include "model/footprint.h"
 #include "model/match_event_sink.h"
 #include "model/match_requests.h"
 #include "model/seat_sight.h"
 #include "rules/cost_rules.h"
 #include "rules/on_tribute_system.h"
+#include "rules/placement_room.h"
 
 namespace quorvane {
 namespace {
@@ -139,15 +141,9 @@ std::optional<std::string> CardActivationExecutor::checkActivation(const CardRef
     }
     if (auto refusal = checkChoices(*card, targets, fromSocket))
         return refusal;
-    if (card->isUnit() && targets.targetPosition) {
-        // The cell of a unit the play sacrifices is free once the tribute is paid, before the unit stands there.
-        const UnitRef& occupant = gameState.getUnitAt(*targets.targetPosition);
-        const std::vector<UnitRef> tributes = distinctUnits(targets.tributeUnits.value_or(std::vector<UnitRef>{}));
-        const bool sacrificed = occupant && std::find(tributes.begin(), tributes.end(), occupant) != tributes.end();
-        if (auto refusal =
-                validateUnitPosition(*targets.targetPosition, *card, sacrificed ? occupant.get() : nullptr, judged))
+    if (card->isUnit())
+        if (auto refusal = checkRoom(*card, targets, judged))
             return refusal;
-    }
     if (!card->isUnit() && card->type != "spell" && !card->isItem() && !card->isTrap())
         return "Unknown card type";
 
@@ -188,14 +184,27 @@ std::optional<std::string> CardActivationExecutor::checkActivation(const CardRef
     return std::nullopt;
 }
 
+std::optional<std::string> CardActivationExecutor::checkRoom(const CardModel& card,
+                                                             const CardActivationTargets& targets,
+                                                             Judged judged) const {
+    // The cells of the units the play sacrifices are free once the tribute is paid, before the unit stands.
+    const std::vector<UnitRef> tributes = distinctUnits(targets.tributeUnits.value_or(std::vector<UnitRef>{}));
+    if (targets.targetPosition) {
+        std::vector<const UnitOnBoard*> leaving;
+        for (const UnitRef& unit : tributes)
+            leaving.push_back(unit.get());
+        return validateUnitPosition(*targets.targetPosition, card, leaving, judged);
+    }
+    if (!summonExecutor || summonExecutor->getValidPlacementPositions(card, gameState.currentPlayer, tributes).empty())
+        return "No valid placement positions for " + card.name;
+    return std::nullopt;
+}
+
 std::optional<std::string> CardActivationExecutor::checkAims(const CardModel& card,
                                                              const CardActivationTargets& targets,
                                                              std::optional<int> socketSlot) const {
     const Player seat = gameState.currentPlayer;
     const AimKind kind = card.playAim();
-    const auto among = [](const auto& candidates, const auto& pick) {
-        return std::find(candidates.begin(), candidates.end(), pick) != candidates.end();
-    };
     // What the play names besides its own kind of aim: a unit's cell is its place, not its aim.
     const bool unitNamed = targets.targetUnit != nullptr;
     const bool secondUnitNamed = targets.swapTargetUnit != nullptr;
@@ -215,7 +224,8 @@ std::optional<std::string> CardActivationExecutor::checkAims(const CardModel& ca
     if (missing)
         return "Choose a target for " + card.name;
 
-    if (aimsAtOneUnit(kind) && !among(spell_aim::unitTargets(gameState, card, seat), targets.targetUnit))
+    // Each pick is asked of the aim rule directly: a plan asks the door once per candidate.
+    if (aimsAtOneUnit(kind) && !spell_aim::unitTargetable(gameState, card, seat, targets.targetUnit))
         return "Invalid target for " + card.name;
     // A socketed card leaves its slot when it is cast: it cannot aim at that slot.
     const auto socketAimed = [&](const std::optional<Player>& owner, const std::optional<int>& slot) {
@@ -229,19 +239,16 @@ std::optional<std::string> CardActivationExecutor::checkAims(const CardModel& ca
          targets.targetSocketSlot == targets.targetSocketSlot2 &&
          targets.targetSocketOwner.value_or(seat) == targets.targetSocketOwner2.value_or(seat)))
         return std::string("Invalid socket target");
-    if (kind == AimKind::visibleCell && !among(spell_aim::visibleCells(gameState, seat), *targets.targetPosition))
+    if (kind == AimKind::visibleCell && !spell_aim::cellVisible(gameState, seat, *targets.targetPosition))
         return std::string("Invalid placement position");
     if (kind == AimKind::placementCell &&
-        !among(spell_aim::placementCells(gameState, card, seat,
-                                         [this](const std::string& id) { return hooks_.tokenCard(id); }),
-               *targets.targetPosition))
+        !spell_aim::placementCellTakes(gameState, card, seat, *targets.targetPosition,
+                                       [this](const std::string& id) { return hooks_.tokenCard(id); }))
         return std::string("Invalid placement position");
-    if (kind == AimKind::swap) {
-        const std::vector<UnitRef> swappable = spell_aim::swapTargets(gameState, seat);
-        if (targets.targetUnit == targets.swapTargetUnit || !among(swappable, targets.targetUnit) ||
-            !among(swappable, targets.swapTargetUnit))
-            return std::string("Invalid swap targets");
-    }
+    if (kind == AimKind::swap &&
+        (targets.targetUnit == targets.swapTargetUnit || !spell_aim::swappable(gameState, seat, targets.targetUnit) ||
+         !spell_aim::swappable(gameState, seat, targets.swapTargetUnit)))
+        return std::string("Invalid swap targets");
     return std::nullopt;
 }
 
@@ -252,7 +259,7 @@ std::optional<std::string> CardActivationExecutor::startActivation(const CardRef
     if (auto refusal = checkActivation(card, targets, socketSlot, Judged::onTheBoard)) {
         // A trap or tile spell that meets a unit its seat could not see is paid and lost, as a stopped move is
         // spent; every other refusal leaves the card where it was and the Flow unspent.
-        if (*refusal == kUnseenOccupantRefusal)
+        if (losesCardToUnseenOccupant(*card, *refusal))
             return loseCardToUnseenOccupant(gameState, card, seat, getEffectiveCost(gameState, *card, seat),
                                             socketSlot);
         return refusal;
@@ -268,6 +275,10 @@ std::optional<std::string> CardActivationExecutor::startActivation(const CardRef
         player.cardsBeingPlayed.push_back(card);
     activationManager.startActivation(seat, card, type, std::move(targets), !socketSlot);
     return std::nullopt;
+}
+
+bool CardActivationExecutor::losesCardToUnseenOccupant(const CardModel& card, std::string_view refusal) {
+    return refusal == kUnseenOccupantRefusal && !card.isUnit();
 }
 
 // The cast cost and every chosen unit, card and socket slot of the play.
@@ -415,13 +426,51 @@ std::optional<std::string> CardActivationExecutor::validateSpellTargets(const Ca
 }
 
 std::optional<std::string> CardActivationExecutor::validateUnitPosition(Position position, const CardModel& card,
-                                                                        const UnitOnBoard* leaving,
+                                                                        const std::vector<const UnitOnBoard*>& leaving,
                                                                         Judged judged) const {
     return summonExecutor ? summonExecutor->validateUnitPosition(position, card, leaving, judged)
                           : std::optional<std::string>{};
 }
 
 // ---- Resolving the activation on display ----
+
+std::optional<std::string> CardActivationExecutor::checkResolve(Judged judged) const {
+    const std::optional<CardActivation>& shown = activationManager.currentActivation();
+    if (!shown)
+        return "No active activation";
+    const CardActivation& activation = *shown;
+    if (activation.fromHand && !playedCopyInHand(gameState.getPlayerState(activation.player), activation))
+        return "Card not in hand";
+    if (activation.type == CardActivationType::summon && activation.targetPosition)
+        return summonCellRefusal(activation, judged);
+    if (activation.type == CardActivationType::trap) {
+        if (!activation.targetPosition)
+            return "Invalid tile position";
+        std::optional<std::string> refusal =
+            checkTrapCell(gameState, *activation.card, *activation.targetPosition, activation.player);
+        if (judged == Judged::asTheSeatKnows && refusal == kUnseenOccupantRefusal)
+            return std::nullopt;
+        return refusal;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CardActivationExecutor::summonCellRefusal(const CardActivation& activation,
+                                                                     Judged judged) const {
+    if (!summonExecutor)
+        return "Failed to place unit";
+    // The sacrifices leave the board before the unit stands.
+    std::vector<const UnitOnBoard*> leaving;
+    for (const UnitRef& unit : activation.tributeUnits.value_or(std::vector<UnitRef>{}))
+        leaving.push_back(unit.get());
+    const CardModel& card = *activation.card;
+    const std::vector<Position> footprint = computeFootprint(
+        *activation.targetPosition, card.stats ? card.stats->width : 1, card.stats ? card.stats->height : 1);
+    const PlacementRoom room = placementRoom(gameState, activation.player, footprint, leaving);
+    if (room == PlacementRoom::blocked || (room == PlacementRoom::unseen && judged == Judged::onTheBoard))
+        return "Failed to place unit";
+    return std::nullopt;
+}
 
 std::optional<std::string> CardActivationExecutor::resolve() {
     if (!activationManager.currentActivation())
@@ -499,7 +548,7 @@ std::optional<std::string> CardActivationExecutor::resolveSummon(const CardActiv
         gameState.log.push_back(owner.name + " casts " + activation.card->name);
         return std::nullopt;
     }
-    if (!summonExecutor ||
+    if (summonCellRefusal(activation, Judged::onTheBoard) ||
         !summonExecutor->summonUnit(activation.card, activation.player, *activation.targetPosition, "summoned")) {
         // The cell was taken while the play was shown: the card has left the hand and goes to the scrap pile.
         owner.scrapPile.push_back(activation.card);

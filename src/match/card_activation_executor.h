@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -50,8 +51,11 @@ public:
     std::optional<std::string> checkActivation(const std::shared_ptr<const CardModel>& card,
                                                const CardActivationTargets& targets, std::optional<int> socketSlot,
                                                Judged judged) const;
-    // Resolves the activation on display and ends it; a failed summon or trap says why.
+    // Resolves the activation on display and ends it; a failed summon or trap says why (its card is lost).
     std::optional<std::string> resolve();
+    // Every refusal of `resolve`, in its order and with its words, changing nothing. Judged as the seat knows
+    // the board, a cell where a unit the seat could not see stands passes.
+    std::optional<std::string> checkResolve(Judged judged) const;
 
     // The seat's units that may be sacrificed for the card; empty unless it costs a tribute.
     std::vector<UnitRef> getValidTributeTargets(const CardModel& card, Player player) const;
@@ -59,12 +63,20 @@ public:
     std::optional<std::string> validateCastCost(const CardModel& card, Player player) const;
     // Whether a spell has something to act on, for the current player.
     std::optional<std::string> validateSpellTargets(const CardModel& card) const;
-    // `leaving`: a unit on the cell that leaves before the unit is placed (one the play sacrifices).
+    // `leaving`: the units that leave before the unit is placed (those the play sacrifices).
     std::optional<std::string> validateUnitPosition(Position position, const CardModel& card,
-                                                    const UnitOnBoard* leaving = nullptr,
+                                                    const std::vector<const UnitOnBoard*>& leaving = {},
                                                     Judged judged = Judged::onTheBoard) const;
+    // A play refused for a unit its seat could not see on the cell it puts its card on (a trap, a tile spell)
+    // is paid and lost; a unit card refused so stays where it was, its Flow unspent.
+    static bool losesCardToUnseenOccupant(const CardModel& card, std::string_view refusal);
 
 private:
+    // A unit needs a cell: the one its play names, or, for a unit placed once its card has resolved, any cell
+    // of its seat's (the cells of its sacrifices counted free). Else the play would be paid and leave its unit
+    // waiting for a cell that no click can give: "No valid placement positions for <card>".
+    std::optional<std::string> checkRoom(const CardModel& card, const CardActivationTargets& targets,
+                                         Judged judged) const;
     std::optional<std::string> checkChoices(const CardModel& card, const CardActivationTargets& targets,
                                             bool fromSocket) const;
     // The play names the aim its card's play effects ask for (`CardModel::playAim`), and nothing of another
@@ -73,6 +85,8 @@ private:
     // aim at that slot.
     std::optional<std::string> checkAims(const CardModel& card, const CardActivationTargets& targets,
                                          std::optional<int> socketSlot) const;
+    // Why a summon that named its cell cannot place its unit there now ("Failed to place unit").
+    std::optional<std::string> summonCellRefusal(const CardActivation& activation, Judged judged) const;
     std::optional<std::string> resolveSummon(const CardActivation& activation);
     void payTribute(const CardActivation& activation);
     void resolveSpell(const CardActivation& activation);

@@ -59,6 +59,9 @@ public:
     // chain's answer to a declared attack and to damage about to reach a champion (none: nothing
     // prevented).
 
+    // The checks both attack paths begin with, changing nothing: the acting seat's unit in its battle turn,
+    // a foe still on the board.
+    std::optional<std::string> checkAttack(const UnitRef& attacker, const UnitRef& defender) const;
     // An error text, or none when the attack took place.
     QCoro::Task<std::optional<std::string>> attackAnimated(UnitRef attacker, UnitRef defender,
                                                            std::optional<std::string> manifest = std::nullopt);
@@ -82,7 +85,6 @@ private:
         Position cell;
     };
 
-    std::optional<std::string> checkAttack(const UnitRef& attacker, const UnitRef& defender) const;
     QCoro::Task<DamageAnswer> askAttackDeclared(const UnitRef& attacker, const UnitRef& defender);
     QCoro::Task<DamageAnswer> askChampionDamage(const UnitRef& champion, std::int64_t damage, const UnitRef& source);
     void applyOnAttackEffects(UnitOnBoard& attacker, const UnitRef& defender);

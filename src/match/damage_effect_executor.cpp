@@ -65,12 +65,12 @@ void DamageEffectExecutor::execute(const CardEffect& effect, Player caster, cons
     log("[SpellDamage] executeDamageEffect: value=" + std::to_string(amount) + ", effect.effect=" + effect.effect +
         ", effect.target=" + targetText + ", target=" + targetName);
 
+    const EffectReach reach = effect.target ? reachOf(effect.target->id()) : EffectReach::nothing;
     const bool visibleOnly =
-        effect.effect.id() == EffectId::damageAllVisibleEnemies || targetText == "all_visible_enemies";
+        effect.effect.id() == EffectId::damageAllVisibleEnemies || reach == EffectReach::allVisibleEnemies;
     const bool allEnemies =
-        effect.effect.id() == EffectId::damageAllEnemies || targetText == "all_enemies" || visibleOnly;
-    const bool singleTarget =
-        (targetText == "target_unit" || targetText == "target_enemy_unit" || targetText == "target_ally") && target;
+        effect.effect.id() == EffectId::damageAllEnemies || reach == EffectReach::allEnemies || visibleOnly;
+    const bool singleTarget = reach == EffectReach::aimedUnit && target;
 
     const std::optional<std::string> kind = getDamageManifest(effect);
     if (kind)
@@ -142,6 +142,7 @@ void DamageEffectExecutor::executeAoeDamage(Player caster, std::int64_t amount, 
                                             const std::optional<std::string>& kind) {
     std::vector<UnitRef> targets = gameState.getPlayerUnits(opponentOf(caster));
 
+    // A blow on every enemy spares their structures unless the effect's target text names them.
     if (targetText.find("structure") == std::string::npos) {
         const auto dropped = std::erase_if(targets, [](const UnitRef& unit) { return isStructure(*unit); });
         if (dropped > 0)

@@ -29,8 +29,8 @@ public:
     // their death path takes a unit this brought to 0 HP (without one the unit simply leaves the board).
     DamageEffectExecutor(GameState& gameState, LogCallback logCallback = {}, ExecutorHooks* hooks = nullptr);
 
-    // Single-target damage ("target_unit", "target_enemy_unit", "target_ally" with a target) or damage to
-    // every (visible) enemy; anything else fizzles.
+    // Damage to the unit the play was aimed at (a target word that reaches it, with a target) or to every
+    // (visible) enemy but structures, by the effect id or its word; anything else fizzles.
     void execute(const CardEffect& effect, Player caster, const UnitRef& target, const CardModel& card);
     // Fire and crush on the unit covering the centre, splash on the ring, damage to tile upgrades.
     void executeTileAreaDamage(const CardEffect& effect, Position centre, const CardModel& card);

@@ -176,11 +176,14 @@ public:
     // ---- The one door of a seat's actions ----
 
     // Checks the action for its seat, turn, phase, unit, reach and range and applies it, or refuses it and
-    // changes nothing. The person's, the computer's and the peer's actions all come through here.
+    // changes nothing (but what its rules still take: a card lost to a unit its seat could not see, a play
+    // that fizzles as it resolves, a battle ability's line in the match log). The person's, the computer's and
+    // the peer's actions all come through here; once the match is over every one is refused.
     ActionResult apply(const GameAction& action);
     // The dry run of `apply`: the same checks in the same order, with the same words, changing nothing;
-    // past the door's own checks it asks the checks of the operation that carries a play out (a card's
-    // play, a trap, a socket, an item, an ability). It answers as the acting seat knows the board: a cell
+    // past the door's own checks it asks the const checks of the operation that carries the act out (a
+    // card's play or its resolution, a trap, a socket, an item, an ability, an attack, a set-up placement, a
+    // response), which that operation asks itself. It answers as the acting seat knows the board: a cell
     // where a unit that seat could not see stands counts as free (the act itself then meets the unit), so
     // that no answer tells where such a unit stands. None: `apply` would take the action.
     std::optional<ActionRefusal> check(const GameAction& action) const;
@@ -308,6 +311,9 @@ private:
     void endStandbyPhase();
     void passResponsePriority();
     QCoro::Task<std::optional<std::string>> attackTileUpgrade(UnitRef attacker, Position cell);
+    // The checks of `attackTileUpgrade`, changing nothing: an upgrade on the cell, an attacker that may strike
+    // and reaches it, with some attack power.
+    std::optional<std::string> checkTileUpgradeStrike(const UnitRef& attacker, Position cell) const;
     std::optional<std::string> placeTrap(const CardRef& card, Position cell);
     // The current player's free copy in hand of the trap card (by id), or null.
     CardRef freeTrapCopy(const CardRef& card) const;
@@ -317,9 +323,11 @@ private:
                                                    const CardRef& cardToDiscard = nullptr);
     std::optional<std::string> useActivatedAbilityWithPlacement(const UnitRef& unit, std::int64_t index, Position cell,
                                                                 const CardRef& cardToDiscard = nullptr);
-    // The checks of both uses of an activated ability (with a placement cell for a token), changing nothing.
+    // The checks of both uses of an activated ability (with a placement cell for a token, and the card a
+    // discard cost names), changing nothing.
     std::optional<std::string> checkActivatedAbility(const UnitRef& unit, std::int64_t index,
-                                                     std::optional<Position> cell, Judged judged) const;
+                                                     std::optional<Position> cell, const CardRef& cardToDiscard,
+                                                     Judged judged) const;
     // The older direct play from the current player's hand (development board screen): no activation
     // queue, no chain, no cast costs, the printed cost.
     std::optional<std::string> playCard(const CardRef& card, Position cell);

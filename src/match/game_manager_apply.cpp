@@ -12,7 +12,8 @@
 
 // The one door into a match: every seat's action, whoever makes it, is checked here for its seat, turn,
 // phase, unit, reach and range, and only then applied by the operation that carries it out. A refused
-// action changes nothing.
+// action changes nothing but what its rules still take (`ActionResult::refusalTakes`, a battle ability's
+// line in the match log).
 
 namespace quorvane {
 
@@ -42,6 +43,15 @@ struct GameManager::ActionDoor {
     Game& game;
 
     const GameState& state() const { return *game.gameState; }
+
+    // Every act meets the door's checks of its kind; none is taken once the match is over.
+    ActionResult run(const GameAction& action) const {
+        if (!game.gameState)
+            return ActionResult::refused(RefusalKind::noMatch, "No match");
+        if (state().phase == GamePhase::gameOver)
+            return ActionResult::refused(RefusalKind::wrongPhase, "The match is over");
+        return std::visit(*this, action);
+    }
 
     // Past the door's checks, the operation's own checks in a dry run (none: taken).
     static ActionResult checked(std::optional<std::string> refusal) {
@@ -91,8 +101,17 @@ struct GameManager::ActionDoor {
         return std::nullopt;
     }
 
+    // A unit the seat names: one it does not know (standing where it cannot see, or concealed) reads as one
+    // that is not there, so that no answer tells it stands on the board.
+    DoorRefusal knownUnit(Player seat, const std::string& id, UnitRef& unit) const {
+        unit = state().getUnitById(id);
+        if (!unit || !SeatSight(state(), seat).knowsAnyCellOf(*unit))
+            return doorRefusal(RefusalKind::unknownUnit, "Unit not found: " + id);
+        return std::nullopt;
+    }
+
     DoorRefusal ownUnit(Player seat, const std::string& id, UnitRef& unit) const {
-        if (DoorRefusal refusal = findUnit(id, unit))
+        if (DoorRefusal refusal = knownUnit(seat, id, unit))
             return refusal;
         if (unit->owner != seat)
             return doorRefusal(RefusalKind::notYourUnit, "Not your unit");
@@ -110,33 +129,16 @@ struct GameManager::ActionDoor {
         return std::nullopt;
     }
 
+    // A unit card's play (from the hand, a socket slot, or a spell play naming it) is refused before anything
+    // is paid when its unit has no cell to stand on: the card's own checks ask for one.
     ActionResult operator()(const game_action::Summon& action) const {
         if (DoorRefusal refusal = cardPlay(action.seat, action.card))
-            return {std::move(refusal), {}};
-        if (DoorRefusal refusal = summonRoom(action.seat, action.card, action.targets))
             return {std::move(refusal), {}};
         if constexpr (dryRun)
             return checkedPlay(action.card, action.targets);
         else
-            return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
-    }
-
-    // A unit summoned without a cell is placed once its card has resolved: the seat must have a cell for it,
-    // where the cells of the units the summon sacrifices count as free. Else the summon would take its Flow and
-    // its sacrifices and leave the unit waiting for a cell that no click can give.
-    DoorRefusal summonRoom(Player seat, const CardRef& card, const CardActivationTargets& targets) const {
-        if (!card || !card->isUnit() || targets.targetPosition)
-            return std::nullopt;
-        std::vector<UnitRef> leaving;
-        if (targets.tributeUnits) {
-            const std::vector<UnitRef> eligible = game.validTributeTargets(*card, seat);
-            for (const UnitRef& unit : *targets.tributeUnits)
-                if (std::find(eligible.begin(), eligible.end(), unit) != eligible.end())
-                    leaving.push_back(unit);
-        }
-        if (game.validSummonPlacements(*card, seat, leaving).empty())
-            return doorRefusal(RefusalKind::rule, "No valid placement positions for " + card->name);
-        return std::nullopt;
+            return takenWhenUnseen(action.card,
+                                   ActionResult::fromRules(game.startCardActivation(action.card, action.targets)));
     }
 
     ActionResult operator()(const game_action::CastSpell& action) const {
@@ -145,7 +147,8 @@ struct GameManager::ActionDoor {
         if constexpr (dryRun)
             return checkedPlay(action.card, action.targets);
         else
-            return takenWhenUnseen(ActionResult::fromRules(game.startCardActivation(action.card, action.targets)));
+            return takenWhenUnseen(action.card,
+                                   ActionResult::fromRules(game.startCardActivation(action.card, action.targets)));
     }
 
     ActionResult checkedPlay(const CardRef& card, const CardActivationTargets& targets,
@@ -153,9 +156,11 @@ struct GameManager::ActionDoor {
         return checked(game.cardActivationExecutor->checkActivation(card, targets, socketSlot, judged));
     }
 
-    // A card put on a cell where a unit its seat could not see stands is lost all the same.
-    static ActionResult takenWhenUnseen(ActionResult result) {
-        result.refusalTakes = result.error() == kUnseenOccupantRefusal;
+    // A card put on a cell where a unit its seat could not see stands (a trap, a tile spell) is lost all the
+    // same.
+    static ActionResult takenWhenUnseen(const CardRef& card, ActionResult result) {
+        result.refusalTakes =
+            card && result.refusal && CardActivationExecutor::losesCardToUnseenOccupant(*card, result.refusal->reason);
         return result;
     }
 
@@ -170,7 +175,7 @@ struct GameManager::ActionDoor {
 
     ActionResult operator()(const game_action::EquipNow& action) const {
         UnitRef unit;
-        if (DoorRefusal refusal = findUnit(action.unitId, unit))
+        if (DoorRefusal refusal = knownUnit(action.seat, action.unitId, unit))
             return {std::move(refusal), {}};
         if (DoorRefusal refusal = inTurnAfterPlays(action.seat))
             return {std::move(refusal), {}};
@@ -193,13 +198,12 @@ struct GameManager::ActionDoor {
             return ActionResult::refused(RefusalKind::emptySocket, "No card in that socket");
         if (DoorRefusal refusal = inMainPhase(action.seat, "Can only cast from socket during Main Phase"))
             return {std::move(refusal), {}};
-        if constexpr (dryRun) {
-            return checkedPlay(player.sockets[static_cast<std::size_t>(action.slot)]->card, action.targets,
-                               action.slot);
-        } else {
+        const CardRef card = player.sockets[static_cast<std::size_t>(action.slot)]->card;
+        if constexpr (dryRun)
+            return checkedPlay(card, action.targets, action.slot);
+        else
             return takenWhenUnseen(
-                ActionResult::fromRules(game.castFromSocket(action.seat, action.slot, action.targets)));
-        }
+                card, ActionResult::fromRules(game.castFromSocket(action.seat, action.slot, action.targets)));
     }
 
     ActionResult operator()(const game_action::PlaceTrap& action) const {
@@ -210,7 +214,7 @@ struct GameManager::ActionDoor {
         if constexpr (dryRun)
             return checked(game.checkTrapPlacement(action.card, action.cell, judged));
         else
-            return takenWhenUnseen(ActionResult::fromRules(game.placeTrap(action.card, action.cell)));
+            return takenWhenUnseen(action.card, ActionResult::fromRules(game.placeTrap(action.card, action.cell)));
     }
 
     ActionResult operator()(const game_action::PlaceAfterCast& action) const {
@@ -220,7 +224,7 @@ struct GameManager::ActionDoor {
         if (!action.card || std::find(waiting.begin(), waiting.end(), action.card) == waiting.end())
             return ActionResult::refused(RefusalKind::nothingToPlace, "No unit waiting to be placed");
         if constexpr (dryRun)
-            return checked(game.summonExecutor->validateUnitPosition(action.cell, *action.card, nullptr, judged));
+            return checked(game.summonExecutor->validateUnitPosition(action.cell, *action.card, {}, judged));
         else
             return ActionResult::fromRules(game.placeUnitAfterCast(action.card, action.cell));
     }
@@ -241,8 +245,6 @@ struct GameManager::ActionDoor {
     }
 
     ActionResult operator()(const game_action::ToggleSocket& action) const {
-        if (state().phase == GamePhase::gameOver)
-            return ActionResult::refused(RefusalKind::wrongPhase, "The match is over");
         if (action.slot < 0 || action.slot >= static_cast<int>(PlayerState::kSocketSlotCount))
             return ActionResult::refused(RefusalKind::emptySocket,
                                          "Invalid socket slot: " + std::to_string(action.slot));
@@ -288,7 +290,7 @@ struct GameManager::ActionDoor {
                 battleUnit(action.seat, action.attackerId, "Can only attack during Battle Phase", attacker))
             return {std::move(refusal), {}};
         UnitRef defender;
-        if (DoorRefusal refusal = findUnit(action.defenderId, defender))
+        if (DoorRefusal refusal = knownUnit(action.seat, action.defenderId, defender))
             return {std::move(refusal), {}};
         if (!treatsAsFoe(*attacker, *defender))
             return ActionResult::refused(RefusalKind::rule, "Cannot attack your own units");
@@ -303,7 +305,7 @@ struct GameManager::ActionDoor {
             !contains(attacker->getManifestsInRange(attacker->nearestCellOf(*defender)), *action.manifest))
             return ActionResult::refused(RefusalKind::outOfRange, "Target out of " + *action.manifest + " range");
         if constexpr (dryRun)
-            return {};
+            return checked(game.combatExecutor->checkAttack(attacker, defender));
         else
             return ActionResult::running(game.combatExecutor->attackAnimated(attacker, defender, action.manifest));
     }
@@ -319,7 +321,9 @@ struct GameManager::ActionDoor {
         if (std::find(cells.begin(), cells.end(), action.cell) == cells.end())
             return ActionResult::refused(RefusalKind::outOfRange, "Target out of range");
         if constexpr (dryRun)
-            return {};
+            return checked(game.checkTileUpgradeStrike(attacker, action.cell));
+        else if (auto refusal = game.checkTileUpgradeStrike(attacker, action.cell))
+            return ActionResult::fromRules(std::move(refusal));
         else
             return ActionResult::running(game.attackTileUpgrade(attacker, action.cell));
     }
@@ -334,26 +338,25 @@ struct GameManager::ActionDoor {
                                          "Invalid cost amount: " + std::to_string(*action.costAmount));
         if (action.discard && !doorHoldsCard(state().getPlayerState(action.seat), action.discard))
             return ActionResult::refused(RefusalKind::notInHand, "Card not in hand");
-        if constexpr (dryRun) {
-            const BattleAbilityCheckResult usable = game.canUseBattleAbility(unit);
-            return checked(usable.canUse ? std::nullopt
-                                         : std::optional<std::string>(usable.reason.value_or("Cannot use ability")));
-        } else {
-            return ActionResult::running(
-                game.battleActionExecutor->useBattleAbility(unit, action.discard, action.target, action.costAmount));
-        }
+        // The ability's own checks: its target, range, chosen Flow and cost.
+        if constexpr (dryRun)
+            return checked(game.battleActionExecutor->checkBattleAbility(unit, action.discard, action.target,
+                                                                         action.costAmount, judged));
+        else
+            return game.battleActionExecutor->startBattleAbility(unit, action.discard, action.target,
+                                                                 action.costAmount);
     }
 
     ActionResult operator()(const game_action::ActivateAbility& action) const {
         UnitRef unit;
         if (DoorRefusal refusal = ownUnit(action.seat, action.unitId, unit))
             return {std::move(refusal), {}};
-        if (DoorRefusal refusal = inTurnAfterPlays(action.seat))
+        if (DoorRefusal refusal = inMainPhase(action.seat, "Can only use during Main Phase"))
             return {std::move(refusal), {}};
         if (action.discard && !doorHoldsCard(state().getPlayerState(action.seat), action.discard))
             return ActionResult::refused(RefusalKind::notInHand, "Card not in hand");
         if constexpr (dryRun) {
-            return checked(game.checkActivatedAbility(unit, action.index, action.cell, judged));
+            return checked(game.checkActivatedAbility(unit, action.index, action.cell, action.discard, judged));
         } else {
             if (action.cell)
                 return ActionResult::fromRules(
@@ -388,7 +391,7 @@ struct GameManager::ActionDoor {
 
     ActionResult operator()(const game_action::DemolishWall& action) const {
         UnitRef wall;
-        if (DoorRefusal refusal = findUnit(action.wallId, wall))
+        if (DoorRefusal refusal = knownUnit(action.seat, action.wallId, wall))
             return {std::move(refusal), {}};
         if (wall->owner != action.seat)
             return ActionResult::refused(RefusalKind::notYourUnit, "Not your wall");
@@ -546,10 +549,10 @@ struct GameManager::ActionDoor {
             return ActionResult::refused(RefusalKind::rule, "No such response");
         UnitRef target;
         if (action.targetId)
-            if (DoorRefusal refusal = findUnit(*action.targetId, target))
+            if (DoorRefusal refusal = knownUnit(action.seat, *action.targetId, target))
                 return {std::move(refusal), {}};
         if constexpr (dryRun)
-            return {};
+            return checked(game.turnManager.checkResponseEffect(action.seat, pool[action.effectIndex], target));
         else
             return ActionResult::fromRules(game.activateResponseEffect(action.seat, pool[action.effectIndex], target));
     }
@@ -580,10 +583,14 @@ struct GameManager::ActionDoor {
             return ActionResult::refused(RefusalKind::rule, "No active activation");
         if (shown->player != action.seat)
             return ActionResult::refused(RefusalKind::notYourTurn, "Not your activation");
-        if constexpr (dryRun)
-            return {};
-        else
-            return ActionResult::fromRules(game.resolveCurrentActivation());
+        if constexpr (dryRun) {
+            return checked(game.cardActivationExecutor->checkResolve(judged));
+        } else {
+            // A play that fizzles when it resolves has left the hand or slot and is lost: refused, at its price.
+            ActionResult result = ActionResult::fromRules(game.resolveCurrentActivation());
+            result.refusalTakes = result.refusal.has_value();
+            return result;
+        }
     }
 
     ActionResult operator()(const game_action::EndMulligan&) const {
@@ -631,8 +638,6 @@ struct GameManager::ActionDoor {
     }
 
     ActionResult operator()(const game_action::Abandon& action) const {
-        if (state().phase == GamePhase::gameOver)
-            return ActionResult::refused(RefusalKind::wrongPhase, "The match is over");
         if constexpr (!dryRun)
             game.abandonMatch(action.reason);
         return {};
@@ -657,7 +662,7 @@ struct GameManager::ActionDoor {
         if (DoorRefusal refusal = setupSeat(action.seat, placedFor))
             return {std::move(refusal), {}};
         if constexpr (dryRun)
-            return {};
+            return checked(game.setupExecutor->checkChampionPlacement(action.cell, placedFor));
         else
             return ActionResult::fromRules(game.placeChampionDuringSetup(action.cell, placedFor));
     }
@@ -667,22 +672,18 @@ struct GameManager::ActionDoor {
         if (DoorRefusal refusal = setupSeat(action.seat, placedFor))
             return {std::move(refusal), {}};
         if constexpr (dryRun)
-            return {};
+            return checked(game.setupExecutor->checkCastlePlacement(action.cell, placedFor));
         else
             return ActionResult::fromRules(game.placeCastleDuringSetup(action.cell, placedFor));
     }
 };
 
 ActionResult GameManager::apply(const GameAction& action) {
-    if (!gameState)
-        return ActionResult::refused(RefusalKind::noMatch, "No match");
-    return std::visit(ActionDoor<GameManager>{*this}, action);
+    return ActionDoor<GameManager>{*this}.run(action);
 }
 
 std::optional<ActionRefusal> GameManager::check(const GameAction& action) const {
-    if (!gameState)
-        return ActionRefusal{RefusalKind::noMatch, "No match"};
-    return std::visit(ActionDoor<const GameManager>{*this}, action).refusal;
+    return ActionDoor<const GameManager>{*this}.run(action).refusal;
 }
 
 }  // namespace quorvane

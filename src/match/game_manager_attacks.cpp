@@ -95,19 +95,26 @@ std::vector<Position> GameManager::getAttackableTileUpgradePositions(const UnitR
     return cells;
 }
 
-QCoro::Task<std::optional<std::string>> GameManager::attackTileUpgrade(UnitRef attacker, Position cell) {
-    GameState& state = *gameState;
-    Tile* tile = state.getTile(cell);
+std::optional<std::string> GameManager::checkTileUpgradeStrike(const UnitRef& attacker, Position cell) const {
+    const Tile* tile = gameState->getTile(cell);
     if (!tile || !tile->upgrade)
-        co_return "No tile upgrade at target";
+        return "No tile upgrade at target";
     if (!attacker || attacker->hasAttacked || attacker->isTapped || !attacker->canDeclareAttacks())
-        co_return "Unit cannot attack";
+        return "Unit cannot attack";
     const std::optional<std::int64_t> strike = upgradeStrikeOf(*attacker, cell);
     if (!strike)
-        co_return "Target out of range";
-    const std::int64_t damage = *strike;
-    if (damage < 1)
-        co_return "Unit has no attack power";
+        return "Target out of range";
+    if (*strike < 1)
+        return "Unit has no attack power";
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<std::string>> GameManager::attackTileUpgrade(UnitRef attacker, Position cell) {
+    GameState& state = *gameState;
+    if (auto refusal = checkTileUpgradeStrike(attacker, cell))
+        co_return refusal;
+    Tile* tile = state.getTile(cell);
+    const std::int64_t damage = *upgradeStrikeOf(*attacker, cell);
     TileUpgrade& upgrade = *tile->upgrade;
     const bool destroyed = upgrade.takeDamage(static_cast<int>(damage));
     attacker->hasAttacked = true;

@@ -109,12 +109,16 @@ std::optional<std::string> GameManager::checkTrapPlacement(const CardRef& card, 
     if (!trapCard)
         return "Card not in hand";
     const int cost = getEffectiveCost(state, *trapCard, seat);
-    // A unit the seat could not see is met only by the trap that is set: the seat's knowledge shows the cell free.
-    if (auto refusal = checkTrapCell(state, *trapCard, cell, seat);
-        refusal && !(judged == Judged::asTheSeatKnows && *refusal == kUnseenOccupantRefusal))
+    // A unit the seat could not see is met only by the trap that is set, once everything the seat knows allowed
+    // it: the seat's knowledge shows the cell free.
+    const std::optional<std::string> refusal = checkTrapCell(state, *trapCard, cell, seat);
+    const bool unseen = refusal == kUnseenOccupantRefusal;
+    if (refusal && !unseen)
         return refusal;
     if (cost > state.getPlayerState(seat).flow)
         return "Not enough Flow";
+    if (unseen && judged == Judged::onTheBoard)
+        return refusal;
     return std::nullopt;
 }
 
@@ -141,7 +145,7 @@ std::optional<std::string> GameManager::placeTrap(const CardRef& card, Position 
 std::optional<std::string> GameManager::useActivatedAbility(const UnitRef& unit, std::int64_t index,
                                                             const CardRef& cardToDiscard) {
     GameState& state = *gameState;
-    if (auto refusal = checkActivatedAbility(unit, index, std::nullopt, Judged::onTheBoard))
+    if (auto refusal = checkActivatedAbility(unit, index, std::nullopt, cardToDiscard, Judged::onTheBoard))
         return refusal;
     // The other seat reads of the act as it knew the unit when it acted.
     const UnitMention acting = UnitMention::of(state, *unit);

@@ -6,23 +6,10 @@
 #include "model/board_layout.h"
 #include "model/match_event_sink.h"
 #include "model/seat_sight.h"
+#include "rules/placement_room.h"
 #include "rules/vision_pass.h"
 
 namespace quorvane {
-namespace {
-
-// Whether the token's whole footprint, anchored at the cell, stands on tiles it may enter that are free as
-// its owner sees the board: the cells offered, and so the cells a use may name.
-bool tokenFits(const GameState& state, const std::shared_ptr<const CardModel>& token, Player owner, Position cell) {
-    const SeatSight sight(state, owner);
-    const std::vector<Position> footprint = UnitOnBoard(token, {}, owner, cell).getOccupiedPositions();
-    return std::all_of(footprint.begin(), footprint.end(), [&](Position covered) {
-        const Tile* tile = board_layout::isOnBoard(covered) ? state.getTile(covered) : nullptr;
-        return tile && tile->canBeEntered() && !sight.occupantAt(covered).unit;
-    });
-}
-
-}  // namespace
 
 std::vector<Position> GameManager::getValidActivatedAbilityPlacements(const UnitRef& unit, std::int64_t index) const {
     if (!unit)
@@ -33,19 +20,26 @@ std::vector<Position> GameManager::getValidActivatedAbilityPlacements(const Unit
         return {};
     std::vector<Position> cells = BattleAbilitySystem::getValidTokenPlacements(*unit, *gameState);
     const std::optional<std::string> tokenId = abilities[static_cast<std::size_t>(index)].tokenId();
+    // The token's whole footprint, anchored at the cell, stands on tiles it may enter that are free as its owner
+    // knows the board: the cells offered, and so the cells a use may name.
     if (const CardRef token = tokenId ? battleActionExecutor->getTokenCardById(*tokenId) : nullptr)
-        std::erase_if(cells, [&](Position cell) { return !tokenFits(*gameState, token, unit->owner, cell); });
+        std::erase_if(cells, [&](Position cell) {
+            return placementRoom(*gameState, unit->owner,
+                                 UnitOnBoard(token, {}, unit->owner, cell).getOccupiedPositions()) ==
+                   PlacementRoom::blocked;
+        });
     return cells;
 }
 
 std::optional<std::string> GameManager::checkActivatedAbility(const UnitRef& unit, std::int64_t index,
-                                                              std::optional<Position> cell, Judged judged) const {
+                                                              std::optional<Position> cell,
+                                                              const CardRef& cardToDiscard, Judged judged) const {
     const GameState& state = *gameState;
     if (!unit)
         return "Unit is dead";
     if (unit->owner != state.currentPlayer)
         return "Not your unit";
-    const AbilityCheckResult check = activatedAbilitySystem.canUseAbility(*unit, index, state, state.phase);
+    const AbilityCheckResult check = activatedAbilitySystem.checkUse(*unit, index, state, state.phase, cardToDiscard);
     if (!check.canUse)
         return check.reason.value_or("Cannot use this ability");
     const ActivatedAbility ability =
@@ -67,7 +61,8 @@ std::optional<std::string> GameManager::checkActivatedAbility(const UnitRef& uni
         return "Token card not found: " + *tokenId;
     // A unit the owner could not see stands there: refused before anything is paid.
     if (judged == Judged::onTheBoard &&
-        !state.cellsAreFree(UnitOnBoard(token, {}, unit->owner, *cell).getOccupiedPositions(), nullptr))
+        placementRoom(state, unit->owner, UnitOnBoard(token, {}, unit->owner, *cell).getOccupiedPositions()) ==
+            PlacementRoom::unseen)
         return std::string(kUnseenOccupantRefusal);
     return std::nullopt;
 }
@@ -75,7 +70,7 @@ std::optional<std::string> GameManager::checkActivatedAbility(const UnitRef& uni
 std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const UnitRef& unit, std::int64_t index,
                                                                          Position cell, const CardRef& cardToDiscard) {
     GameState& state = *gameState;
-    if (auto refusal = checkActivatedAbility(unit, index, cell, Judged::onTheBoard))
+    if (auto refusal = checkActivatedAbility(unit, index, cell, cardToDiscard, Judged::onTheBoard))
         return refusal;
     const CardRef token = battleActionExecutor->getTokenCardById(
         *ActivatedAbilitySystem::getActivatedAbilities(*unit)[static_cast<std::size_t>(index)].tokenId());
@@ -128,12 +123,8 @@ std::optional<std::string> GameManager::playCard(const CardRef& card, Position c
 std::optional<std::string> GameManager::playUnit(const CardRef& card, Position cell) {
     GameState& state = *gameState;
     const Player seat = state.currentPlayer;
-    if (cell.row < 0 || cell.row > 14 || cell.col < 0 || cell.col > 14)
-        return "Invalid position";
-    if (state.getUnitAt(cell))
-        return "Position occupied";
-    if (!isInDeploymentZone(cell, seat))
-        return "Can only place units in your deployment zone";
+    if (auto refusal = summonExecutor->validateUnitPosition(cell, *card))
+        return refusal;
     auto unit = std::make_shared<UnitOnBoard>(card, state.generateInstanceId(std::string(enumName(seat)) + "_unit"),
                                               seat, cell);
     unit->applyCardPassives();

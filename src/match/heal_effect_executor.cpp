@@ -31,11 +31,11 @@ std::int64_t HealEffectExecutor::healUpToMax(UnitOnBoard& unit, std::int64_t amo
 void HealEffectExecutor::execute(const CardEffect& effect, Player caster, const UnitRef& target,
                                  const CardModel& card) {
     const std::int64_t amount = EffectValueReader::amount(effect.effectiveIntValue());
-    const std::string targetText = effect.target.value_or("");
-    const bool allAllies = effect.effect.id() == EffectId::healAllAllies || targetText == "all_allies";
-    const bool lowestAlly = effect.effect.id() == EffectId::healLowestAlly || targetText == "lowest_ally";
+    const EffectReach reach = effect.target ? reachOf(effect.target->id()) : EffectReach::nothing;
+    const bool allAllies = effect.effect.id() == EffectId::healAllAllies || reach == EffectReach::allAllies;
+    const bool lowestAlly = effect.effect.id() == EffectId::healLowestAlly || reach == EffectReach::lowestAlly;
     const bool single = effect.effect.id() == EffectId::healTarget || effect.effect.id() == EffectId::heal ||
-                        targetText == "target_unit" || targetText == "target_unit_or_player";
+                        reach == EffectReach::aimedUnit;
     if (allAllies)
         executeHealAllAllies(caster, amount);
     else if (lowestAlly)

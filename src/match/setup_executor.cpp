@@ -128,15 +128,25 @@ std::vector<Position> SetupExecutor::getValidCastlePositions(std::optional<Playe
     return validAnchors(placing, castleCard.get(), true);
 }
 
-std::optional<std::string> SetupExecutor::placeChampionDuringSetup(Position position, std::optional<Player> forPlayer) {
+std::optional<std::string> SetupExecutor::checkChampionPlacement(Position position,
+                                                                 std::optional<Player> forPlayer) const {
     if (state_.phase != GamePhase::setup)
         return "Not in setup phase";
     const Player seat = forPlayer.value_or(state_.currentPlayer);
     const SetupSubPhase deciding = isMultiplayer_ ? ownSubPhase(seat) : subPhase_;
     if (deciding != SetupSubPhase::placeChampion)
         return "Already placed Champion";
-    // The anchor alone is tested here; a larger champion the board cannot take is refused just the same.
-    if (!state_.isValidSetupPosition(position, seat) || !placeChampionForPlayer(seat, position))
+    // The anchor is in the seat's base; a larger champion the board cannot take is refused just the same.
+    if (!state_.isValidSetupPosition(position, seat) || !pieceFits(seat, position, true))
+        return "Invalid position for Champion";
+    return std::nullopt;
+}
+
+std::optional<std::string> SetupExecutor::placeChampionDuringSetup(Position position, std::optional<Player> forPlayer) {
+    if (auto refusal = checkChampionPlacement(position, forPlayer))
+        return refusal;
+    const Player seat = forPlayer.value_or(state_.currentPlayer);
+    if (!placeChampionForPlayer(seat, position))
         return "Invalid position for Champion";
 
     ownSubPhase(seat) = SetupSubPhase::placeCastle;
@@ -148,16 +158,25 @@ std::optional<std::string> SetupExecutor::placeChampionDuringSetup(Position posi
     return std::nullopt;
 }
 
-std::optional<std::string> SetupExecutor::placeCastleDuringSetup(Position position, std::optional<Player> forPlayer) {
+std::optional<std::string> SetupExecutor::checkCastlePlacement(Position position,
+                                                               std::optional<Player> forPlayer) const {
     if (state_.phase != GamePhase::setup)
         return "Not in setup phase";
     const Player seat = forPlayer.value_or(state_.currentPlayer);
     const SetupSubPhase deciding = isMultiplayer_ ? ownSubPhase(seat) : subPhase_;
     if (deciding != SetupSubPhase::placeCastle)
         return "Must place Champion first";
-
     const std::vector<Position> valid = getValidCastlePositions(seat);
-    if (std::find(valid.begin(), valid.end(), position) == valid.end() || !placeCastleForPlayer(seat, position))
+    if (std::find(valid.begin(), valid.end(), position) == valid.end() || !pieceFits(seat, position, false))
+        return "Invalid position for Castle (must be in starting base, not occupied, and not blocking center exit)";
+    return std::nullopt;
+}
+
+std::optional<std::string> SetupExecutor::placeCastleDuringSetup(Position position, std::optional<Player> forPlayer) {
+    if (auto refusal = checkCastlePlacement(position, forPlayer))
+        return refusal;
+    const Player seat = forPlayer.value_or(state_.currentPlayer);
+    if (!placeCastleForPlayer(seat, position))
         return "Invalid position for Castle (must be in starting base, not occupied, and not blocking center exit)";
 
     ownSubPhase(seat) = SetupSubPhase::complete;
@@ -256,22 +275,35 @@ bool SetupExecutor::placeCastleForPlayer(Player seat, Position cell) {
     return placePiece(seat, cell, false);
 }
 
-// A piece the board refuses (a footprint cell off the board, blocked or taken) is not recorded, so that a
-// seat never holds a champion or castle that does not stand on the board.
-bool SetupExecutor::placePiece(Player seat, Position cell, bool champion) {
-    PlayerState& player = state_.getPlayerState(seat);
+std::shared_ptr<UnitOnBoard> SetupExecutor::pieceFor(Player seat, Position cell, bool champion) const {
+    const PlayerState& player = state_.getPlayerState(seat);
     std::shared_ptr<const CardModel> card = champion ? player.championCard : state_.getCastleCardForPlayer(seat);
     if (!card)
-        return false;
+        return nullptr;
     const std::string side(enumName(seat));
     const UnitPlacement placement = champion ? UnitPlacement{.category = UnitCategory::champion, .zIndex = 15}
                                              : UnitPlacement{.category = UnitCategory::building, .zIndex = 10};
-    auto unit = std::make_shared<UnitOnBoard>(card, side + (champion ? "_champion" : "_castle"), seat, cell, placement);
+    return std::make_shared<UnitOnBoard>(card, side + (champion ? "_champion" : "_castle"), seat, cell, placement);
+}
+
+bool SetupExecutor::pieceFits(Player seat, Position cell, bool champion) const {
+    const std::shared_ptr<UnitOnBoard> piece = pieceFor(seat, cell, champion);
+    return piece && !state_.getUnitById(piece->instanceId) &&
+           state_.cellsAreFree(piece->getOccupiedPositions(), nullptr);
+}
+
+// A piece the board refuses (a footprint cell off the board, blocked or taken) is not recorded, so that a
+// seat never holds a champion or castle that does not stand on the board.
+bool SetupExecutor::placePiece(Player seat, Position cell, bool champion) {
+    if (!pieceFits(seat, cell, champion))
+        return false;
+    const std::shared_ptr<UnitOnBoard> unit = pieceFor(seat, cell, champion);
     if (!state_.placeUnit(unit, cell))
         return false;
+    PlayerState& player = state_.getPlayerState(seat);
     (champion ? player.champion : player.castle) = unit;
     if (observer_)
-        observer_->unitPlaced(unit, card);
+        observer_->unitPlaced(unit, unit->card);
     return true;
 }
 

@@ -48,6 +48,11 @@ public:
     std::vector<Position> getValidChampionPositions(std::optional<Player> seat = std::nullopt) const;
     std::vector<Position> getValidCastlePositions(std::optional<Player> seat = std::nullopt) const;
 
+    // Every check of the placements below, in their order and with their words, changing nothing.
+    std::optional<std::string> checkChampionPlacement(Position position,
+                                                      std::optional<Player> forPlayer = std::nullopt) const;
+    std::optional<std::string> checkCastlePlacement(Position position,
+                                                    std::optional<Player> forPlayer = std::nullopt) const;
     // Without `forPlayer` the current player places; the remote player names the opponent's seat. The
     // player-facing reason when refused, with nothing changed.
     std::optional<std::string> placeChampionDuringSetup(Position position,
@@ -77,6 +82,10 @@ private:
     void autoPlaceForPlayer(Player seat);
     bool placeChampionForPlayer(Player seat, Position cell);
     bool placeCastleForPlayer(Player seat, Position cell);
+    // The seat's champion (or castle) as it would stand on the cell; null when the seat has no card for it.
+    std::shared_ptr<UnitOnBoard> pieceFor(Player seat, Position cell, bool champion) const;
+    // The board takes that piece on the cell: its id is free and its whole footprint free.
+    bool pieceFits(Player seat, Position cell, bool champion) const;
     bool placePiece(Player seat, Position cell, bool champion);
     void log(const std::string& message) const;
 

@@ -106,7 +106,8 @@ void ShieldEffectExecutor::execute(const CardEffect& effect, const UnitRef& targ
         gameState.log.push_back(std::string(kArrow) + "Shield fizzled: invalid amount");
         return;
     }
-    if (targetText != "target_ally" && targetText != "target_unit")
+    // Only the unit the play was aimed at takes the shield.
+    if (!effect.target || reachOf(effect.target->id()) != EffectReach::aimedUnit)
         return;
     if (!target) {
         gameState.log.push_back(std::string(kArrow) + "Shield fizzled: no valid target");

@@ -13,6 +13,7 @@
 #include "model/seat_sight.h"
 #include "rules/builder_placement.h"
 #include "rules/game_start_system.h"
+#include "rules/placement_room.h"
 #include "rules/vision_pass.h"
 
 namespace quorvane {
@@ -96,29 +97,44 @@ std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel
 }
 
 std::optional<std::string> SummonExecutor::validateUnitPosition(Position cell, const CardModel& card,
-                                                                const UnitOnBoard* leaving, Judged judged) const {
+                                                                const std::vector<const UnitOnBoard*>& leaving,
+                                                                Judged judged) const {
     if (!cellOnBoard(cell))
         return "Invalid position";
     const Player seat = gameState.currentPlayer;
-    const UnitOnBoard* occupant = judged == Judged::onTheBoard ? gameState.getUnitAt(cell).get()
-                                                               : SeatSight(gameState, seat).occupantAt(cell).unit;
-    if (occupant && occupant != leaving)
-        return "Position occupied";
+    const int width = card.stats ? card.stats->width : 1;
+    const int height = card.stats ? card.stats->height : 1;
+    const std::vector<Position> footprint = computeFootprint(cell, width, height);
+    // Where the unit may stand is asked before whether something stands there: a cell outside the zone is
+    // refused for that, whatever stands on it.
     if (!card.stats || !card.stats->hasPlacementTerrain()) {
-        if (!isInDeploymentZone(cell, seat))
+        if (footprint.empty() || !std::all_of(footprint.begin(), footprint.end(), [seat](Position covered) {
+                return cellOnBoard(covered) && isInDeploymentZone(covered, seat);
+            }))
             return "Can only place units in your deployment zone";
-        return std::nullopt;
+    } else {
+        const std::vector<std::string>& terrain = *card.stats->placementTerrain;
+        const Tile* tile = gameState.getTile(cell);
+        if (!tile || std::find(terrain.begin(), terrain.end(), std::string(enumName(tile->type))) == terrain.end())
+            return "Must place on a valid water tile";
+        if (tile->hasBridge())
+            return "Cannot place on a bridge";
+        const std::vector<Position> builderCells =
+            getBuilderPlacementPositions(seat, gameState, card.material, card.stats->placementTerrain);
+        if (std::find(builderCells.begin(), builderCells.end(), cell) == builderCells.end())
+            return "Must place adjacent to a builder unit";
     }
-    const std::vector<std::string>& terrain = *card.stats->placementTerrain;
-    const Tile* tile = gameState.getTile(cell);
-    if (!tile || std::find(terrain.begin(), terrain.end(), std::string(enumName(tile->type))) == terrain.end())
-        return "Must place on a valid water tile";
-    if (tile->hasBridge())
-        return "Cannot place on a bridge";
-    const std::vector<Position> builderCells =
-        getBuilderPlacementPositions(seat, gameState, card.material, card.stats->placementTerrain);
-    if (std::find(builderCells.begin(), builderCells.end(), cell) == builderCells.end())
-        return "Must place adjacent to a builder unit";
+    // A unit the seat could not see is met by the act alone, in words that do not tell what stands there.
+    switch (placementRoom(gameState, seat, footprint, leaving)) {
+        case PlacementRoom::blocked:
+            return "Position occupied";
+        case PlacementRoom::unseen:
+            if (judged == Judged::onTheBoard)
+                return std::string(kUnseenOccupantRefusal);
+            break;
+        case PlacementRoom::free:
+            break;
+    }
     return std::nullopt;
 }
 

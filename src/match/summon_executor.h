@@ -40,11 +40,13 @@ public:
     // before its unit stands) count as free.
     std::vector<Position> getValidPlacementPositions(const CardModel& card, std::optional<Player> player = std::nullopt,
                                                      const std::vector<UnitRef>& leaving = {}) const;
-    // The anchor cell for the current player; the board tests the rest of a larger footprint.
-    // `leaving`: a unit on the cell that leaves before the unit is placed (one the play sacrifices). Judged as
-    // the seat knows the board, a unit it could not see leaves the cell free.
+    // Whether the current player's unit may stand with its anchor on the cell: its whole footprint in the
+    // deployment zone (or the builder cells of a card with a placement terrain), asked first; then free of
+    // units the seat knows ("Position occupied"), and on the board of units it could not see ("Something
+    // unseen blocks this tile", which judged as the seat knows the board passes). The `leaving` units (those
+    // the play sacrifices) leave their cells before the unit is placed.
     std::optional<std::string> validateUnitPosition(Position cell, const CardModel& card,
-                                                    const UnitOnBoard* leaving = nullptr,
+                                                    const std::vector<const UnitOnBoard*>& leaving = {},
                                                     Judged judged = Judged::onTheBoard) const;
     // Places the current player's unit whose card has resolved; spends no Flow and leaves the hand.
     std::optional<std::string> placeUnitAfterCast(const std::shared_ptr<const CardModel>& card, Position cell);

@@ -435,10 +435,17 @@ void TurnManager::passResponsePriority() {
     autoPassResponseWindowIfNeeded();
 }
 
-std::optional<std::string> TurnManager::activateResponseEffect(Player seat, const ActivatableEffect& effect,
-                                                               UnitRef targetUnit) {
+std::optional<std::string> TurnManager::checkResponseEffect(Player seat, const ActivatableEffect& effect,
+                                                            const UnitRef& targetUnit) const {
     if (askPlayerAI(seat))
         return "Not played here";
+    return responseManager_.checkActivation(seat, effect, targetUnit);
+}
+
+std::optional<std::string> TurnManager::activateResponseEffect(Player seat, const ActivatableEffect& effect,
+                                                               UnitRef targetUnit) {
+    if (auto error = checkResponseEffect(seat, effect, targetUnit))
+        return error;
     if (auto error = responseManager_.activateEffect(seat, effect, std::move(targetUnit)))
         return error;
     autoPassResponseWindowIfNeeded();

@@ -78,6 +78,9 @@ public:
     // at once. The error text, and nothing changes, when the seat is not played by a person here or the
     // response manager refuses the activation.
     std::optional<std::string> activateResponseEffect(Player seat, const ActivatableEffect& effect, UnitRef targetUnit);
+    // Every check of `activateResponseEffect`, in its order and with its words, changing nothing.
+    std::optional<std::string> checkResponseEffect(Player seat, const ActivatableEffect& effect,
+                                                   const UnitRef& targetUnit) const;
     // Fails every pending wait with "Game reset" and clears the loop's state.
     void reset();
     // Runs what a resolved play sets going and nobody awaits (a spell's effects with their pauses): the

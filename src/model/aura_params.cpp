@@ -12,33 +12,43 @@
 namespace quorvane {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, AuraTargetKind>, 11> kTargetKinds{{
-    {"adjacent_allies", AuraTargetKind::adjacentAllies},
-    {"allies_in_range", AuraTargetKind::alliesInRange},
-    {"nearby_allies_range_2", AuraTargetKind::nearbyAlliesRange2},
-    {"adjacent_units", AuraTargetKind::adjacentUnits},
-    {"adjacent_enemies", AuraTargetKind::adjacentEnemies},
-    {"all_allies", AuraTargetKind::allAllies},
-    {"all_allies_including_self", AuraTargetKind::allAlliesIncludingSelf},
-    {"all_non_structure_allies", AuraTargetKind::allNonStructureAllies},
-    {"all_white_units", AuraTargetKind::allWhiteUnits},
-    {"all_black_units", AuraTargetKind::allBlackUnits},
-    {"all_enemies", AuraTargetKind::allEnemies},
-}};
-
 bool isAuraEffect(const CardEffect& effect) {
     return effect.trigger.id() == EffectTrigger::passive &&
            (effect.effect.starts_with("aura_") || effect.effect.id() == EffectId::enemyDefReduction ||
             effect.effect.id() == EffectId::enemyAtkReduction);
 }
 
-AuraTargetKind targetKindOf(const std::optional<std::string>& target) {
+// Whom an aura with the effect's target word reaches: adjacent allies without a word, nobody for a word
+// that names no aura's reach.
+AuraTargetKind targetKindOf(const std::optional<CardEffectKey<TargetWord>>& target) {
     if (!target)
         return AuraTargetKind::adjacentAllies;
-    for (const auto& [text, kind] : kTargetKinds)
-        if (text == *target)
-            return kind;
-    return AuraTargetKind::nobody;
+    switch (target->id()) {
+        case TargetWord::adjacentAllies:
+            return AuraTargetKind::adjacentAllies;
+        case TargetWord::alliesInRange:
+            return AuraTargetKind::alliesInRange;
+        case TargetWord::nearbyAlliesRange2:
+            return AuraTargetKind::nearbyAlliesRange2;
+        case TargetWord::adjacentUnits:
+            return AuraTargetKind::adjacentUnits;
+        case TargetWord::adjacentEnemies:
+            return AuraTargetKind::adjacentEnemies;
+        case TargetWord::allAllies:
+            return AuraTargetKind::allAllies;
+        case TargetWord::allAlliesIncludingSelf:
+            return AuraTargetKind::allAlliesIncludingSelf;
+        case TargetWord::allNonStructureAllies:
+            return AuraTargetKind::allNonStructureAllies;
+        case TargetWord::allWhiteUnits:
+            return AuraTargetKind::allWhiteUnits;
+        case TargetWord::allBlackUnits:
+            return AuraTargetKind::allBlackUnits;
+        case TargetWord::allEnemies:
+            return AuraTargetKind::allEnemies;
+        default:
+            return AuraTargetKind::nobody;
+    }
 }
 
 std::int64_t radiusOf(const std::optional<Json>& radius) {

@@ -11,7 +11,7 @@ namespace quorvane {
 
 struct CardEffect;
 
-// Whom an aura reaches, from the effect's "target" text ("adjacent_allies" when absent). A text naming
+// Whom an aura reaches, from the effect's target word ("adjacent_allies" when absent). A word naming
 // none of these reaches nobody.
 enum class AuraTargetKind {
     adjacentAllies,

@@ -1,51 +1,87 @@
 #include "model/card_aim.h"
 
+#include <cstddef>
+
 namespace quorvane {
 namespace {
 
-struct AimWord {
-    std::string_view word;
-    AimKind kind;
+struct WordMeaning {
+    TargetWord word;
+    AimKind aim;
+    EffectReach reach;
 };
 
-// Every target word a play effect may carry, with what it aims at.
-constexpr std::array<AimWord, 27> kAimWords{{
-    {"enemy_unit", AimKind::enemyUnit},
-    {"target_enemy", AimKind::enemyUnit},
-    {"target_enemy_unit", AimKind::enemyUnit},
-    {"ally_unit", AimKind::allyUnit},
-    {"target_ally", AimKind::allyUnit},
-    {"target_ally_unit", AimKind::allyUnit},
-    {"equipped_unit", AimKind::allyUnit},
-    {"unit", AimKind::anyUnit},
-    {"any_unit", AimKind::anyUnit},
-    {"target_unit", AimKind::anyUnit},
-    {"any_non_champion_unit", AimKind::anyNonChampionUnit},
-    {"target_visible_tile", AimKind::visibleCell},
-    {"empty_tile_deploy_or_builder", AimKind::placementCell},
-    {"river_tile_unit_adjacent", AimKind::placementCell},
-    {"grass_tile_adjacent", AimKind::placementCell},
-    {"empty_tile_in_vision", AimKind::placementCell},
-    {"target_lumenar_socket", AimKind::socket},
-    {"target_face_up_lumenar_socket", AimKind::faceUpSocket},
-    {"target_two_lumenar_sockets", AimKind::twoSockets},
-    {"target_two_non_champion_units", AimKind::swap},
-    {"self", AimKind::none},
-    {"all_allies", AimKind::none},
-    {"all_enemies", AimKind::none},
-    {"all_visible_enemies", AimKind::none},
-    {"adjacent_allies", AimKind::none},
-    {"adjacent_enemies", AimKind::none},
-    {"all_friendly_non_structures", AimKind::none},
-}};
+// Every target word a card effect may carry, in the order of `TargetWord`: what a play effect with it aims at,
+// and whom or what the effect acts on.
+constexpr std::array kWordMeanings{
+    WordMeaning{TargetWord::enemyUnit, AimKind::enemyUnit, EffectReach::aimedUnit},
+    WordMeaning{TargetWord::targetEnemy, AimKind::enemyUnit, EffectReach::aimedUnit},
+    WordMeaning{TargetWord::targetEnemyUnit, AimKind::enemyUnit, EffectReach::aimedUnit},
+    WordMeaning{TargetWord::allyUnit, AimKind::allyUnit, EffectReach::aimedUnit},
+    WordMeaning{TargetWord::targetAlly, AimKind::allyUnit, EffectReach::aimedUnit},
+    WordMeaning{TargetWord::targetAllyUnit, AimKind::allyUnit, EffectReach::aimedUnit},
+    WordMeaning{TargetWord::equippedUnit, AimKind::allyUnit, EffectReach::aimedUnit},
+    WordMeaning{TargetWord::unit, AimKind::anyUnit, EffectReach::aimedUnit},
+    WordMeaning{TargetWord::anyUnit, AimKind::anyUnit, EffectReach::aimedUnit},
+    WordMeaning{TargetWord::targetUnit, AimKind::anyUnit, EffectReach::aimedUnit},
+    WordMeaning{TargetWord::anyNonChampionUnit, AimKind::anyNonChampionUnit, EffectReach::aimedUnit},
+    WordMeaning{TargetWord::targetVisibleTile, AimKind::visibleCell, EffectReach::aimedCell},
+    WordMeaning{TargetWord::emptyTileDeployOrBuilder, AimKind::placementCell, EffectReach::aimedCell},
+    WordMeaning{TargetWord::riverTileUnitAdjacent, AimKind::placementCell, EffectReach::aimedCell},
+    WordMeaning{TargetWord::grassTileAdjacent, AimKind::placementCell, EffectReach::aimedCell},
+    WordMeaning{TargetWord::emptyTileInVision, AimKind::placementCell, EffectReach::aimedCell},
+    WordMeaning{TargetWord::targetLumenarSocket, AimKind::socket, EffectReach::aimedSockets},
+    WordMeaning{TargetWord::targetFaceUpLumenarSocket, AimKind::faceUpSocket, EffectReach::aimedSockets},
+    WordMeaning{TargetWord::targetTwoLumenarSockets, AimKind::twoSockets, EffectReach::aimedSockets},
+    WordMeaning{TargetWord::targetTwoNonChampionUnits, AimKind::swap, EffectReach::aimedPair},
+    WordMeaning{TargetWord::self, AimKind::none, EffectReach::self},
+    WordMeaning{TargetWord::allAllies, AimKind::none, EffectReach::allAllies},
+    WordMeaning{TargetWord::allEnemies, AimKind::none, EffectReach::allEnemies},
+    WordMeaning{TargetWord::allVisibleEnemies, AimKind::none, EffectReach::allVisibleEnemies},
+    WordMeaning{TargetWord::lowestAlly, AimKind::none, EffectReach::lowestAlly},
+    WordMeaning{TargetWord::adjacentAllies, AimKind::none, EffectReach::group},
+    WordMeaning{TargetWord::adjacentEnemies, AimKind::none, EffectReach::group},
+    WordMeaning{TargetWord::adjacentUnits, AimKind::none, EffectReach::group},
+    WordMeaning{TargetWord::alliesInRange, AimKind::none, EffectReach::group},
+    WordMeaning{TargetWord::nearbyAlliesRange2, AimKind::none, EffectReach::group},
+    WordMeaning{TargetWord::allAlliesIncludingSelf, AimKind::none, EffectReach::group},
+    WordMeaning{TargetWord::allNonStructureAllies, AimKind::none, EffectReach::group},
+    WordMeaning{TargetWord::allFriendlyNonStructures, AimKind::none, EffectReach::group},
+    WordMeaning{TargetWord::allNonStructures, AimKind::none, EffectReach::group},
+    WordMeaning{TargetWord::allWhiteUnits, AimKind::none, EffectReach::group},
+    WordMeaning{TargetWord::allBlackUnits, AimKind::none, EffectReach::group},
+    WordMeaning{TargetWord::whiteSpells, AimKind::none, EffectReach::spells},
+    WordMeaning{TargetWord::blackSpells, AimKind::none, EffectReach::spells},
+    WordMeaning{TargetWord::allSpells, AimKind::none, EffectReach::spells},
+    WordMeaning{TargetWord::spells, AimKind::none, EffectReach::spells},
+};
+
+// Every word has its meaning, at its own place: a word added to `TargetWord` without one does not build.
+constexpr bool meaningsFollowTheWords() {
+    if (kWordMeanings.size() != static_cast<std::size_t>(TargetWord::unknown) ||
+        kWordMeanings.size() != EnumTraits<TargetWord>::values.size())
+        return false;
+    for (std::size_t index = 0; index < kWordMeanings.size(); ++index)
+        if (static_cast<std::size_t>(kWordMeanings[index].word) != index ||
+            EnumTraits<TargetWord>::values[index].first != kWordMeanings[index].word)
+            return false;
+    return true;
+}
+static_assert(meaningsFollowTheWords());
 
 }  // namespace
 
+AimKind aimKindOf(TargetWord word) {
+    return word == TargetWord::unknown ? AimKind::none : kWordMeanings[static_cast<std::size_t>(word)].aim;
+}
+
+EffectReach reachOf(TargetWord word) {
+    return word == TargetWord::unknown ? EffectReach::nothing : kWordMeanings[static_cast<std::size_t>(word)].reach;
+}
+
 std::optional<AimKind> aimKindOfTargetWord(std::string_view word) {
-    for (const AimWord& entry : kAimWords)
-        if (entry.word == word)
-            return entry.kind;
-    return std::nullopt;
+    const std::optional<TargetWord> known = enumFromName<TargetWord>(word);
+    return known ? std::optional(aimKindOf(*known)) : std::nullopt;
 }
 
 }  // namespace quorvane

@@ -86,7 +86,7 @@ Json CardEffect::toJson() const {
     object["trigger"] = trigger.text();
     object["effect"] = effect.text();
     object["description"] = description;
-    object["target"] = orNull(target);
+    object["target"] = target ? Json(target->text()) : Json(nullptr);
     object["target_filter"] = orNull(targetFilter);
     object["radius"] = orNull(radius);
     object["value"] = orNull(value);

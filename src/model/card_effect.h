@@ -11,6 +11,7 @@
 
 #include "foundation/json.h"
 #include "model/aura_params.h"
+#include "model/card_aim.h"
 #include "model/card_effect_key.h"
 #include "model/card_effect_parts.h"
 #include "model/effect_id.h"
@@ -23,16 +24,16 @@ namespace quorvane {
 using EffectValue = std::variant<std::monostate, Json, StatModTemplate>;
 
 // One effect of a card: when it applies (trigger), what it does (effect id), whom it targets, its value
-// and everything that goes with it. The trigger and effect id are read into their values once, their
-// texts kept unchanged for writing the card back and for log lines.
+// and everything that goes with it. The trigger, effect id and target word are read into their values once,
+// their texts kept unchanged for writing the card back and for log lines.
 struct CardEffect {
     CardEffectKey<EffectTrigger> trigger;  // required, e.g. "on_play"
     CardEffectKey<EffectId> effect;        // required, e.g. "deal_damage"
     std::string description;
-    std::optional<std::string> target;
-    std::optional<Json> targetFilter;  // object: "require_manifest", "exclude_structures"
-    std::optional<Json> radius;        // any
-    std::optional<Json> value;         // any
+    std::optional<CardEffectKey<TargetWord>> target;  // e.g. "target_enemy_unit"
+    std::optional<Json> targetFilter;                 // object: "require_manifest", "exclude_structures"
+    std::optional<Json> radius;                       // any
+    std::optional<Json> value;                        // any
     std::optional<int> intValue;
     std::optional<Json> valueMap;  // object
     std::optional<StatModTemplate> statMods;

@@ -118,17 +118,16 @@ std::optional<std::string> CardModel::unequipVfxId() const {
 std::optional<std::string> CardModel::targetingRequirement() const {
     if (effects.empty())
         return std::nullopt;
-    return effects.front().target;
+    const std::optional<CardEffectKey<TargetWord>>& target = effects.front().target;
+    return target ? std::optional<std::string>(target->text()) : std::nullopt;
 }
 
 // Only an effect that runs when the card is played aims when it is played: a unit's battle ability, say,
 // picks its target in the battle phase.
 const CardEffect* CardModel::playAimEffect() const {
     for (const CardEffect& effect : effects) {
-        if (effect.trigger != "on_play" || !effect.target)
-            continue;
-        const std::optional<AimKind> kind = aimKindOfTargetWord(*effect.target);
-        if (kind && *kind != AimKind::none)
+        if (effect.trigger.id() == EffectTrigger::onPlay && effect.target &&
+            aimKindOf(effect.target->id()) != AimKind::none)
             return &effect;
     }
     return nullptr;
@@ -138,7 +137,7 @@ AimKind CardModel::playAim() const {
     if (isItem())
         return AimKind::equipCarrier;
     const CardEffect* aiming = playAimEffect();
-    return aiming ? aimKindOfTargetWord(*aiming->target).value_or(AimKind::none) : AimKind::none;
+    return aiming ? aimKindOf(aiming->target->id()) : AimKind::none;
 }
 
 std::optional<std::string> CardModel::effectiveSuit() const {

@@ -18,7 +18,6 @@
 namespace quorvane {
 namespace {
 constexpr std::string_view kLanGameHost = "LanGameHost";
-constexpr std::size_t kMaxNameLength = 32;
 }  // namespace
 
 LanGameHost::LanGameHost(LanHostConfig config, Clock* clock, QObject* parent)
@@ -202,15 +201,18 @@ void LanGameHost::handleJoinRequest(QWebSocket* socket, const JoinRequest& reque
         if (!seatClient(socket))
             return;
     }
-    // A name that shows nothing (blank, or only invisible characters) may not stand for a player.
-    std::string name = cleanName(request.playerName, kMaxNameLength);
-    if (name.empty())
-        name = "Player";
+    const std::string name = playerName(request.playerName);
     clientName_ = name;
     Log::line(kLanGameHost, "Player joined: " + name + " (version: " + outsideText(request.version) + ")");
     sendRaw(JoinAccepted{2, roomId_});
     if (onPlayerJoined)
         onPlayerJoined(name);
+}
+
+std::string LanGameHost::playerName(std::string_view typed) {
+    // A name that shows nothing (blank, or only invisible characters) may not stand for a player.
+    std::string name = cleanName(typed, kMaxPlayerNameCharacters);
+    return name.empty() ? std::string("Player") : name;
 }
 
 // The waiting connection takes the seat: its deadline ends and its frames are the client's from now on.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QHostAddress>
@@ -68,6 +69,13 @@ public:
 
     // Six characters, each drawn uniformly from a-z and 0-9.
     static std::string generateRoomId();
+
+    // The longest name a LAN player plays under, in characters as a player sees them (cleanName).
+    static constexpr std::size_t kMaxPlayerNameCharacters = 32;
+    // A LAN player's name as both ends show it: cleaned and cut to kMaxPlayerNameCharacters (cleanName),
+    // "Player" when nothing that shows is left. The host takes a joiner's "join_request" name through it,
+    // and the LAN set-up the name its player typed, so that host and joiner show one name for each player.
+    static std::string playerName(std::string_view typed);
 
     std::function<void(const std::string& clientName)> onPlayerJoined;
     std::function<void()> onClientDisconnected;

@@ -41,6 +41,17 @@ std::string noActionText(const std::string& effectType) {
     return "Ability has no effect to use: " + effectType;
 }
 
+// The card a discard cost names: chosen, in the owner's hand, and a copy no play holds.
+std::optional<std::string> discardRefusal(const PlayerState& owner, const std::shared_ptr<const CardModel>& card) {
+    if (!card)
+        return "Must select a card to discard";
+    if (std::find(owner.hand.begin(), owner.hand.end(), card) == owner.hand.end())
+        return "Card not in hand";
+    if (!owner.hasFreeCopyInHand(card))
+        return "Card is already being played";
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<ActivatedAbility> ActivatedAbilitySystem::getActivatedAbilities(const UnitOnBoard& unit) {
@@ -111,6 +122,18 @@ AbilityCheckResult ActivatedAbilitySystem::canUseAbility(const UnitOnBoard& unit
     return AbilityCheckResult::success();
 }
 
+AbilityCheckResult ActivatedAbilitySystem::checkUse(const UnitOnBoard& unit, std::int64_t index, const GameState& state,
+                                                    GamePhase phase,
+                                                    const std::shared_ptr<const CardModel>& cardToDiscard) const {
+    AbilityCheckResult check = canUseAbility(unit, index, state, phase);
+    if (!check.canUse)
+        return check;
+    if (ActivatedAbility::fromEffect(*abilityEffect(unit, index)).costType() == AbilityCostType::discardCard)
+        if (auto refusal = discardRefusal(state.getPlayerState(unit.owner), cardToDiscard))
+            return AbilityCheckResult::failure(*refusal);
+    return check;
+}
+
 AbilityUseResult ActivatedAbilitySystem::useAbility(UnitOnBoard& unit, std::int64_t index, GameState& state,
                                                     const std::shared_ptr<const CardModel>& cardToDiscard) {
     const CardEffect* effect = abilityEffect(unit, index);
@@ -135,12 +158,9 @@ AbilityUseResult ActivatedAbilitySystem::useAbility(UnitOnBoard& unit, std::int6
             log("  Paid " + std::to_string(cost) + " flow");
             break;
         case AbilityCostType::discardCard:
-            if (!cardToDiscard)
-                return AbilityUseResult::failure("Must select a card to discard");
-            if (std::find(owner.hand.begin(), owner.hand.end(), cardToDiscard) == owner.hand.end())
-                return AbilityUseResult::failure("Card not in hand");
-            if (!owner.discardCard(cardToDiscard))
-                return AbilityUseResult::failure("Card is already being played");
+            if (auto refusal = discardRefusal(owner, cardToDiscard))
+                return AbilityUseResult::failure(*refusal);
+            owner.discardCard(cardToDiscard);
             log("  Discarded: " + cardToDiscard->name);
             break;
         case AbilityCostType::tap:

@@ -53,7 +53,11 @@ public:
 
     AbilityCheckResult canUseAbility(const UnitOnBoard& unit, std::int64_t index, const GameState& state,
                                      GamePhase phase) const;
-    // Pays, counts and applies the ability. Callers run canUseAbility first.
+    // canUseAbility, then the card a discard cost names: chosen ("Must select a card to discard"), in the
+    // owner's hand ("Card not in hand") and a copy no play holds ("Card is already being played").
+    AbilityCheckResult checkUse(const UnitOnBoard& unit, std::int64_t index, const GameState& state, GamePhase phase,
+                                const std::shared_ptr<const CardModel>& cardToDiscard) const;
+    // Pays, counts and applies the ability. Callers run checkUse first.
     AbilityUseResult useAbility(UnitOnBoard& unit, std::int64_t index, GameState& state,
                                 const std::shared_ptr<const CardModel>& cardToDiscard = nullptr);
     // A new player turn: every count back to 0.

@@ -125,10 +125,15 @@ bool BattleAbility::requiresDirectionSelection() const {
 bool BattleAbility::requiresTargeting() const {
     if (effectType_ == "heal_target" || effectType_ == "damage_target" || effectType_ == "apply_debuff")
         return true;
-    if (!targetMode_)
-        return false;
-    const std::string& mode = *targetMode_;
-    return mode == "target_unit" || mode == "target_ally" || mode == "target_enemy" || mode == "target_enemy_unit";
+    return targetMode_ && aimsAtOneUnit(aimKindOf(targetMode_->id()));
+}
+
+bool BattleAbility::aimsAtAllies() const {
+    return targetMode_ && aimKindOf(targetMode_->id()) == AimKind::allyUnit;
+}
+
+bool BattleAbility::aimsAtEnemies() const {
+    return targetMode_ && aimKindOf(targetMode_->id()) == AimKind::enemyUnit;
 }
 
 bool BattleAbility::requiresPlacement() const {

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>  // the record holds its parameters by value
 
 #include "foundation/json.h"
+#include "model/card_aim.h"
+#include "model/card_effect_key.h"
 
 namespace quorvane {
 
@@ -24,7 +26,8 @@ public:
     const Json& params() const { return params_; }             // always an object
     std::optional<std::int64_t> value() const { return value_; }
     std::optional<std::int64_t> range() const { return range_; }
-    const std::optional<std::string>& targetMode() const { return targetMode_; }
+    // The effect's target word, as read with the card.
+    const std::optional<CardEffectKey<TargetWord>>& targetMode() const { return targetMode_; }
     bool isVariableCost() const { return isVariableCost_; }
     std::optional<std::int64_t> minCost() const { return minCost_; }
     std::optional<std::int64_t> maxCost() const { return maxCost_; }
@@ -37,7 +40,12 @@ public:
     std::int64_t abilityRange() const;
     std::optional<std::string> tokenId() const;
     std::string placementType() const;
-    // Which input a use needs: a direction cell, a unit, or a placement cell.
+    // Whose units a use aimed at one unit may take, by its target word: an ally word takes the caster's
+    // seat's, an enemy word the other seat's; any other word (or none) takes either.
+    bool aimsAtAllies() const;
+    bool aimsAtEnemies() const;
+    // Which input a use needs: a direction cell, a unit (its effect or its target word aims at one), or a
+    // placement cell.
     bool requiresDirectionSelection() const;
     bool requiresTargeting() const;
     bool requiresPlacement() const;
@@ -51,7 +59,7 @@ private:
     Json params_ = Json::object();
     std::optional<std::int64_t> value_;
     std::optional<std::int64_t> range_;
-    std::optional<std::string> targetMode_;
+    std::optional<CardEffectKey<TargetWord>> targetMode_;
     bool isVariableCost_ = false;
     std::optional<std::int64_t> minCost_;
     std::optional<std::int64_t> maxCost_;

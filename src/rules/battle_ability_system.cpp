@@ -10,20 +10,13 @@
 #include "model/buff_debuff.h"
 #include "model/seat_sight.h"
 #include "rules/effect_values.h"
+#include "rules/placement_room.h"
 
 namespace quorvane {
 namespace {
 
 bool onBoard(Position cell) {
     return board_layout::isOnBoard(cell);
-}
-
-bool isOneOf(const std::optional<std::string>& mode, std::initializer_list<std::string_view> names) {
-    return mode && std::find(names.begin(), names.end(), std::string_view(*mode)) != names.end();
-}
-
-bool isAllyMode(const std::optional<std::string>& mode) {
-    return isOneOf(mode, {"target_ally", "ally_unit", "target_ally_unit"});
 }
 
 bool paramIsTrue(const Json& params, std::string_view key) {
@@ -195,18 +188,22 @@ BattleAbilityCheckResult BattleAbilitySystem::canUseBattleAbility(const UnitOnBo
     return BattleAbilityCheckResult::success();
 }
 
-BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef, GameState& state,
-                                                          const std::shared_ptr<const CardModel>& cardToDiscard,
-                                                          std::optional<Position> target,
-                                                          const TokenCardLookup& tokenLookup,
-                                                          std::optional<std::int64_t> chosenCost) {
-    UnitOnBoard& unit = *unitRef;
+BattleAbilityCheck BattleAbilitySystem::checkBattleAbility(const UnitOnBoard& unit, const GameState& state,
+                                                           const std::shared_ptr<const CardModel>& cardToDiscard,
+                                                           std::optional<Position> target,
+                                                           const TokenCardLookup& tokenLookup,
+                                                           std::optional<std::int64_t> chosenCost) {
+    BattleAbilityCheck aimed;
+    const auto refuse = [&aimed](std::string text) {
+        aimed.refusal = std::move(text);
+        return aimed;
+    };
     auto ability = getBattleAbility(unit);
     if (!ability)
-        return BattleAbilityResult::failure("Unit has no battle ability");
+        return refuse("Unit has no battle ability");
     BattleAbilityCheckResult check = canUseBattleAbility(unit, state);
     if (!check.canUse)
-        return BattleAbilityResult::failure(check.reason.value_or("Cannot use ability"));
+        return refuse(check.reason.value_or("Cannot use ability"));
 
     // The chosen Flow comes from the player, the computer or a remote peer: it must be a cost the
     // ability allows.
@@ -217,71 +214,95 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef
                                        *chosenCost <= ability->maxCost().value_or(0)
                                  : *chosenCost == ability->costAmount();
         if (!allowed)
-            return BattleAbilityResult::failure("Invalid cost amount");
+            return refuse("Invalid cost amount");
     }
 
-    const std::string& casterName = unit.card->name;
+    // The target is checked before anything is paid, as the cost amount is: a refused use costs nothing. The
+    // seat aims as it knows the board: a unit it could not see is no target, and a token sent onto one is
+    // refused last, in words that do not tell what stands there.
     const std::string& kind = ability->effectType();
-
-    // The target is checked before anything is paid, as the cost amount is: a refused use costs nothing.
-    std::shared_ptr<const CardModel> tokenCard;
-    UnitRef targetUnit;
-    std::vector<Position> lineCells;
+    bool meetsUnseen = false;
     if (kind == "summon_token") {
         if (!target)
-            return BattleAbilityResult::failure("No target position selected");
+            return refuse("No target position selected");
         if (std::find(check.validPositions.begin(), check.validPositions.end(), *target) == check.validPositions.end())
-            return BattleAbilityResult::failure("Invalid placement position");
+            return refuse("Invalid placement position");
         auto tokenId = ability->tokenId();
         if (!tokenId)
-            return BattleAbilityResult::failure("No token ID specified in ability");
-        tokenCard = tokenLookup ? tokenLookup(*tokenId) : nullptr;
-        if (!tokenCard)
-            return BattleAbilityResult::failure("Token card not found: " + *tokenId);
+            return refuse("No token ID specified in ability");
+        aimed.token = tokenLookup ? tokenLookup(*tokenId) : nullptr;
+        if (!aimed.token)
+            return refuse("Token card not found: " + *tokenId);
         // The placement query looks neither at the terrain nor at a larger token's footprint.
-        if (!state.cellsAreFree(UnitOnBoard(tokenCard, {}, unit.owner, *target).getOccupiedPositions(), nullptr))
-            return BattleAbilityResult::failure("Cannot place " + tokenCard->name + " at " + target->toString());
+        const PlacementRoom room =
+            placementRoom(state, unit.owner, UnitOnBoard(aimed.token, {}, unit.owner, *target).getOccupiedPositions());
+        if (room == PlacementRoom::blocked)
+            return refuse("Cannot place " + aimed.token->name + " at " + target->toString());
+        meetsUnseen = room == PlacementRoom::unseen;
     } else if (kind == "heal_target" || kind == "apply_debuff") {
         if (!target)
-            return BattleAbilityResult::failure("No target selected");
-        targetUnit = state.getUnitAt(*target);
-        if (!targetUnit)
-            return BattleAbilityResult::failure("No unit at target position");
-        if (abilityDistance(unit, *targetUnit) > ability->abilityRange())
-            return BattleAbilityResult::failure("Target out of range");
+            return refuse("No target selected");
+        const UnitRef& standing = state.getUnitAt(*target);
+        if (!standing || !SeatSight(state, unit.owner).knowsUnitAt(*standing, *target))
+            return refuse("No unit at target position");
+        aimed.targetUnit = standing;
+        if (abilityDistance(unit, *standing) > ability->abilityRange())
+            return refuse("Target out of range");
         // The target must be one the ability offers: of the side its mode names, alive, and (for a
         // debuff) not the caster itself.
         const auto offered = kind == "heal_target" ? getValidHealTargets(unit, state, *ability)
                                                    : getValidDebuffTargets(unit, state, *ability);
-        if (!contains(offered, targetUnit))
-            return BattleAbilityResult::failure("Invalid target");
+        if (!contains(offered, standing))
+            return refuse("Invalid target");
     } else if (kind == "line_aoe_damage") {
         if (!target)
-            return BattleAbilityResult::failure("No direction selected");
-        lineCells = getLineFromClickedPosition(unit, state, *ability, *target);
-        if (lineCells.empty())
-            return BattleAbilityResult::failure("Invalid direction");
+            return refuse("No direction selected");
+        aimed.lineCells = getLineFromClickedPosition(unit, state, *ability, *target);
+        if (aimed.lineCells.empty())
+            return refuse("Invalid direction");
     } else if (kind != "apply_buff_self") {
-        return BattleAbilityResult::failure("Unknown battle ability effect: " + kind);
+        return refuse("Unknown battle ability effect: " + kind);
     }
 
     // The cost is checked in full before anything changes: a use refused for its cost costs nothing.
-    PlayerState& owner = state.getPlayerState(unit.owner);
+    const PlayerState& owner = state.getPlayerState(unit.owner);
     const std::int64_t flowCost = chosenCost.value_or(ability->costAmount());
     if (costType == "discard_card") {
         if (!cardToDiscard)
-            return BattleAbilityResult::failure("Must select a card to discard");
+            return refuse("Must select a card to discard");
         if (std::find(owner.hand.begin(), owner.hand.end(), cardToDiscard) == owner.hand.end())
-            return BattleAbilityResult::failure("Card not in hand");
+            return refuse("Card not in hand");
         if (!owner.hasFreeCopyInHand(cardToDiscard))
-            return BattleAbilityResult::failure("Card is already being played");
+            return refuse("Card is already being played");
     } else if (costType == "pay_flow") {
         if (owner.flow < flowCost)
-            return BattleAbilityResult::failure("Not enough Flow");
+            return refuse("Not enough Flow");
     } else if (costType == "sacrifice_hp") {
         if (ability->costAmount() >= unit.currentHp)
-            return BattleAbilityResult::failure("Would kill unit");
+            return refuse("Would kill unit");
     }
+    if (meetsUnseen)
+        return refuse(std::string(kUnseenOccupantRefusal));
+    return aimed;
+}
+
+BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef, GameState& state,
+                                                          const std::shared_ptr<const CardModel>& cardToDiscard,
+                                                          std::optional<Position> target,
+                                                          const TokenCardLookup& tokenLookup,
+                                                          std::optional<std::int64_t> chosenCost) {
+    UnitOnBoard& unit = *unitRef;
+    const BattleAbilityCheck aimed = checkBattleAbility(unit, state, cardToDiscard, target, tokenLookup, chosenCost);
+    if (aimed.refusal)
+        return BattleAbilityResult::failure(*aimed.refusal);
+    const BattleAbility ability = *getBattleAbility(unit);
+    const std::string& costType = ability.costType();
+    const std::string& casterName = unit.card->name;
+    const std::string& kind = ability.effectType();
+    const std::shared_ptr<const CardModel>& tokenCard = aimed.token;
+    const UnitRef& targetUnit = aimed.targetUnit;
+    PlayerState& owner = state.getPlayerState(unit.owner);
+    const std::int64_t flowCost = chosenCost.value_or(ability.costAmount());
 
     // A token enters the board before the cost is paid: a token that finds no room is refused unpaid.
     UnitRef token;
@@ -302,8 +323,8 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef
         owner.flow -= static_cast<int>(flowCost);
         paid.flowPaid = flowCost;
     } else if (costType == "sacrifice_hp") {
-        unit.currentHp -= ability->costAmount();
-        paid.hpSacrificed = ability->costAmount();
+        unit.currentHp -= ability.costAmount();
+        paid.hpSacrificed = ability.costAmount();
     }
 
     auto succeed = [&](std::string text) {
@@ -325,9 +346,9 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef
     }
 
     if (kind == "heal_target") {
-        const std::int64_t amount = ability->isVariableCost() && chosenCost && ability->scaleEffect()
-                                        ? *chosenCost * *ability->scaleEffect()
-                                        : ability->healAmount();
+        const std::int64_t amount = ability.isVariableCost() && chosenCost && ability.scaleEffect()
+                                        ? *chosenCost * *ability.scaleEffect()
+                                        : ability.healAmount();
         const std::int64_t before = targetUnit->currentHp;
         targetUnit->heal(amount);
         const std::int64_t gain = targetUnit->currentHp - before;
@@ -342,7 +363,7 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef
     }
 
     if (kind == "apply_debuff") {
-        BuffDebuffInstance debuff = buildFromParams(unit, state, *ability, BuffDebuffType::debuff);
+        BuffDebuffInstance debuff = buildFromParams(unit, state, ability, BuffDebuffType::debuff);
         const std::string name = debuff.name;
         const std::int64_t duration = debuff.maxDuration.value_or(0);
         targetUnit->addDebuff(std::move(debuff));
@@ -355,7 +376,7 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef
     }
 
     if (kind == "apply_buff_self") {
-        BuffDebuffInstance buff = buildFromParams(unit, state, *ability, BuffDebuffType::buff);
+        BuffDebuffInstance buff = buildFromParams(unit, state, ability, BuffDebuffType::buff);
         const std::string name = buff.name;
         const std::int64_t duration = buff.maxDuration.value_or(0);
         const bool battleBased = buff.durationMode == DurationMode::battleBased;
@@ -369,9 +390,9 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef
         return result;
     }
 
-    diagnose(state, casterName + " used Flame Wave targeting " + std::to_string(lineCells.size()) + " tiles");
+    diagnose(state, casterName + " used Flame Wave targeting " + std::to_string(aimed.lineCells.size()) + " tiles");
     BattleAbilityResult result = succeed(casterName + " unleashed Flame Wave!");
-    result.linePositions = std::move(lineCells);
+    result.linePositions = aimed.lineCells;
     return result;
 }
 
@@ -404,9 +425,8 @@ std::vector<Position> BattleAbilitySystem::getValidLineAoePositions(const UnitOn
 
 std::vector<UnitRef> BattleAbilitySystem::getValidDebuffTargets(const UnitOnBoard& unit, const GameState& state,
                                                                 const BattleAbility& ability) {
-    const auto& mode = ability.targetMode();
-    const bool allies = isAllyMode(mode);
-    const bool enemies = isOneOf(mode, {"target_enemy", "enemy_unit", "target_enemy_unit"});
+    const bool allies = ability.aimsAtAllies();
+    const bool enemies = ability.aimsAtEnemies();
     const Json& params = ability.params();
     const bool excludeStructures = paramIsTrue(params, "exclude_structures");
     std::optional<std::string> uniqueName;
@@ -437,10 +457,8 @@ std::vector<UnitRef> BattleAbilitySystem::getValidDebuffTargets(const UnitOnBoar
 
 std::vector<UnitRef> BattleAbilitySystem::getValidHealTargets(const UnitOnBoard& unit, const GameState& state,
                                                               const BattleAbility& ability) {
-    const auto& mode = ability.targetMode();
-    const bool allies = isAllyMode(mode);
-    // Only these two name the enemy side for healing; "target_enemy_unit" heals either side.
-    const bool enemies = isOneOf(mode, {"target_enemy", "enemy_unit"});
+    const bool allies = ability.aimsAtAllies();
+    const bool enemies = ability.aimsAtEnemies();
     const std::int64_t range = ability.abilityRange();
 
     const SeatSight sight(state, unit.owner);

@@ -43,6 +43,14 @@ struct BattleAbilityResult {
     static BattleAbilityResult failure(std::string text);
 };
 
+// What a use of a battle ability was checked to aim at, or why it is refused.
+struct BattleAbilityCheck {
+    std::optional<std::string> refusal{};
+    std::shared_ptr<const CardModel> token{};  // a token ability: the token's card
+    UnitRef targetUnit{};                      // a heal or a debuff: the unit on the target cell
+    std::vector<Position> lineCells{};         // a line ability: the cells its line hits
+};
+
 // The battle ability a unit may use in its own turn of the battle phase: summoning a token beside it,
 // healing or debuffing one unit, buffing itself, or choosing a line of cells for area damage. Stateless;
 // the use pays its cost and changes the match state directly, then reports what it did. Diagnostic
@@ -57,6 +65,14 @@ public:
     static bool hasBattleAbility(const UnitOnBoard& unit) { return getBattleAbility(unit).has_value(); }
 
     static BattleAbilityCheckResult canUseBattleAbility(const UnitOnBoard& unit, const GameState& state);
+    // Every check of `useBattleAbility`, in its order and with its words, changing nothing: the ability and
+    // whether it can be used now, the chosen Flow, the target (a unit the seat knows on the cell, in range and
+    // offered; a token's cells free as the seat knows them; a line's direction), then the cost. A token sent
+    // onto a unit the seat could not see is refused last, "Something unseen blocks this tile".
+    static BattleAbilityCheck checkBattleAbility(const UnitOnBoard& unit, const GameState& state,
+                                                 const std::shared_ptr<const CardModel>& cardToDiscard,
+                                                 std::optional<Position> target, const TokenCardLookup& tokenLookup,
+                                                 std::optional<std::int64_t> chosenCost);
     // `chosenCost` is the Flow picked for a variable cost; it must lie within the ability's minimum and
     // maximum (a fixed Flow cost accepts only its own amount).
     static BattleAbilityResult useBattleAbility(const UnitRef& unit, GameState& state,

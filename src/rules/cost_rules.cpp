@@ -36,14 +36,21 @@ std::int64_t reductionAmount(const CardEffect& effect) {
     return 0;
 }
 
-bool costReductionTargets(const std::string& target, const CardModel& card) {
+// The card is one of the spells a cost reduction's target word names.
+bool costReductionTargets(TargetWord target, const CardModel& card) {
     if (card.type != "spell")
         return false;
-    if (target == "white_spells")
-        return card.karma == "white";
-    if (target == "black_spells")
-        return card.karma == "black";
-    return target == "all_spells" || target == "spells";
+    switch (target) {
+        case TargetWord::whiteSpells:
+            return card.karma == "white";
+        case TargetWord::blackSpells:
+            return card.karma == "black";
+        case TargetWord::allSpells:
+        case TargetWord::spells:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -59,7 +66,7 @@ int getEffectiveCost(const GameState& state, const CardModel& card, Player seat)
             if (effect.effect.id() == EffectId::spellCostReduction && card.type == "spell")
                 total += reductionAmount(effect);
             else if (effect.effect.id() == EffectId::costReduction && effect.target &&
-                     costReductionTargets(*effect.target, card))
+                     costReductionTargets(effect.target->id(), card))
                 total += std::llabs(reductionAmount(effect));
         }
     }

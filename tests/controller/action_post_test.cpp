@@ -3,12 +3,15 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "controller_fixture.h"
 #include "net/game_action_message.h"
+#include "support/match_digest.h"
+#include "support/unit_fixtures.h"
 
 namespace quorvane::testing {
 namespace {
@@ -70,6 +73,63 @@ TEST_F(ActionPostTest, ARefusedActSendsNothingAndChangesNothing) {
     EXPECT_EQ(harness->changes, changes) << "nothing changed, so nothing is told";
     EXPECT_EQ(state().log, log);
     EXPECT_EQ(state().player1.hand.size(), hand);
+}
+
+// The person's path takes an act only for a seat a person here plays, and only with a unit of such a seat:
+// any other is refused with the same words before the door is asked, nothing applied, sent or told.
+TEST_F(ActionPostTest, APersonsActForASeatItDoesNotPlayIsRefusedBeforeTheDoor) {
+    GameModeConfig hotSeat;
+    hotSeat.player1IsHuman = true;
+    hotSeat.player2IsHuman = true;
+    struct Mode {
+        GameModeConfig config;
+        bool playsSeat1, playsSeat2;
+    };
+    const Mode modes[] = {
+        {GameModeConfig::debugGameplay(nullptr, true), true, false},
+        {hotSeat, true, true},
+        {GameModeConfig::lanHost("Ann", "Bo"), true, false},
+        {GameModeConfig::lanClient("Bo", "Ann"), false, true},
+        {GameModeConfig::online("Bo", 2, "ws://127.0.0.1:1"), false, true},
+        {GameModeConfig::aiVsAi(false, nullptr, nullptr), false, false},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.config.modeName);
+        std::vector<GameMessage> sent;
+        make(mode.config).sendActionsTo(sent);
+        state().phase = GamePhase::battlePhase;
+        const UnitRef first = harness->place(makeUnitCard({}), Player::player1, {7, 6});
+        const UnitRef second = harness->place(makeUnitCard({}), Player::player2, {7, 7});
+        const std::string before = matchDigest(state());
+        const int changes = harness->changes;
+        for (const auto& [seat, plays, unit, foe] : {std::tuple{Player::player1, mode.playsSeat1, first, second},
+                                                     std::tuple{Player::player2, mode.playsSeat2, second, first}}) {
+            const Player other = seat == Player::player1 ? Player::player2 : Player::player1;
+            const std::vector<GameAction> acts{
+                game_action::EndBattleTurn{seat, true},
+                game_action::Attack{seat, unit->instanceId, foe->instanceId},
+                game_action::AnimatedMove{seat, unit->instanceId, {8, 6}, true},
+                game_action::UseBattleAbility{seat, unit->instanceId},
+                // Made with the unit of the seat, whatever seat it names.
+                game_action::Attack{other, unit->instanceId, foe->instanceId},
+                game_action::UseItem{other, unit->instanceId, 0},
+            };
+            for (std::size_t at = 0; at < acts.size(); ++at) {
+                SCOPED_TRACE("seat " + std::to_string(seatNumber(seat)) + ", act " + std::to_string(at));
+                const bool named = at < 4;
+                if (!plays) {
+                    EXPECT_EQ(controller().posting().personsRefusal(acts[at]), std::string(ActionPost::kNotYours));
+                    EXPECT_EQ(controller().posting().postByPerson(acts[at]).error(),
+                              std::string(ActionPost::kNotYours));
+                } else if (named) {
+                    EXPECT_EQ(controller().posting().personsRefusal(acts[at]), std::nullopt);
+                }
+            }
+        }
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(harness->changes, changes);
+        EXPECT_EQ(matchDigest(state()), before);
+    }
 }
 
 }  // namespace

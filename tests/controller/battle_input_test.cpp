@@ -1,13 +1,16 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "controller/action_post.h"
 #include "controller_fixture.h"
 #include "net/game_action_message.h"
 #include "support/active_mode.h"
 #include "support/game_manager_probe.h"
+#include "support/match_digest.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 
@@ -98,6 +101,52 @@ TEST_F(BattleInputTest, SpectatorSeesAUnitsCardOnlyWhenTheChosenVisionSeesIt) {
         }
         EXPECT_FALSE(board().selection().selectedPosition) << "a computer's unit is never selected";
     }
+}
+
+// The computer's acting unit is shown, not selected for commands; WAIT, ABILITY, MOVE and ATTACK given for it
+// through the person's input, as if its popup had offered them, are refused with words: nothing moves, nothing
+// is applied or sent, and its turn still waits for the computer.
+TEST_F(BattleInputTest, TheComputersActingUnitTakesNoCommandFromThePerson) {
+    match().currentPlayer = Player::player2;
+    const UnitRef witch = harness->place(packagedCard("minor_arcana/unit_black_041"), Player::player2, {8, 4});
+    const UnitRef knight = harness->place(makeUnitCard({.hp = 30}), Player::player1, {9, 4});
+    match().visiblePositions[Player::player2] = match().visiblePositions[Player::player1];
+    act(witch);
+    EXPECT_EQ(controller().focus().currentBattleUnit(), witch);
+    EXPECT_NE(board().selectedUnit(), witch);
+    ASSERT_TRUE(controller().match().canUseBattleAbility(witch).canUse);
+    const std::vector<Position> cells = controller().match().getValidMovePositions(witch);
+    ASSERT_FALSE(cells.empty());
+    const std::string before = matchDigest(match());
+    PersonInput& input = controller().personInput();
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"WAIT", [&] { input.onWaitBattleAction(); }},
+        {"ABILITY", [&] { runTask(input.onUseBattleAbility(witch)); }},
+        {"MOVE",
+         [&] {
+             board().selectUnit(witch, false);
+             board().toggleMoves();
+             tap(cells.front());
+         }},
+        {"ATTACK",
+         [&] {
+             board().selectUnit(witch, false);
+             board().toggleAttacks();
+             tap(knight->position);
+         }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        harness->errors.clear();
+        command();
+        EXPECT_EQ(harness->errors, std::vector<std::string>{std::string(ActionPost::kNotYours)});
+        EXPECT_FALSE(controller().isAnyAnimationActive());
+        EXPECT_TRUE(board().activeMode<input_mode::Idle>());
+        board().clearSelection();
+    }
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(matchDigest(match()), before);
+    EXPECT_EQ(controller().match().turns().currentBattleUnit(), witch);
 }
 
 TEST_F(BattleInputTest, WaitingIsIgnoredWhileSomethingShowsAndOtherwiseEndsTheTurn) {

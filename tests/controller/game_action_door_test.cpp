@@ -10,6 +10,8 @@
 
 #include "foundation/task_guard.h"
 #include "model/card_stats.h"
+#include "model/seat_sight.h"
+#include "model/socketed_card.h"
 #include "remote_player_fixture.h"
 #include "support/match_digest.h"
 #include "support/unit_fixtures.h"
@@ -87,6 +89,26 @@ void peerOverHandLimit(RemotePlayerFixture& f, DoorBoard& b) {
     peerMain(f, b);
     while (f.peer().hand.size() < PlayerState::kHandLimit + 2)
         f.peer().hand.push_back(b.spell);
+}
+
+constexpr Position kOutOfPeerZone{4, 6};
+constexpr Position kInPeerZone{2, 5};
+
+// An invisible unit of the local seat on the cell: the peer's seat cannot know it is there.
+UnitRef hideLocalUnitAt(RemotePlayerFixture& f, Position cell) {
+    const UnitRef shade = f.put({.id = "unit_shade", .name = "Shade"}, Player::player1, cell);
+    shade->addStatusEffect("Invisible");
+    calculateVision(f.state(), Player::player2);
+    EXPECT_FALSE(SeatSight(f.state(), Player::player2).knowsAnyCellOf(*shade));
+    return shade;
+}
+
+// Every free cell of the peer's deployment zone holds one of its units.
+void fillPeerZone(RemotePlayerFixture& f) {
+    for (int row = 0; row <= 2; ++row)
+        for (int col = 5; col <= 9; ++col)
+            if (!f.state().getUnitAt({row, col}))
+                f.put({.id = "unit_filler", .name = "Filler"}, Player::player2, {row, col});
 }
 
 GameActionMessage discardMessage(const std::string& ids) {
@@ -332,6 +354,19 @@ const std::vector<RefusedCase>& refusedCases() {
              return Abandon{peer, "gone"};
          },
          nullptr, RefusalKind::wrongPhase, "The match is over", ""},
+        {"a summon aimed out of its zone where an unseen unit stands",
+         [](RemotePlayerFixture& f, DoorBoard& b) {
+             peerMain(f, b);
+             hideLocalUnitAt(f, kOutOfPeerZone);
+         },
+         [](DoorBoard& b) {
+             return Summon{peer, b.unitCard, {.targetPosition = kOutOfPeerZone}};
+         },
+         [](DoorBoard& b) {
+             return GameActionMessage::summon(b.unitCard->id, 1, kOutOfPeerZone.row, kOutOfPeerZone.col);
+         },
+         RefusalKind::rule, "Can only place units in your deployment zone",
+         "Can only place units in your deployment zone"},
         {"a discard by the seat whose turn it is not",
          [](RemotePlayerFixture& f, DoorBoard& b) {
              peerOverHandLimit(f, b);
@@ -390,6 +425,94 @@ TEST(GameActionDoor, ThePeersMessagesMeetTheSameRefusals) {
         EXPECT_EQ(f.results()[0].reason, row.peerReason);
         EXPECT_EQ(matchDigest(f.state()), before);
         EXPECT_FALSE(f.game.activations().currentActivation());
+    }
+}
+
+// A unit card whose seat has no free cell in its zone is refused before anything is paid, in Summon's words,
+// whichever way it comes: from the hand, from a socket slot, by a spell play naming it, or in the peer's frame
+// of either cast.
+TEST(GameActionDoor, AUnitWithNoFreeCellIsRefusedBeforeAnyPrice) {
+    constexpr int kSlot = 2;
+    struct Way {
+        const char* name;
+        std::function<GameAction(const CardRef&)> act;
+        std::function<GameActionMessage(const CardRef&)> message;  // none: the act alone
+    };
+    const std::vector<Way> ways{
+        {"summoned from the hand",
+         [](const CardRef& card) {
+             return game_action::Summon{Player::player2, card};
+         },
+         nullptr},
+        {"cast from its socket slot",
+         [](const CardRef&) {
+             return game_action::CastFromSocket{Player::player2, kSlot};
+         },
+         [](const CardRef&) { return GameActionMessage{.action = "cast_from_socket", .slotIndex = kSlot}; }},
+        {"named by a spell play",
+         [](const CardRef& card) {
+             return game_action::CastSpell{Player::player2, card};
+         },
+         [](const CardRef& card) { return GameActionMessage::castSpell(card->id, 0); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (const bool byFrame : {false, true}) {
+            if (byFrame && !way.message)
+                continue;
+            SCOPED_TRACE(byFrame ? "the peer's frame" : "through the door");
+            RemotePlayerFixture f;
+            DoorBoard board(f);
+            const CardRef cultist =
+                makeUnitCard({.id = "unit_cultist", .name = "Cultist"}, [](CardModel& card) { card.cost = 2; });
+            f.peerMainPhase({cultist});
+            f.peer().sockets[kSlot] = SocketedCard("p2_cultist", cultist, Player::player2, kSlot, 1);
+            fillPeerZone(f);
+            const std::string before = matchDigest(f.state());
+            const std::string nowhere = "No valid placement positions for Cultist";
+
+            if (byFrame) {
+                f.apply(way.message(cultist), 4000);
+                ASSERT_EQ(f.results().size(), 1u);
+                EXPECT_EQ(f.results()[0].result, "invalid");
+                EXPECT_EQ(f.results()[0].reason, nowhere);
+            } else {
+                EXPECT_EQ(f.game.check(way.act(cultist))->reason, nowhere);
+                EXPECT_EQ(f.game.apply(way.act(cultist)).error(), nowhere);
+            }
+            EXPECT_EQ(matchDigest(f.state()), before);
+            EXPECT_EQ(f.peer().flow, 10);
+            EXPECT_TRUE(f.peer().cardsAwaitingPlacement.empty());
+            EXPECT_FALSE(f.game.activations().currentActivation());
+        }
+    }
+}
+
+// A unit aimed at a cell of its zone where a unit its seat could not see stands: the dry run, judging as the seat
+// knows the board, takes it; the act meets the unit and refuses in words that do not tell what stands there, and
+// takes nothing, the peer's frame alike.
+TEST(GameActionDoor, AUnitAimedAtAnUnseenUnitIsRefusedWithoutNamingItAndCostsNothing) {
+    for (const bool byFrame : {false, true}) {
+        SCOPED_TRACE(byFrame ? "the peer's frame" : "through the door");
+        RemotePlayerFixture f;
+        DoorBoard board(f);
+        peerMain(f, board);
+        hideLocalUnitAt(f, kInPeerZone);
+        const game_action::Summon summon{Player::player2, board.unitCard, {.targetPosition = kInPeerZone}};
+        const std::string before = matchDigest(f.state());
+
+        EXPECT_FALSE(f.game.check(summon));
+        if (byFrame) {
+            f.apply(GameActionMessage::summon(board.unitCard->id, 1, kInPeerZone.row, kInPeerZone.col), 4000);
+            ASSERT_EQ(f.results().size(), 1u);
+            EXPECT_EQ(f.results()[0].reason, kUnseenOccupantRefusal);
+        } else {
+            const ActionResult result = f.game.apply(summon);
+            EXPECT_EQ(result.error(), kUnseenOccupantRefusal);
+            EXPECT_FALSE(result.refusalTakes);
+        }
+        EXPECT_EQ(matchDigest(f.state()), before);
+        EXPECT_EQ(f.peer().hand.size(), 3u);
     }
 }
 

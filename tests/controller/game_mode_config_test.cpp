@@ -12,12 +12,22 @@ std::shared_ptr<const AIPersonality> somePersonality() {
     return std::make_shared<const AIPersonality>(AIPersonality::defaultPersonality());
 }
 
+GameModeConfig hotSeat() {
+    GameModeConfig config;
+    config.player1IsHuman = true;
+    config.player2IsHuman = true;
+    config.modeName = "two people here";
+    return config;
+}
+
+// A person here acts for exactly the seats it plays: none for a spectator.
 TEST(GameModeConfig, EachModeSaysWhichSeatsAreNotPlayedByAPersonHere) {
     struct Case {
         GameModeConfig config;
         bool seat1NonLocal, seat2NonLocal;
     };
     const Case cases[] = {
+        {hotSeat(), false, false},
         {GameModeConfig::aiVsAi(false, nullptr, nullptr), true, true},
         {GameModeConfig::onlineBotTest(nullptr, 1, "ws://127.0.0.1:1"), true, true},
         {GameModeConfig::lanHost("host", "guest"), false, true},
@@ -30,7 +40,12 @@ TEST(GameModeConfig, EachModeSaysWhichSeatsAreNotPlayedByAPersonHere) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.config.isNonLocalTurn(1), c.seat1NonLocal) << c.config.modeName;
         EXPECT_EQ(c.config.isNonLocalTurn(2), c.seat2NonLocal) << c.config.modeName;
+        EXPECT_EQ(personPlaysHere(c.config, 1), !c.seat1NonLocal) << c.config.modeName;
+        EXPECT_EQ(personPlaysHere(c.config, 2), !c.seat2NonLocal) << c.config.modeName;
     }
+    GameModeConfig watched = hotSeat();
+    watched.isSpectator = true;
+    EXPECT_FALSE(personPlaysHere(watched, 1) || personPlaysHere(watched, 2));
 }
 
 TEST(GameModeConfig, DebugMatchOfAPersonOnSeatTwoGivesSeatOneTheComputerAndItsPersonality) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "computer/ai_controller.h"
+#include "controller/action_post.h"
 #include "match/game_manager.h"
 #include "match/trap_setting.h"
 #include "model/board_layout.h"
@@ -361,9 +362,10 @@ GameModeConfig hostConfig(Maker maker) {
     return config;
 }
 
-GameModeConfig clientConfig() {
+// The client's seat is the computer's, or (`person`) a person's as the LAN screens set it up.
+GameModeConfig clientConfig(bool person = false) {
     GameModeConfig config = GameModeConfig::lanClient("Client", "Host");
-    config.player2IsHuman = false;
+    config.player2IsHuman = person;
     config.showPreBattleIntro = false;
     return config;
 }
@@ -457,6 +459,117 @@ TEST(LanActsAlike, EachSentKindLeavesBothCopiesAlikeAndARefusedOneSendsNothing) 
                 runTask(sleepFor(pair.time().clock(), 250));
             EXPECT_EQ(matchDigest(host.state(), false), matchDigest(client.state(), false));
         }
+    }
+}
+
+// A person on each seat, one on each copy. At a unit turn of one seat, the person on the other copy tries the
+// acting unit's WAIT, ABILITY, MOVE and ATTACK through its input, and each of those acts through the person's
+// path: every one is refused with the same words, nothing is applied or sent, and the acting unit's own person
+// then ends its turn alike on both copies.
+TEST(LanActsAlike, APersonsActsForTheOtherSeatsActingUnitAreRefusedAndSendNothing) {
+    for (const Player acting : {Player::player2, Player::player1}) {
+        SCOPED_TRACE("a unit of seat " + std::to_string(seatNumber(acting)) + " acts");
+        LanMatchPlan plan;
+        plan.seed = 12;
+        plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
+        LanMatchPair pair(plan, hostConfig(Maker::person), clientConfig(true));
+        ASSERT_TRUE(pair.ready());
+        LanMatchPair::Side& actingSide = acting == Player::player1 ? pair.host() : pair.client();
+        LanMatchPair::Side& otherSide = acting == Player::player1 ? pair.client() : pair.host();
+        UnifiedGameController& actor = *actingSide.harness;
+        UnifiedGameController& other = *otherSide.harness;
+        pair.setUpBothSeats(12);
+        const auto actingUnit = [acting](UnifiedGameController& side) -> UnitRef {
+            const UnitRef& unit = side.match().turns().currentBattleUnit();
+            return side.match().state().phase == GamePhase::battlePhase && unit && unit->owner == acting ? unit
+                                                                                                         : nullptr;
+        };
+        ASSERT_TRUE(pair.passUntil(
+            [&](LanMatchPair::Side& side) {
+                return &side == &actingSide && side.state().phase == GamePhase::battlePhase;
+            },
+            [&] {
+                const UnitRef mine = actingUnit(actor), theirs = actingUnit(other);
+                return mine && theirs && mine->instanceId == theirs->instanceId &&
+                       actor.match().turns().isWaitingForBattleAction();
+            }));
+        const UnitRef unit = actingUnit(other);
+        // Its battle ability hexes a foe in reach; a foe of it stands beside it on both copies.
+        const Player prober = other.localSeat();
+        for (UnifiedGameController* side : {&actor, &other}) {
+            GameState& state = side->match().arrangeState();
+            const UnitRef& copy = state.getUnitById(unit->instanceId);
+            copy->card = packaged("unit_black_041");
+            unitBeside(state, copy->position, makeUnitCard({.id = "lan_foe", .name = "Foe", .hp = 30}), "lan_foe",
+                       prober);
+            calculateVision(state, Player::player1);
+            calculateVision(state, Player::player2);
+        }
+        const UnitRef foe = other.match().state().getUnitById("lan_foe");
+        const std::vector<Position> cells = other.match().getValidMovePositions(unit);
+        ASSERT_FALSE(cells.empty());
+        ASSERT_TRUE(other.match().canUseBattleAbility(unit).canUse);
+        // The acting unit of the other seat is not selected for commands on the other copy.
+        EXPECT_TRUE(other.interaction()->selectedUnit() != unit || other.interaction()->selection().selectedIsEnemy);
+
+        const std::string before = matchDigest(actor.match().state(), false);
+        ASSERT_EQ(matchDigest(other.match().state(), false), before);
+        const LanMatchPair::InFlight flight = pair.flight();
+        std::vector<std::string>& words = otherSide.harness.errors;
+        words.clear();
+        PersonInput& input = other.personInput();
+        const std::vector<std::pair<const char*, std::function<void()>>> tries = {
+            {"WAIT", [&] { input.onWaitBattleAction(); }},
+            {"ABILITY", [&] { runTask(input.onUseBattleAbility(unit)); }},
+            {"MOVE",
+             [&] {
+                 other.interaction()->selectUnit(unit, false);
+                 other.actions().toggleMoves();
+                 runTask(input.onCellTap(cells.front(), nullptr));
+             }},
+            {"ATTACK",
+             [&] {
+                 other.interaction()->selectUnit(unit, false);
+                 other.actions().toggleAttacks();
+                 runTask(input.onCellTap(foe->position, foe));
+             }},
+        };
+        for (const auto& [name, attempt] : tries) {
+            SCOPED_TRACE(name);
+            attempt();
+            pair.settle();
+            EXPECT_FALSE(other.isAnyAnimationActive());
+            EXPECT_TRUE(other.interaction()->activeMode<input_mode::Idle>());
+            other.interaction()->clearSelection();
+        }
+        // A tap on the board only inspects while the peer's unit acts: what taps and presses reach the person's
+        // path is refused there, and so is each act posted straight to it.
+        EXPECT_FALSE(words.empty());
+        for (const std::string& said : words)
+            EXPECT_EQ(said, ActionPost::kNotYours);
+        const Player seat = other.localSeat();
+        const std::vector<GameAction> acts = {
+            game_action::EndBattleTurn{acting, true},
+            game_action::UseBattleAbility{seat, unit->instanceId, nullptr, foe->position},
+            game_action::AnimatedMove{acting, unit->instanceId, cells.front(), true},
+            game_action::Move{acting, unit->instanceId, cells.front()},
+            game_action::Attack{seat, unit->instanceId, foe->instanceId},
+        };
+        for (const GameAction& act : acts) {
+            SCOPED_TRACE(act.index());
+            EXPECT_EQ(other.posting().postByPerson(act).error(), std::string(ActionPost::kNotYours));
+        }
+        pair.settle();
+        EXPECT_EQ(pair.flight(), flight) << "an act of the other seat was sent";
+        EXPECT_EQ(matchDigest(other.match().state(), false), before);
+        EXPECT_EQ(matchDigest(actor.match().state(), false), before);
+
+        // The acting unit's own person waits: both copies go on alike.
+        actor.personInput().onWaitBattleAction();
+        ASSERT_TRUE(pair.runUntil(
+            [&] { return !pair.flight().any() && actingUnit(actor) != unit && actingUnit(other) != unit; }));
+        EXPECT_EQ(matchDigest(actor.match().state(), false), matchDigest(other.match().state(), false));
+        EXPECT_TRUE(actingSide.partings().empty() && otherSide.partings().empty());
     }
 }
 

@@ -425,6 +425,86 @@ TEST(LanMatchEnd, AClaimThisCopyCannotBearOutIsRefusedAndTheSilentClaimantLoses)
     }
 }
 
+// A modified peer takes one act in its main phase and then only repeats, every 100 s, a claim or an act the other
+// copy refuses, on either seat. Nothing refused answers its silence: the other copy ends the match for silence
+// 120 s after the peer's last act it took, as its screen's clock counts it from that act.
+TEST(LanMatchEnd, APeerThatSendsOnlyRefusedMessagesLosesBySilenceFromItsLastTakenAct) {
+    for (const Player hostile : {Player::player1, Player::player2}) {
+        for (const bool claims : {true, false}) {
+            SCOPED_TRACE(std::string(hostile == Player::player1 ? "the host" : "the client") + " repeats a refused " +
+                         (claims ? "claim" : "act"));
+            LanMatchPlan plan;
+            plan.seed = 12;
+            plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
+            LanMatchPair pair(plan, hostConfig(), endClientConfig());
+            ASSERT_TRUE(pair.ready());
+            reachMoment(pair, {hostile, false});
+            for (Side* side : {&pair.host(), &pair.client()}) {
+                PlayerState& seat = side->state().getPlayerState(hostile);
+                seat.hand.push_back(packagedCard("unit_black_003"));
+                seat.flow = 30;
+            }
+            Side& peer = sideOf(pair, hostile);
+            Side& judge = sideOf(pair, other(hostile));
+            // The judge's copy has handed the peer its main phase: it takes the peer's act as it comes.
+            ASSERT_TRUE(pair.runUntil([&] { return judge.harness->mirror().silence().waitingForPeer(); }));
+            const CardRef card = peer.state().getPlayerState(hostile).hand.back();
+            const std::vector<Position> cells = peer.harness->match().validSummonPlacements(*card, hostile);
+            ASSERT_FALSE(cells.empty());
+            ASSERT_TRUE(
+                peer.harness->post(game_action::Summon{hostile, card, {.targetPosition = cells.front()}}).applied());
+            pair.settle();
+            const std::int64_t lastTaken = pair.matchTimeMs();
+            const auto sleepUntil = [&](std::int64_t sinceLastTaken) {
+                runTask(sleepFor(pair.time().clock(), lastTaken + sinceLastTaken - pair.matchTimeMs()));
+            };
+
+            const MatchView judgeView = judge.harness->screen().view;
+            const MatchView peerView = peer.harness->screen().view;
+            const MatchResult& result = judge.harness->session().result();
+            for (std::int64_t at = 100'000; at < 400'000; at += 100'000) {
+                pair.runUntil([&] { return result.handled || pair.matchTimeMs() >= lastTaken + at; });
+                if (result.handled)
+                    break;
+                if (claims)
+                    peer.harness->posting().announce(GameOverMessage{seatNumber(hostile), "Champion defeated"});
+                else
+                    peer.harness->posting().announce(GameActionMessage::summon("nowhere", 99, 1, 1));
+                pair.settle();
+                if (at == 100'000) {
+                    sleepUntil(105'000);
+                    const std::optional<MatchView::SilenceClock> shown = judgeView.silenceClock();
+                    ASSERT_TRUE(shown) << "the refused message restarted the count";
+                    EXPECT_FALSE(shown->ownTurn);
+                    EXPECT_NEAR(shown->secondsLeft, 15, 1);
+                    // The claimant's own screen counts alike: its claim is no act of its seat.
+                    if (claims) {
+                        const std::optional<MatchView::SilenceClock> own = peerView.silenceClock();
+                        ASSERT_TRUE(own);
+                        EXPECT_TRUE(own->ownTurn);
+                        EXPECT_EQ(own->secondsLeft, 15);
+                    }
+                    sleepUntil(PeerSilence::kLimitMs - 1'000);
+                    EXPECT_FALSE(result.handled) << "ended before the limit";
+                }
+            }
+            ASSERT_TRUE(result.handled);
+            EXPECT_EQ(result.winnerSeat, judge.localSeat());
+            EXPECT_EQ(result.reason,
+                      std::string(hostile == Player::player1 ? "Host" : "Client") + " did not respond for 120 seconds");
+            EXPECT_LE(pair.matchTimeMs(), lastTaken + PeerSilence::kLimitMs + 1'000) << "ended late";
+            if (!claims) {
+                // This copy refused the modified peer's act, which that copy sent as taken: a parting, as meant.
+                EXPECT_TRUE(judge.harness.printed(std::string(RemotePlayerController::kPartedLine) +
+                                                  "the peer's summon is refused here: Card not found in hand"));
+                std::erase_if(judge.harness.console, [](const std::string& line) {
+                    return line.find(RemotePlayerController::kPartedLine) != std::string::npos;
+                });
+            }
+        }
+    }
+}
+
 // A person who keeps acting goes on as long as the acts keep coming: three acts 50 s apart and the end of the
 // phase at 200 s, one main phase past the limit, end no match. In the last 30 s before the limit the person's
 // own screen shows how long is left to act, and the other seat's screen that it waits and how long.

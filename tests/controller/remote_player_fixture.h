@@ -24,7 +24,7 @@
 namespace quorvane::testing {
 
 // A started match on a virtual clock whose second seat the network peer plays through a remote player;
-// the peer's answers and the console lines are kept.
+// the peer's answers, the console lines and the count of the peer's acts taken are kept.
 class RemotePlayerFixture {
 public:
     // `networked`: this client plays the first seat and the match waits in the mulligan for both sides;
@@ -48,6 +48,7 @@ public:
             game.apply(game_action::EndMulligan{});
         remote = std::make_unique<RemotePlayerController>(
             game, Player::player2, [this](const GameMessage& message) { sent.push_back(message); });
+        remote->setOnActTaken([this] { ++taken; });
     }
     ~RemotePlayerFixture() {
         remote.reset();
@@ -120,6 +121,8 @@ public:
     std::vector<std::string> console;
     bool battleTurnDone = false;
     bool mainPhaseDone = false;
+    // How often the remote player told that it took an act of the peer.
+    int taken = 0;
 
 private:
     QCoro::Task<void> awaitMainPhase() {

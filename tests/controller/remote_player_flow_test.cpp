@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,13 @@ TEST(RemotePlayerFlow, CardPlaysResolveOneAfterAnotherAndEndPhaseWaitsForThem) {
     EXPECT_FALSE(f.remote->hasPendingCardPlays());
 }
 
+// The peer's end of its main phase comes before this copy has opened that phase (still in its draw phase here).
 TEST(RemotePlayerFlow, EarlyEndPhaseEndsTheNextMainPhaseAtOnce) {
     RemotePlayerFixture f;
+    f.state().phase = GamePhase::drawPhase;
+    f.state().currentPlayer = Player::player2;
     f.apply(GameActionMessage::endPhase());
-    EXPECT_TRUE(f.printed("[RemotePlayer] end_phase received before main phase active — flagging as pending"));
+    EXPECT_TRUE(f.printed("[RemotePlayer] Queuing end_phase (for the peer's main phase to come)"));
     bool done = false;
     spawnDetached(awaitRemoteMainPhase(*f.remote, done), "test");
     f.advance(0);
@@ -357,7 +361,8 @@ TEST(RemotePlayerFlow, AFloodOfBattleActsOutOfTurnIsRefusedPastTheBound) {
 }
 
 // An act of the peer's turn that comes while this copy plays its own seat's turn is refused, not kept: a
-// "skip_battle" sent then does not end the peer's next unit turn, nor does a summon wait for its main phase.
+// "skip_battle" sent then does not end the peer's next unit turn, nor does a summon or "end_phase" wait for its
+// main phase.
 TEST(RemotePlayerFlow, AnActOutOfThePeersTurnIsRefusedNotKept) {
     for (const GamePhase phase : {GamePhase::drawPhase, GamePhase::standbyPhase, GamePhase::mainPhase}) {
         SCOPED_TRACE(enumName(phase));
@@ -372,8 +377,10 @@ TEST(RemotePlayerFlow, AnActOutOfThePeersTurnIsRefusedNotKept) {
         f.apply({.action = "skip_battle"});
         f.apply(GameActionMessage::move(walker->instanceId, 5, 9));
         f.apply(GameActionMessage::summon(card->id, 0, cell.row, cell.col));
+        f.apply(GameActionMessage::endPhase());
         EXPECT_EQ(f.remote->pendingBattleActionCount(), 0u);
-        ASSERT_EQ(f.results().size(), 3u);
+        EXPECT_FALSE(f.remote->busy());
+        ASSERT_EQ(f.results().size(), 4u);
         for (const ActionResultMessage& result : f.results())
             EXPECT_EQ(result.reason, "Not the remote player's turn") << result.action;
 
@@ -383,7 +390,9 @@ TEST(RemotePlayerFlow, AnActOutOfThePeersTurnIsRefusedNotKept) {
         f.apply({.action = "skip_battle"});
         EXPECT_TRUE(f.battleTurnDone);
         f.peerMainPhase({card});
-        f.apply(GameActionMessage::endPhase(), 10'000);
+        f.advance(10'000);
+        EXPECT_FALSE(f.mainPhaseDone) << "the refused end waited for the main phase";
+        f.apply(GameActionMessage::endPhase());
         EXPECT_TRUE(f.mainPhaseDone);
         EXPECT_FALSE(f.state().getUnitAt(cell)) << "the refused summon waited for the main phase";
     }
@@ -503,6 +512,71 @@ TEST(RemotePlayerFlow, AHandLimitDiscardAppliesAfterThePlaysBeforeIt) {
     }
 }
 
+// ---- What answers the peer's silence ----
+
+// Only an act this copy takes answers the peer's silence: applied (a held act once it runs), the end of the peer's
+// main phase or of its unit's turn, its gambit picks handed over. A refused act, or one still held, does not.
+TEST(RemotePlayerFlow, OnlyWhatThisCopyTakesAnswersThePeersSilence) {
+    RemotePlayerFixture f;
+    const CardRef card = packagedCard("minor_arcana/unit_white_001");
+    UnitRef runner = f.put({.id = "runner", .name = "Runner", .move = 1}, Player::player2, {6, 6});
+    f.peer().hand = {card};
+    f.peer().flow = 10;
+    f.state().phase = GamePhase::mainPhase;
+    f.state().currentPlayer = Player::player2;
+    const Position cell = f.game.validSummonPlacements(*card).front();
+    f.apply(GameActionMessage::summon(card->id, 0, cell.row, cell.col));
+    EXPECT_EQ(f.taken, 0) << "held for the main phase";
+    f.handOverMainPhase();
+    f.advance(0);
+    EXPECT_EQ(f.taken, 1) << "the held summon runs";
+    f.advance(4000);
+
+    f.apply(GameActionMessage::summon("nowhere", 99, 1, 1), 4000);
+    f.apply({.action = "pass"});
+    f.apply({.action = "toggle_socket", .slotIndex = 3, .enabled = false});
+    EXPECT_EQ(f.taken, 1) << "refused acts";
+    f.apply(GameActionMessage::endPhase());
+    EXPECT_TRUE(f.mainPhaseDone);
+    EXPECT_EQ(f.taken, 2) << "the end of the main phase";
+
+    f.peerBattleTurn(runner);
+    f.apply(GameActionMessage::move(runner->instanceId, 0, 0));
+    EXPECT_EQ(f.taken, 2) << "a move out of reach";
+    f.apply({.action = "skip_battle"});
+    EXPECT_TRUE(f.battleTurnDone);
+    EXPECT_EQ(f.taken, 3) << "the end of the unit's turn";
+
+    EXPECT_TRUE(f.remote->receiveGambitPicks(GambitPicksMessage{{0, 1, 7}}));
+    EXPECT_FALSE(f.remote->receiveGambitPicks(GambitPicksMessage{{0, 1, 2}}));
+    EXPECT_EQ(f.taken, 3) << "picks refused, or kept until the gambit asks";
+    EXPECT_EQ(runTask(f.remote->gambitPicks()), std::optional(std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(f.taken, 4) << "the picks handed over";
+}
+
+// A "pass" (the peer resolving its play on show) and a play whose resolution fails here are refusals like any
+// other: the peer's copy took them, so each is told as a parting of the copies and answered.
+TEST(RemotePlayerFlow, ARefusedPassOrResolutionIsAParting) {
+    RemotePlayerFixture f;
+    const CardRef card = packagedCard("minor_arcana/unit_white_001");
+    f.peerMainPhase({card});
+    f.advance(0);
+    f.apply({.action = "pass"});
+    EXPECT_TRUE(f.printed("[RemotePlayer] Copies parted: the peer's pass is refused here: No active activation"));
+
+    const Position cell = f.game.validSummonPlacements(*card).front();
+    f.apply(GameActionMessage::summon(card->id, 0, cell.row, cell.col), 1000);
+    // The play on show resolves before this copy's display of it ends: its own resolution then fails.
+    ASSERT_FALSE(f.game.apply(game_action::ResolveActivation{Player::player2}).error());
+    f.advance(3000);
+    EXPECT_TRUE(
+        f.printed("[RemotePlayer] Copies parted: the peer's summon is refused here: its resolution failed: "
+                  "No active activation"));
+    ASSERT_EQ(f.results().size(), 2u);
+    for (const ActionResultMessage& result : f.results())
+        EXPECT_EQ(result.result, "invalid") << result.action;
+}
+
 // ---- Mulligan and set-up of the peer's seat ----
 
 TEST(RemotePlayerFlow, PeerMulliganUsesTheSharedSeedAndEndsThePhaseOnceBothAreDone) {
@@ -519,12 +593,18 @@ TEST(RemotePlayerFlow, PeerMulliganUsesTheSharedSeedAndEndsThePhaseOnceBothAreDo
     EXPECT_TRUE(f.game.isInMulliganPhase()) << "the local seat has not finished yet";
     EXPECT_EQ(completions, 0);
 
+    EXPECT_TRUE(f.sent.empty()) << "a mulligan taken is not answered";
+
+    // A second redraw is refused: nothing changes, and the refusal of an act the peer's copy took is a parting.
     f.state().player1.mulliganUsed = true;
-    f.apply({.action = "mulligan_done", .cardIndex = 1});  // a second report changes nothing more
+    f.apply({.action = "mulligan_done", .cardIndex = 1});
     EXPECT_EQ(remoteCardIds(f.peer().hand), remoteCardIds(expected.hand));
+    EXPECT_TRUE(
+        f.printed("[RemotePlayer] Copies parted: the peer's mulligan_done is refused here: Already used mulligan"));
+    ASSERT_EQ(f.results().size(), 1u);
+    EXPECT_EQ(f.results()[0].result, "invalid");
     EXPECT_FALSE(f.game.isInMulliganPhase());
     EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(f.sent.empty()) << "mulligan_done is not answered";
 }
 
 TEST(RemotePlayerFlow, PeerPlacesItsChampionThenItsCastle) {

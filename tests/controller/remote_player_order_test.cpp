@@ -1,6 +1,6 @@
 // The peer's acts take effect here in the order it made them, every kind alike: a switch of a socketed
-// trigger keeps its place behind the sockets, plays, battle acts and the end of the phase that came before it,
-// and it names the state it sets.
+// trigger counts in the peer's main phase, behind the sockets and plays that came before it, and it names the
+// state it sets.
 
 #include <algorithm>
 #include <functional>
@@ -15,10 +15,6 @@ namespace quorvane::testing {
 namespace {
 
 using CardRef = std::shared_ptr<const CardModel>;
-
-CardRef trigger(const char* id) {
-    return packagedCard(std::string("minor_arcana/") + id);
-}
 
 GameActionMessage switchOf(int slot, bool enabled) {
     return {.action = "toggle_socket", .slotIndex = slot, .enabled = enabled};
@@ -41,8 +37,8 @@ TEST(RemotePlayerOrder, ASwitchFindsTheCardSocketedBeforeItWheneverTheBurstArriv
     for (const Moment moment : {Moment::drawPhase, Moment::mainPhaseNotOpened, Moment::behindAPlayOnShow}) {
         SCOPED_TRACE(static_cast<int>(moment));
         RemotePlayerFixture f;
-        const CardRef shield = trigger("socket_white_063");
-        const CardRef ward = trigger("socket_white_051");
+        const CardRef shield = packagedCard("socket_white_063");
+        const CardRef ward = packagedCard("socket_white_051");
         const CardRef unit = packagedCard("minor_arcana/unit_white_001");
         f.state().currentPlayer = Player::player2;
         f.state().phase = moment == Moment::drawPhase ? GamePhase::drawPhase : GamePhase::mainPhase;
@@ -75,66 +71,108 @@ TEST(RemotePlayerOrder, ASwitchFindsTheCardSocketedBeforeItWheneverTheBurstArriv
     }
 }
 
-// A switch made after the peer ended its main phase waits for that end here, behind the play still on show.
-TEST(RemotePlayerOrder, ASwitchAfterTheEndOfThePhaseWaitsForThatEnd) {
-    RemotePlayerFixture f;
-    const CardRef unit = packagedCard("minor_arcana/unit_white_001");
-    f.peer().sockets[1] = SocketedCard("shield", trigger("socket_white_063"), Player::player2, 1, 1);
-    f.peerMainPhase({unit});
-    f.advance(0);
-    const Position cell = f.game.validSummonPlacements(*unit).front();
-    f.apply(GameActionMessage::summon(unit->id, 0, cell.row, cell.col));
-    f.apply(GameActionMessage::endPhase());
-    f.apply(switchOf(1, false), 100);
-    EXPECT_TRUE(f.peer().sockets[1]->isEnabled);
-    EXPECT_TRUE(f.remote->busy());
-    f.advance(4000);
-    EXPECT_TRUE(f.mainPhaseDone);
-    EXPECT_FALSE(f.peer().sockets[1]->isEnabled);
-    EXPECT_FALSE(f.remote->busy());
-    EXPECT_EQ(partings(f), std::vector<std::string>{});
+// A switch that comes after the peer ended its main phase (a modified peer's: a person's switch is offered, and
+// the computer switches, only in the seat's own main phase) belongs to the peer's next main phase, whether it
+// comes while that phase still runs here (a play on show) or before this copy has opened it at all; the end that
+// follows it ends the next phase, not this one.
+TEST(RemotePlayerOrder, ASwitchAfterTheEndOfAMainPhaseCountsInTheNext) {
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened ? "while the phase runs here" : "before the phase opened here");
+        RemotePlayerFixture f;
+        const CardRef unit = packagedCard("minor_arcana/unit_white_001");
+        f.peer().sockets[1] = SocketedCard("shield", packagedCard("socket_white_063"), Player::player2, 1, 1);
+        f.state().phase = GamePhase::mainPhase;
+        f.state().currentPlayer = Player::player2;
+        f.peer().hand = {unit};
+        f.peer().flow = 10;
+        if (opened) {
+            f.handOverMainPhase();
+            f.advance(0);
+        }
+        const Position cell = f.game.validSummonPlacements(*unit).front();
+        f.apply(GameActionMessage::summon(unit->id, 0, cell.row, cell.col));
+        f.apply(GameActionMessage::endPhase());
+        f.apply(switchOf(1, false));
+        f.apply(GameActionMessage::endPhase(), 100);
+        if (!opened)
+            f.handOverMainPhase();
+        f.advance(4000);
+        EXPECT_TRUE(f.mainPhaseDone);
+        EXPECT_TRUE(f.state().getUnitAt(cell));
+        EXPECT_TRUE(f.peer().sockets[1]->isEnabled) << "the switch waits for the next main phase";
+        EXPECT_TRUE(f.remote->busy());
+
+        f.mainPhaseDone = false;
+        f.handOverMainPhase();
+        f.advance(0);
+        EXPECT_FALSE(f.peer().sockets[1]->isEnabled);
+        EXPECT_TRUE(f.mainPhaseDone) << "the end held behind the switch ends this phase";
+        EXPECT_FALSE(f.remote->busy());
+        EXPECT_EQ(partings(f), std::vector<std::string>{});
+    }
 }
 
-// The peer's unit moves in its battle turn and the peer then switches a trigger off; both arrive before that
-// turn has begun here: the switch waits behind the move, and both apply in the unit's turn.
-TEST(RemotePlayerOrder, ASwitchWaitsBehindTheBattleActsBeforeIt) {
+// The peer's unit moves in its battle turn and the peer then switches a trigger off: the switch is not ordered
+// with the acts of the battle phase on both copies, so it does not count in the unit's turn; it counts at the
+// start of the peer's next main phase.
+TEST(RemotePlayerOrder, ASwitchInTheBattlePhaseWaitsForThePeersNextMainPhase) {
     RemotePlayerFixture f;
-    f.peer().sockets[0] = SocketedCard("shield", trigger("socket_white_063"), Player::player2, 0, 1);
+    f.peer().sockets[0] = SocketedCard("shield", packagedCard("socket_white_063"), Player::player2, 0, 1);
     UnitRef runner = f.put({.id = "runner", .name = "Runner", .move = 2}, Player::player2, {6, 6});
     f.state().phase = GamePhase::battlePhase;
     const Position to{6, 7};
     f.apply(GameActionMessage::move(runner->instanceId, to.row, to.col));
     f.apply(switchOf(0, false));
-    EXPECT_TRUE(f.peer().sockets[0]->isEnabled) << "the switch does not overtake the move";
     f.peerBattleTurn(runner);
+    f.apply({.action = "skip_battle"});
     EXPECT_EQ(runner->position, to);
+    EXPECT_TRUE(f.battleTurnDone);
+    EXPECT_TRUE(f.peer().sockets[0]->isEnabled) << "the switch does not count in the battle phase";
+    f.peerMainPhase();
+    f.advance(0);
     EXPECT_FALSE(f.peer().sockets[0]->isEnabled);
     EXPECT_EQ(partings(f), std::vector<std::string>{});
 }
 
-// With nothing of the peer held here, its switch applies at once, at any moment (also in this seat's own turn),
-// and sets the state it names: sent twice, or sent for the state the card holds, it never inverts it.
-TEST(RemotePlayerOrder, ASwitchSetsTheStateItNamesAtOnceWhenNothingIsHeld) {
-    struct Step {
+// Where a switch of the peer counts, with nothing of the peer held here: in the peer's open main phase at once;
+// in the peer's draw or end phase, or in the battle phase, at the start of its next main phase; in this seat's
+// own turn never (refused, a parting: the peer's copy took it). Sent twice it never inverts the state: it names
+// the state it sets.
+TEST(RemotePlayerOrder, ASwitchCountsOnlyInThePeersMainPhase) {
+    enum class Counts { atOnce, inTheNextMainPhase, never };
+    struct Case {
+        const char* name;
         GamePhase phase;
         Player current;
-        bool enabled;
+        Counts counts;
     };
-    const std::vector<Step> steps = {
-        {GamePhase::mainPhase, Player::player1, false},   {GamePhase::mainPhase, Player::player1, false},
-        {GamePhase::battlePhase, Player::player2, true},  {GamePhase::endPhase, Player::player2, true},
-        {GamePhase::battlePhase, Player::player1, false},
+    const std::vector<Case> cases = {
+        {"the peer's main phase", GamePhase::mainPhase, Player::player2, Counts::atOnce},
+        {"the peer's draw phase", GamePhase::drawPhase, Player::player2, Counts::inTheNextMainPhase},
+        {"the peer's end phase", GamePhase::endPhase, Player::player2, Counts::inTheNextMainPhase},
+        {"the battle phase", GamePhase::battlePhase, Player::player1, Counts::inTheNextMainPhase},
+        {"this seat's main phase", GamePhase::mainPhase, Player::player1, Counts::never},
+        {"this seat's standby phase", GamePhase::standbyPhase, Player::player1, Counts::never},
     };
-    RemotePlayerFixture f;
-    f.peer().sockets[4] = SocketedCard("shield", trigger("socket_white_063"), Player::player2, 4, 1);
-    for (const Step& step : steps) {
-        f.state().phase = step.phase;
-        f.state().currentPlayer = step.current;
-        f.apply(switchOf(4, step.enabled));
-        EXPECT_EQ(f.peer().sockets[4]->isEnabled, step.enabled);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RemotePlayerFixture f;
+        f.peer().sockets[4] = SocketedCard("shield", packagedCard("socket_white_063"), Player::player2, 4, 1);
+        f.state().phase = row.phase;
+        f.state().currentPlayer = row.current;
+        if (row.counts == Counts::atOnce)
+            f.handOverMainPhase();
+        f.apply(switchOf(4, false));
+        f.apply(switchOf(4, false));
+        EXPECT_EQ(f.peer().sockets[4]->isEnabled, row.counts != Counts::atOnce);
+        if (row.counts != Counts::atOnce)
+            f.peerMainPhase();
+        f.advance(0);
+        EXPECT_EQ(f.peer().sockets[4]->isEnabled, row.counts == Counts::never);
+        EXPECT_EQ(partings(f).size(), row.counts == Counts::never ? 2u : 0u);
+        for (const ActionResultMessage& result : f.results())
+            EXPECT_EQ(result.result, row.counts == Counts::never ? "invalid" : "success") << result.reason.value_or("");
     }
-    ASSERT_EQ(f.results().size(), steps.size());
-    EXPECT_EQ(partings(f), std::vector<std::string>{});
 }
 
 // The peer's copy closes its unit's turn or its phase as the match ends there: that end, coming after the match

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/graphemes.h"
+
 namespace quorvane {
 namespace {
 
@@ -150,6 +152,7 @@ TEST(CleanName, KeepsTheJoinersAndSelectorsThatShapeTheName) {
         {"a joiner after the last emoji", "👩\u200d", "👩"},
         {"joiners between Latin letters", "A\u200cn\u200dn", "Ann"},
         {"two joiners in a row", "👩\u200d\u200d👧", "👩\u200d👧"},
+        {"a joiner before a selector that selects nothing", "ی\u200d\u180dA", "یA"},
         {"a joiner after a space", "👩 \u200d👧", "👩 👧"},
         {"a joiner before a space", "می\u200c خواهم", "می خواهم"},
         {"a non-joiner between emoji", "👩\u200c👧", "👩👧"},
@@ -165,21 +168,47 @@ TEST(CleanName, KeepsTheJoinersAndSelectorsThatShapeTheName) {
         EXPECT_EQ(cleanName(c.text), c.name) << c.what;
         EXPECT_EQ(cleanName(c.name), c.name) << c.what;  // a clean name is its own clean name
     }
-
-    // A cut never leaves a joiner without what it joins.
-    EXPECT_EQ(cleanName("A👩\u200d👩\u200d👧", 2), "A");
-    EXPECT_EQ(cleanName("A👩\u200d👩\u200d👧", 4), "A");
-    EXPECT_EQ(cleanName("❤\ufe0fA", 2), "❤\ufe0f");
 }
 
-// What the player typed is kept whole: a subdivision's flag with its tags, a chillu's joiner; and a name cut
-// at its limit is cut between graphemes (what shows as one character), never inside a letter with its
-// marks, a family or a flag.
-TEST(CleanName, KeepsFlagsAndChillusAndCutsBetweenGraphemes) {
-    const std::string england = "🏴\U000e0067\U000e0062\U000e0065\U000e006e\U000e0067\U000e007f";   // 7 code points
-    const std::string scotland = "🏴\U000e0067\U000e0062\U000e0073\U000e0063\U000e0074\U000e007f";  // 7
-    const std::string family = "👩\u200d👩\u200d👧\u200d👦";                                              // 7
+// What the player typed is kept whole: a subdivision's flag with its tags, a chillu's joiner.
+TEST(CleanName, KeepsSubdivisionFlagsAndChillus) {
+    const std::string england = "🏴\U000e0067\U000e0062\U000e0065\U000e006e\U000e0067\U000e007f";
+    const std::string scotland = "🏴\U000e0067\U000e0062\U000e0073\U000e0063\U000e0074\U000e007f";
     const std::string chillu = "അവന\u0d4d\u200d";  // an old-style chillu at the word's end
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string name;
+    };
+    const std::vector<Case> cases{
+        {"England's flag", england, england},
+        {"Scotland's flag between words", "Go " + scotland + " go", "Go " + scotland + " go"},
+        {"a flag's tags without their cancel tag", "🏴\U000e0067\U000e0062", "🏴"},
+        {"a cancel tag alone after the flag", "🏴\U000e007f", "🏴"},
+        {"tags after another emoji", "🐉\U000e0067\U000e007f", "🐉"},
+        {"tags after a space after the flag", "🏴 \U000e0067\U000e007fA", "🏴 A"},
+        {"a chillu at a word's end", chillu + " x", chillu + " x"},
+        {"a chillu at the name's end", chillu, chillu},
+        {"a joiner after a Latin letter at a word's end", "Ann\u200d x", "Ann x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cleanName(c.text), c.name) << c.what;
+        EXPECT_EQ(cleanName(c.name), c.name) << c.what;  // a clean name is its own clean name
+    }
+}
+
+// A limit counts characters as the player sees them (graphemes), and a cut falls between two of them: a
+// flag, an emoji with its skin tone, a family, a letter with its marks stay whole or go whole.
+TEST(CleanName, ALimitCountsGraphemesAndTheCutKeepsThemWhole) {
+    const std::string england = "🏴\U000e0067\U000e0062\U000e0065\U000e006e\U000e0067\U000e007f";
+    const std::string family = "👩\u200d👩\u200d👧\u200d👦";
+    const std::string chillu = "അവന\u0d4d\u200d";
+    const auto marked = [](char letter, int marks) {
+        std::string text(1, letter);
+        for (int i = 0; i < marks; ++i)
+            text += "\u0301";
+        return text;
+    };
     struct Case {
         const char* what;
         std::string text;
@@ -187,28 +216,32 @@ TEST(CleanName, KeepsFlagsAndChillusAndCutsBetweenGraphemes) {
         std::string name;
     };
     const std::vector<Case> cases{
-        {"England's flag", england, SIZE_MAX, england},
-        {"Scotland's flag between words", "Go " + scotland + " go", SIZE_MAX, "Go " + scotland + " go"},
-        {"a flag's tags without their cancel tag", "🏴\U000e0067\U000e0062", SIZE_MAX, "🏴"},
-        {"a cancel tag alone after the flag", "🏴\U000e007f", SIZE_MAX, "🏴"},
-        {"tags after another emoji", "🐉\U000e0067\U000e007f", SIZE_MAX, "🐉"},
-        {"tags after a space after the flag", "🏴 \U000e0067\U000e007fA", SIZE_MAX, "🏴 A"},
-        {"a chillu at a word's end", chillu + " x", SIZE_MAX, chillu + " x"},
-        {"a chillu at the name's end", chillu, SIZE_MAX, chillu},
-        {"a joiner after a Latin letter at a word's end", "Ann\u200d x", SIZE_MAX, "Ann x"},
-        {"a cut at a flag's end", "A" + england + "B", 8, "A" + england},
-        {"a cut inside a flag", "A" + england, 7, "A"},
-        {"a cut inside a family", "Ann " + family, 10, "Ann"},
-        {"a cut at a family's end", "Ann " + family + "x", 11, "Ann " + family},
-        {"a cut inside two regional indicators", "🇬🇧🇫🇷", 3, "🇬🇧"},
-        {"a cut inside a letter's marks", "Zoe\u0308\u0301y", 4, "Zo"},
-        {"a cut after a letter's marks", "Zoe\u0308\u0301y", 5, "Zoe\u0308\u0301"},
-        {"a cut inside a chillu's word", chillu, 4, "അവ"},
-        {"a first grapheme longer than the limit", family, 3, ""},
-        {"a cut before a space and a long grapheme", "Ann " + family, 5, "Ann"},
+        {"ASCII at the limit", "abcde", 5, "abcde"},
+        {"ASCII over the limit", "abcdefg", 5, "abcde"},
+        {"a flag as the last character", "abcd🇬🇧x", 5, "abcd🇬🇧"},
+        {"a flag past the limit", "abcd🇬🇧", 4, "abcd"},
+        {"flags keep their pairs", "🇬🇧🇫🇷🇩🇪", 2, "🇬🇧🇫🇷"},
+        {"a flag after a Hindi word", "हिन्दी 🇮🇳x", 4, "हिन्दी 🇮🇳"},
+        {"a skin-toned emoji as the last character", "abcd👋🏽x", 5, "abcd👋🏽"},
+        {"a skin-toned emoji past the limit", "abcd👋🏽", 4, "abcd"},
+        {"a family as the last character", "Ann " + family + "x", 5, "Ann " + family},
+        {"a family past the limit: the space before it goes too", "Ann " + family, 4, "Ann"},
+        {"an emoji sequence with a selector", "❤\ufe0f\u200d🔥A", 1, "❤\ufe0f\u200d🔥"},
+        {"a keycap", "1\ufe0f\u20e3#", 1, "1\ufe0f\u20e3"},
+        {"a letter with its marks", "Zoe\u0308\u0301y", 3, "Zoe\u0308\u0301"},
+        {"a letter with its marks past the limit", "Zoe\u0308\u0301y", 2, "Zo"},
+        {"a subdivision's flag", "A" + england + "B", 2, "A" + england},
+        {"a non-joiner left without what it joins", "می\u200cخواهم", 2, "می"},
+        {"a chillu's joiner at the cut", chillu + " x", 3, chillu},
+        {"nothing at all", "abc", 0, ""},
+        {"marks within the bound", marked('a', 20) + "b", 2, marked('a', 20) + "b"},
+        {"marks without end: a letter too long to keep", marked('a', 200) + "b", 2, ""},
+        {"marks without end after a short letter", "x" + marked('a', 200), 2, "x"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cleanName(c.text, c.limit), c.name) << c.what;
+        const std::string name = cleanName(c.text, c.limit);
+        EXPECT_EQ(name, c.name) << c.what;
+        EXPECT_LE(graphemeCount(name), c.limit) << c.what;
         EXPECT_EQ(cleanName(c.name, c.limit), c.name) << c.what;  // a clean name is its own clean name
     }
 }

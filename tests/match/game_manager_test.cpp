@@ -552,7 +552,7 @@ TEST_F(StartedMatchTest, TheTargetsOfferedAreTheTargetsTheAttackAccepts) {
 
 // Through the match's door: a unit with a plain attack (no damage kinds) attacks what its range
 // reaches; a foe its seat cannot see for stealth, invisibility or a bush is offered to nobody and the
-// door refuses it; an own unit is refused with the rule's own words.
+// door refuses it as a unit that is not there; an own unit is refused with the rule's own words.
 TEST_F(StartedMatchTest, TheDoorOffersWhatThePlainAttackReachesAndTheSeatSees) {
     struct Case {
         const char* what;
@@ -588,7 +588,8 @@ TEST_F(StartedMatchTest, TheDoorOffersWhatThePlainAttackReachesAndTheSeatSees) {
         EXPECT_EQ(game.getValidAttackTargets(drummer), c.offered ? std::vector<UnitRef>{foe} : std::vector<UnitRef>{});
         const std::optional<std::string> attacked = runTask(ActionResult::finish(
             game.apply(game_action::Attack{Player::player1, drummer->instanceId, foe->instanceId})));
-        EXPECT_EQ(attacked, c.offered ? std::nullopt : std::optional<std::string>("Cannot attack"));
+        EXPECT_EQ(attacked,
+                  c.offered ? std::nullopt : std::optional<std::string>("Unit not found: " + foe->instanceId));
         EXPECT_EQ(foe->currentHp < 10, c.offered);
     }
 }

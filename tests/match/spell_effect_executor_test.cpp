@@ -240,11 +240,36 @@ TEST_F(SpellEffectTest, GainFlowStopsAtTheCapButNamesTheAmountAsked) {
     }
 }
 
+// Whatever word names the aimed unit, the effects that act on one unit act on it: damage, a shield and destroy
+// all follow the word's reach, not a list of texts of their own. A word of a group or of the card itself
+// leaves the aimed unit unshielded and standing.
+TEST_F(SpellEffectTest, EffectsActOnTheAimedUnitWhenTheirWordReachesIt) {
+    int placed = 0;
+    for (const auto& [word, text] : EnumTraits<TargetWord>::values) {
+        SCOPED_TRACE(std::string(text));
+        auto orc = match.place(
+            {.card = {.name = "Orc", .hp = 10}, .owner = Player::player2, .at = {placed / 15, placed % 15}});
+        ++placed;
+        newLog();
+        cast(spellWith({onPlay("damage", 1, std::string(text)), onPlay("apply_shield", 2, std::string(text)),
+                        onPlay("destroy", std::nullopt, std::string(text))}),
+             {.targetUnit = orc});
+        const bool reaches = reachOf(word) == EffectReach::aimedUnit;
+        EXPECT_EQ(orc->shields.size(), reaches ? 1u : 0u);
+        EXPECT_EQ(match->getUnitById(orc->instanceId) == nullptr, reaches);
+        if (reaches) {
+            EXPECT_EQ(newLog(), (Lines{"  → Dealt 1 damage to Orc (10 → 9)", "  → Applied 2 shield to Orc",
+                                       "  → Destroyed Orc!"}));
+        }
+    }
+}
+
 TEST_F(SpellEffectTest, DestroyNeedsTheUnitTargetAndEndsTheMatchWithAWinner) {
     auto champion = match.placeChampion(Player::player2, {1, 7}, {.name = "Dark Lord"});
     match.placeChampion(Player::player1, {13, 7}, {.name = "Hero"});
     auto unmaking = testing::packagedCard("minor_arcana/spell_black_052");
-    cast(spellWith({onPlay("destroy", std::nullopt, "target_enemy_unit")}), {.targetUnit = champion});
+    // A word that does not reach the aimed unit destroys nothing, even with a unit named.
+    cast(spellWith({onPlay("destroy", std::nullopt, "all_enemies")}), {.targetUnit = champion});
     EXPECT_TRUE(match->getUnitById(champion->instanceId));
     EXPECT_TRUE(newLog().empty());
 

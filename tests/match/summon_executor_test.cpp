@@ -173,18 +173,18 @@ TEST_F(SummonExecutorTest, ASummonNamesItsCellOnlyWhenTheViewingSeatSeesIt) {
     }
 }
 
-TEST_F(SummonExecutorTest, ABoardThatRefusesTheFootprintCostsOnlyAnId) {
+TEST_F(SummonExecutorTest, AFootprintOutOfTheZoneIsRefusedBeforeAnythingIsSpent) {
     // The anchor (14, 9) is free and in the zone; its 2 x 2 footprint runs off the board.
     auto giant = makeUnitCard({.name = "Giant", .width = 2, .height = 2});
     const std::string before = match->generateInstanceId("probe");
 
-    EXPECT_EQ(summons.placeUnitAfterCast(giant, {14, 9}), "Failed to place unit");
+    EXPECT_EQ(summons.placeUnitAfterCast(giant, {14, 9}), "Can only place units in your deployment zone");
 
     EXPECT_EQ(match->getUnitAt({14, 9}), nullptr);
     EXPECT_TRUE(newLog().empty());
     EXPECT_TRUE(summoned.empty());
     EXPECT_EQ(auraRefreshes, 0);
-    EXPECT_EQ(match->generateInstanceId("probe"), "probe_" + std::to_string(std::stoi(before.substr(6)) + 2));
+    EXPECT_EQ(match->generateInstanceId("probe"), "probe_" + std::to_string(std::stoi(before.substr(6)) + 1));
 }
 
 TEST_F(SummonExecutorTest, WithoutAnActionLogThePlacementStillSucceedsAndSaysSo) {

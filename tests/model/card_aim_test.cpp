@@ -1,6 +1,7 @@
 #include "model/card_aim.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ TEST(CardAim, EachTargetWordAimsAtItsKind) {
         {"target_two_non_champion_units", AimKind::swap},
         {"all_allies", AimKind::none},
         {"self", AimKind::none},
+        {"lowest_ally", AimKind::none},
+        {"black_spells", AimKind::none},
         {"", std::nullopt},
         {"target_everything", std::nullopt},
     };
@@ -74,27 +77,38 @@ TEST(CardAim, ThePlayAimsByItsFirstAimingPlayEffect) {
     }
 }
 
-// Every target word a packaged card's play effect carries is one the game knows, and a card's aiming play
-// effects agree on one kind: the content decides a card's aim once.
-TEST(CardAim, EveryPackagedPlayTargetWordIsKnown) {
+// Every target word a packaged card's effect carries (chained effects and battle abilities included) is one
+// the table knows, so every rule that acts on it knows what it reaches; and a card's aiming play effects agree
+// on one kind: the content decides a card's aim once.
+TEST(CardAim, EveryPackagedTargetWordIsKnown) {
     const PackagedCardPool& pool = PackagedCardPool::instance();
     ASSERT_TRUE(pool.readErrors.empty());
     ASSERT_FALSE(pool.cards.empty());
     bool someAim = false;
+    int abilityWords = 0;
     for (const PackagedCard& entry : pool.cards) {
         SCOPED_TRACE(entry.key);
-        for (const CardEffect& effect : entry.card->effects) {
-            if (effect.trigger != "on_play" || !effect.target)
+        std::vector<const CardEffect*> effects;
+        for (const CardEffect& effect : entry.card->effects)
+            effects.push_back(&effect);
+        for (std::size_t next = 0; next < effects.size(); ++next)
+            for (const CardEffect& chained : effects[next]->chainedEffects.value_or(std::vector<CardEffect>{}))
+                effects.push_back(&chained);
+        for (const CardEffect* effect : effects) {
+            if (!effect->target)
                 continue;
-            const std::optional<AimKind> kind = aimKindOfTargetWord(*effect.target);
-            ASSERT_TRUE(kind.has_value()) << "unknown target word \"" << *effect.target << "\"";
-            if (*kind != AimKind::none && !entry.card->isItem()) {
-                EXPECT_EQ(*kind, entry.card->playAim()) << *effect.target;
+            EXPECT_NE(effect->target->id(), TargetWord::unknown)
+                << "unknown target word \"" << effect->target->text() << "\" of " << effect->effect.text();
+            abilityWords += effect->trigger.id() == EffectTrigger::battleAbility;
+            const AimKind kind = aimKindOf(effect->target->id());
+            if (effect->trigger.id() == EffectTrigger::onPlay && kind != AimKind::none && !entry.card->isItem()) {
+                EXPECT_EQ(kind, entry.card->playAim()) << effect->target->text();
                 someAim = true;
             }
         }
     }
     EXPECT_TRUE(someAim);
+    EXPECT_GT(abilityWords, 0);
     const CardModel* unmaking = pool.find("spell_black_052");
     ASSERT_NE(unmaking, nullptr);
     EXPECT_EQ(unmaking->name, "Unmaking");

@@ -69,6 +69,7 @@ TEST_F(LanGameHostTest, JoinIsAcceptedForSeatTwoWithATidiedName) {
         {"Ann", "Ann"},
         {"Eve\n[LanGameHost] Player joined: Admin", "Eve [LanGameHost] Player joined:"},  // cannot forge a line
         {std::string(31, 'x') + "  " + std::string(7, 'y'), std::string(31, 'x')},        // cut to 32, then trimmed
+        {std::string(31, 'x') + "🇬🇧🇫🇷", std::string(31, 'x') + "🇬🇧"},                     // a flag is one of the 32
         {"Bea\u200b", "Bea"},                                                             // no invisible copy
         {"abc\u202eliat evil", "abcliat evil"},                                           // nothing reordered
         {"   ", "Player"},

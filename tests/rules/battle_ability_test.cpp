@@ -119,7 +119,8 @@ TEST_F(BattleAbilityTest, AHealOrDebuffOnATargetTheAbilityDoesNotOfferIsRefusedB
     auto healer = caster("minor_arcana/unit_white_014");  // heals allies only
     auto enemy = unit({7, 8}, Player::player2);
     enemy->currentHp = 2;
-    unit({7, 6})->currentHp = 2;  // a wounded ally, so that the check passes
+    match.sees(Player::player1, {Position{7, 8}});  // the enemy is in sight: no unit it cannot see is a target
+    unit({7, 6})->currentHp = 2;                    // a wounded ally, so that the check passes
 
     struct Case {
         std::optional<Position> target;
@@ -332,6 +333,39 @@ TEST_F(BattleAbilityTest, HealTargetsFollowTheModeAndIncludeAWoundedCaster) {
     BattleAbilityResult result = use(healer, Position{7, 7});
     EXPECT_TRUE(result.success) << result.message;
     EXPECT_EQ(healer->currentHp, 6);
+}
+
+// Whose units an ability aimed at one unit may take follows its target word's aim, for a debuff and a heal
+// alike: an ally word takes the caster's seat's, an enemy word the other seat's, any other word either.
+TEST_F(BattleAbilityTest, TheTargetWordDecidesWhoseUnitsAnAbilityTakes) {
+    auto ally = unit({7, 8});
+    auto enemy = unit({7, 6}, Player::player2);
+    ally->currentHp = enemy->currentHp = 4;
+    match.sees(Player::player1, {{7, 6}, {7, 8}});
+    struct Case {
+        const char* word;
+        std::vector<UnitRef> takes;
+    };
+    const std::vector<Case> cases{{"target_ally", {ally}},        {"ally_unit", {ally}},
+                                  {"target_enemy_unit", {enemy}}, {"target_enemy", {enemy}},
+                                  {"target_unit", {ally, enemy}}, {"any_non_champion_unit", {ally, enemy}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        for (const char* effect : {"apply_debuff", "heal_target"}) {
+            SCOPED_TRACE(effect);
+            const std::string json = std::string(R"({"trigger":"battle_ability","effect":")") + effect +
+                                     R"(","target":")" + c.word + R"(","value_map":{"range":3}})";
+            auto who = casterWith(json, {8, 7});
+            const BattleAbility ability = *BattleAbilitySystem::getBattleAbility(*who);
+            EXPECT_TRUE(ability.requiresTargeting());
+            std::vector<UnitRef> taken = effect == std::string("heal_target")
+                                             ? BattleAbilitySystem::getValidHealTargets(*who, match.state(), ability)
+                                             : BattleAbilitySystem::getValidDebuffTargets(*who, match.state(), ability);
+            std::erase_if(taken, [&who](const UnitRef& unit) { return unit == who; });
+            EXPECT_EQ(taken, c.takes);
+            match->removeUnit(who);
+        }
+    }
 }
 
 TEST_F(BattleAbilityTest, ALargerTargetIsInReachAtAnyCellItCovers) {

@@ -25,8 +25,9 @@ struct GameManagerProbe {
     static CardActivationManager& activations(GameManager& game) { return game.activationManager; }
     // What the executors ask of and tell the match (the facade's one wiring).
     static ExecutorHooks& executorHooks(GameManager& game) { return *game.wiring_; }
-    // What the loop's response windows tell the loop.
+    // What the loop's response windows tell the loop, and the response manager that opens them.
     static ResponseListener& responseListener(TurnManager& turns) { return turns; }
+    static ResponseManager& responses(TurnManager& turns) { return turns.responseManager_; }
 
     // Puts `hooks` in front of the turn loop's own and returns those it replaced (a test's slot hooks).
     static TurnHooks* swapTurnHooks(TurnManager& turns, TurnHooks* hooks) { return std::exchange(turns.hooks_, hooks); }

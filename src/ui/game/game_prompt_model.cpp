@@ -94,7 +94,8 @@ std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions
                                                     promptPalettes::green.shade600, promptPalettes::green.shade300,
                                                     [&act] { act.endMulliganPhase(); }));
             if (!own.mulliganUsed) {
-                const bool affordable = own.flow > 0;
+                // The door's own check of a redraw: once, for 1 Flow.
+                const bool affordable = !own.checkMulligan();
                 mulligan.buttons.push_back(promptButton(
                     QStringLiteral("MULLIGAN (1⚡)"), glyphs::refresh,
                     affordable ? promptPalettes::deepPurple.base : promptPalettes::grey.shade700,

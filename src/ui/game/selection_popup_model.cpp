@@ -128,13 +128,22 @@ std::optional<PopupBadge> abilityCostChip(const BattleAbility& ability, bool usa
     return chip;
 }
 
+// Adds the row, then the words of each of its greyed buttons on a line under it (not only in a tooltip), as
+// a card popup's greyed CAST says why.
+void addRowSayingWhyGreyed(SelectionPopupModel& model, std::vector<PopupRowItem> row) {
+    std::vector<QString> reasons;
+    for (const PopupRowItem& item : row)
+        if (const auto* button = std::get_if<PopupButton>(&item);
+            button && !button->enabled && !button->reason.isEmpty())
+            reasons.push_back(button->reason);
+    model.blocks.emplace_back(std::move(row));
+    for (QString& reason : reasons)
+        model.blocks.emplace_back(PopupText{.text = std::move(reason), .color = theme::colors::popupRefusalText});
+}
+
 void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenActions& act, PopupInput& input,
                  const PopupUnit& unit, const SelectionPopupActions& actions) {
     const PersonsInteraction person = view.person();
-    const bool canMove = unit->canMove() && unit->category != UnitCategory::building;
-    const std::vector<PopupUnit> targets = view.rules().attackTargetsOf(unit);
-    const bool spentOnItem = unit->isTapped;
-    const bool canAttack = !unit->hasAttacked && !spentOnItem && unit->canDeclareAttacks() && !targets.empty();
     const bool severalKinds = hasMultipleAttackOptions(*unit);
 
     if (std::get_if<input_mode::AbilityCostChoice>(&person.inputMode())) {
@@ -142,7 +151,7 @@ void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenAc
         return;
     }
     if (person.selection().isAttackTypeMenuOpen && severalKinds) {
-        popup_menus::attackKindsMenu(model, act, input, unit, targets);
+        popup_menus::attackKindsMenu(model, act, input, unit, view.rules().attackTargetsOf(unit));
         return;
     }
     if (person.selection().isItemsMenuOpen && popup_menus::hasItemForBattle(*unit)) {
@@ -153,38 +162,38 @@ void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenAc
     model.kind = SelectionPopupModel::Kind::battle;
     model.title = popupText(unit->card->name);
     model.accent = theme::colors::popupOwnAccent;
+    const std::optional<std::string> moveRefusal = view.rules().moveRefusal(unit);
+    const std::optional<std::string> attackRefusal = view.rules().attackRefusal(unit);
     PopupButton move;
     move.label = QStringLiteral("MOVE");
     move.icon = popupIcon::walk;
-    move.enabled = canMove;
+    move.enabled = !moveRefusal;
     move.active = person.selection().showMoves;
     move.color = person.selection().showMoves ? theme::colors::popupMoveOn : theme::colors::popupMoveOff;
-    move.reason = QStringLiteral("Already moved");
+    move.reason = moveRefusal ? popupText(*moveRefusal) : QString();
     move.press = thenClose([&act] { act.toggleMoves(); }, actions);
 
     PopupButton attack;
     attack.icon = popupIcon::crosshair;
     attack.active = person.selection().showAttacks;
     attack.color = person.selection().showAttacks ? theme::colors::popupAttackOn : theme::colors::popupAttackOff;
-    attack.enabled = canAttack;
+    attack.enabled = !attackRefusal;
+    attack.reason = attackRefusal ? popupText(*attackRefusal) : QString();
     if (severalKinds) {
         attack.label = QStringLiteral("ATTACK...");
         attack.press = [&act] { act.setMenuOpen(UnitMenu::attackType, true); };
     } else {
         attack.label = QStringLiteral("ATTACK");
-        if (canAttack) {
+        if (!attackRefusal) {
+            const std::vector<PopupUnit> targets = view.rules().attackTargetsOf(unit);
             if (const auto kind = getSelectedManifestForAttack(*unit, *targets.front()))
                 attack.label = QStringLiteral("ATTACK (%1)").arg(popupText(getManifestDisplayName(*kind)).toUpper());
-        } else {
-            attack.reason = unit->hasAttacked || spentOnItem ? QStringLiteral("Already attacked")
-                                                             : QStringLiteral("No enemies in range");
         }
         attack.press = thenClose([&act] { act.toggleAttacks(); }, actions);
     }
-    model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(move), std::move(attack)});
+    addRowSayingWhyGreyed(model, {std::move(move), std::move(attack)});
 
     std::vector<PopupRowItem> second;
-    QString abilityRefusal;
     if (const std::optional<BattleAbility> battleAbility = view.rules().battleAbilityOf(unit)) {
         const BattleAbilityCheckResult check = view.rules().battleAbilityCheck(unit);
         PopupButton ability;
@@ -195,7 +204,6 @@ void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenAc
         ability.reason = check.reason ? popupText(*check.reason) : QStringLiteral("Cannot use ability");
         ability.chip = abilityCostChip(*battleAbility, check.canUse);
         ability.press = [&input, unit] { spawnDetached(input.onUseBattleAbility(unit), "SelectionPopup"); };
-        abilityRefusal = ability.enabled ? QString() : ability.reason;
         second.emplace_back(std::move(ability));
     }
     if (popup_menus::hasItemForBattle(*unit)) {
@@ -212,10 +220,7 @@ void battlePopup(SelectionPopupModel& model, const MatchView& view, GameScreenAc
     wait.color = theme::colors::popupWaitButton;
     wait.press = thenClose([&input] { input.onWaitBattleAction(); }, actions);
     second.emplace_back(std::move(wait));
-    model.blocks.emplace_back(std::move(second));
-    // A greyed ABILITY says why under its row, as a greyed CAST does.
-    if (!abilityRefusal.isEmpty())
-        model.blocks.emplace_back(PopupText{.text = abilityRefusal, .color = theme::colors::popupRefusalText});
+    addRowSayingWhyGreyed(model, std::move(second));
 }
 
 // The words of the first greyed button of a card popup, on screen under its buttons (not only in a tooltip).
@@ -426,7 +431,8 @@ SelectionPopupModel makeSelectionPopupModel(const MatchView& view, GameScreenAct
         return model;
     const bool humansTurn = view.currentSeat() == view.personsSeat();
     if (const PopupUnit unit = person.selectedUnit()) {
-        if (person.selection().selectedIsEnemy) {
+        // Another seat's unit, its acting unit in the battle phase too, shows what it is and nothing to press.
+        if (person.selection().selectedIsEnemy || !person.commands(*unit)) {
             enemyPopup(model, view, act, unit, actions);
             return model;
         }

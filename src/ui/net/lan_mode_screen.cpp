@@ -7,9 +7,10 @@
 #include <QTimer>
 
 #include "foundation/log.h"
-#include "foundation/outside_text.h"
+#include "net/lan_game_host.h"
 #include "ui/game/selection_popup.h"
 #include "ui/layout_clamp.h"
+#include "ui/name_field.h"
 #include "ui/net/lan_join_screen.h"
 #include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
@@ -67,6 +68,7 @@ void ChoiceTile::paintEvent(QPaintEvent*) {
 LanModeScreen::LanModeScreen(QWidget* parent) : QWidget(parent), sources_(NetworkPlaySources::current()) {
     name_ = new QLineEdit(QStringLiteral("Player"), this);
     name_->setPlaceholderText(QStringLiteral("Your name"));
+    limitNameField(*name_, LanGameHost::kMaxPlayerNameCharacters);
     name_->addAction(theme::iconImage(theme::icons::person, theme::argb(theme::colors::lanFieldIcon)),
                      QLineEdit::LeadingPosition);
     name_->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: rgba(255,255,255,20);"
@@ -154,9 +156,8 @@ ChoiceTile* LanModeScreen::sideChip(PlayerSide side) const {
 
 LanPlayChoice LanModeScreen::choice(bool hosting) const {
     LanPlayChoice choice;
-    // A name that shows nothing (blank, or only invisible characters) is no name.
-    const std::string name = cleanName(name_->text().toStdString());
-    choice.playerName = name.empty() ? std::string("Player") : name;
+    // The name the host will show for this player, and the end reason on both ends.
+    choice.playerName = LanGameHost::playerName(name_->text().toStdString());
     if (!useRandomDeck_) {
         choice.deckId = selectedDeckId_;
         choice.castleCardId = selectedCastleCardId_;

@@ -1,6 +1,8 @@
 #include "ui/net/multiplayer_game_screen.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include <QPainter>
 
@@ -37,6 +39,19 @@ bool matchScreenShown(const std::weak_ptr<bool>& alive) {
 }
 
 using MatchCard = std::shared_ptr<const CardModel>;
+
+// The words of the match's link about the game server, by how they begin: those about this window's result, and
+// the one that says its match has parted from the server's.
+enum class RefereeNotice { none, result, parted };
+
+RefereeNotice refereeNoticeOf(const std::string& text) {
+    const auto begins = [&text](std::string_view words) { return text.rfind(words, 0) == 0; };
+    if (begins("Waiting for the game server's result") || begins("The game server sent no result"))
+        return RefereeNotice::result;
+    if (begins("Your match has parted from the game server's"))
+        return RefereeNotice::parted;
+    return RefereeNotice::none;
+}
 
 MatchCard matchCardWithId(const std::vector<MatchCard>& pool, const std::string& id) {
     for (const MatchCard& card : pool)
@@ -182,6 +197,37 @@ void MultiplayerGameScreen::showMessage(const std::string& text) {
     messageTimer_.start(3000);
 }
 
+void MultiplayerGameScreen::tell(const std::string& text) {
+    switch (refereeNoticeOf(text)) {
+        case RefereeNotice::none:
+            showMessage(text);
+            return;
+        case RefereeNotice::result:
+            resultNotice_ = text;
+            break;
+        case RefereeNotice::parted:
+            partedNotice_ = text;
+            break;
+    }
+    keepRefereeNotice();
+}
+
+std::string MultiplayerGameScreen::refereeNotice() const {
+    if (partedNotice_.empty() || resultNotice_.empty())
+        return partedNotice_ + resultNotice_;
+    return partedNotice_ + "\n" + resultNotice_;
+}
+
+void MultiplayerGameScreen::keepRefereeNotice() {
+    // The result the notices were about is shown now: the banner says the rest.
+    if (controller_ && controller_->session().result().shown()) {
+        partedNotice_.clear();
+        resultNotice_.clear();
+    }
+    if (actionPanel_)
+        actionPanel_->setRefereeNotice(QString::fromStdString(refereeNotice()));
+}
+
 MultiplayerGameScreen::SavedDeckChoice MultiplayerGameScreen::loadSavedDeck(const std::vector<MatchCard>& pool) const {
     SavedDeckChoice choice;
     if (!deckId_ || !sources_.loadDeck)
@@ -221,11 +267,13 @@ void MultiplayerGameScreen::makeController(GameModeConfig config) {
     const std::weak_ptr<bool> alive = alive_;
     controller_->screenHooks().onError = [this, alive](const std::string& text) {
         if (matchScreenShown(alive))
-            showMessage(text);
+            tell(text);
     };
     controller_->view().onChanged(this, [this, alive] {
-        if (matchScreenShown(alive))
-            repaintWhileLoading();
+        if (!matchScreenShown(alive))
+            return;
+        keepRefereeNotice();
+        repaintWhileLoading();
     });
 }
 
@@ -506,6 +554,7 @@ void MultiplayerGameScreen::showMatch() {
         },
         UnifiedGameScreenBody::Options{nullptr, leaveLater, false, std::nullopt}, this);
     connect(body_, &UnifiedGameScreenBody::refreshed, actionPanel_, &NetworkActionPanel::refresh);
+    keepRefereeNotice();
     body_->show();
     placeChildren();
     update();

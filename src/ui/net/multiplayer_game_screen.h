@@ -83,6 +83,10 @@ public:
     const std::vector<std::string>& statusHistory() const { return statusHistory_; }
     const std::optional<std::string>& errorText() const { return error_; }
     QString messageText() const { return messageBar_->isVisible() ? messageBar_->text() : QString(); }
+    // Online: the words about this window's standing with the game server that the player must read (it waits
+    // for the server's result, none came, the match has parted from the server's), kept in the action panel
+    // until the result is shown; empty: none.
+    std::string refereeNotice() const;
     OpponentLeftDialog* opponentLeftDialog() const { return dialog_; }
     GameActionButton* backButton() const { return back_; }
     PageTitleBar* titleBar() const { return titleBar_; }
@@ -124,6 +128,10 @@ private:
     void repaintWhileLoading();
     void fail(const std::string& text);
     void showMessage(const std::string& text);
+    // A word of the controller: a notice about the game server stays, any other passes in the message bar.
+    void tell(const std::string& text);
+    // Hands the notice to the action panel, once the result it waited for is shown: none.
+    void keepRefereeNotice();
     void showMatch();
     void placeChildren();
     void log(const char* component, const std::string& line) const;
@@ -151,6 +159,10 @@ private:
     std::string status_ = "Setting up game...";
     std::vector<std::string> statusHistory_{status_};
     std::optional<std::string> error_;
+    // The notices about the game server: that the match parted from the server's, and what became of the
+    // result this window waits for.
+    std::string partedNotice_;
+    std::string resultNotice_;
     UnifiedGameScreenBody* body_ = nullptr;
     NetworkActionPanel* actionPanel_ = nullptr;
     QPointer<OpponentLeftDialog> dialog_;

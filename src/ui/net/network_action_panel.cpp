@@ -1,8 +1,10 @@
 #include "ui/net/network_action_panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "controller/match_view.h"
@@ -18,7 +20,14 @@
 
 namespace quorvane {
 
-namespace {}  // namespace
+namespace {
+
+// The notice's icon (info), its size and the padding around its text.
+constexpr char16_t kNoticeIcon = 0xe88e;
+constexpr double kNoticeIconSize = 16;
+constexpr double kNoticePad = 6;
+
+}  // namespace
 
 NetworkActionPanel::NetworkActionPanel(MatchView view, GameScreenActions& actions, std::function<void()> onLeave,
                                        QWidget* parent)
@@ -50,6 +59,22 @@ QString NetworkActionPanel::opponentName() const {
     return shownName(view.playerName(opponent), QStringLiteral("Player"));
 }
 
+void NetworkActionPanel::setRefereeNotice(const QString& text) {
+    if (text == notice_)
+        return;
+    notice_ = text;
+    place();
+    update();
+}
+
+QFont NetworkActionPanel::noticeFont() const {
+    return theme::plainFont(clampSize(13 * scale(), 8, 13), true);
+}
+
+QRectF NetworkActionPanel::noticeTextRect(const QRectF& box) const {
+    return box.adjusted(kNoticePad + kNoticeIconSize + kNoticePad, kNoticePad, -kNoticePad, -kNoticePad);
+}
+
 void NetworkActionPanel::refresh() {
     const MatchView& view = view_;
     if (!view.hasMatch()) {
@@ -65,8 +90,8 @@ void NetworkActionPanel::refresh() {
     // What the panel paints itself (its children paint their own): a refresh that changes none of it
     // repaints nothing, and the action log beneath stays as it is.
     const auto painted = [this] {
-        return std::make_tuple(opponentName(), waiting_, acting_, dividerY_, badge_, waitingBox_, actingBox_,
-                               bottomDividerY_, scale(), isShort());
+        return std::make_tuple(opponentName(), waiting_, acting_, notice_, dividerY_, badge_, noticeBox_, waitingBox_,
+                               actingBox_, bottomDividerY_, scale(), isShort());
     };
     const auto before = painted();
     const Player person = view.personsSeat();
@@ -112,6 +137,16 @@ void NetworkActionPanel::place() {
     top += gap;
     badge_ = QRectF(margin, top, inner, clampSize(30 * s, 20, 30));
     top += badge_.height() + gap;
+    noticeBox_ = QRectF();
+    if (!notice_.isEmpty()) {
+        // As tall as its words, wrapped to the panel's width.
+        const QRectF text = noticeTextRect(QRectF(margin, top, inner, 10'000));
+        const double wrapped = QFontMetricsF(noticeFont())
+                                   .boundingRect(QRectF(0, 0, text.width(), 10'000), Qt::TextWordWrap, notice_)
+                                   .height();
+        noticeBox_ = QRectF(margin, top, inner, std::ceil(wrapped) + 2 * kNoticePad);
+        top += noticeBox_.height() + gap;
+    }
     const double endHeight = clampSize(48 * v, 28, 48);
     endTurn_->setGeometry(QRectF(margin, top, inner, endHeight).toRect());
     if (!endTurn_->isHidden())
@@ -169,6 +204,19 @@ void NetworkActionPanel::paintEvent(QPaintEvent*) {
     painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(opponentName(), Qt::ElideRight, int(nameBox.width())));
 
+    if (!noticeBox_.isEmpty()) {
+        painter.setPen(QPen(theme::argb(theme::colors::waitingEdge), 2));
+        painter.setBrush(theme::withAlpha(theme::argb(theme::colors::waitingFill), 0.5));
+        painter.drawRoundedRect(noticeBox_.adjusted(1, 1, -1, -1), 6, 6);
+        painter.setFont(theme::iconFont(kNoticeIconSize));
+        painter.setPen(theme::argb(theme::colors::waitingSpinner));
+        painter.drawText(
+            QRectF(noticeBox_.left() + kNoticePad, noticeBox_.top() + kNoticePad, kNoticeIconSize, kNoticeIconSize),
+            Qt::AlignCenter, theme::icon(kNoticeIcon));
+        painter.setPen(Qt::white);
+        painter.setFont(noticeFont());
+        painter.drawText(noticeTextRect(noticeBox_), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, notice_);
+    }
     if (!waitingBox_.isEmpty()) {
         painter.setPen(theme::argb(theme::colors::waitingEdge));
         painter.setBrush(theme::withAlpha(theme::argb(theme::colors::waitingFill), 0.35));

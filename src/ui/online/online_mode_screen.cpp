@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "foundation/outside_text.h"
 #include "ui/game/selection_popup.h"
 #include "ui/message_bar.h"
+#include "ui/name_field.h"
 #include "ui/net/multiplayer_game_screen.h"
 #include "ui/online/lobby_browser_screen.h"
 #include "ui/online/lobby_host_screen.h"
@@ -127,12 +127,7 @@ void OnlineModeScreen::askLobbyName(const QString& defaultName) {
     lobbyNameDialog_ = new InWindowDialog(InWindowDialog::pageOf(this), QStringLiteral("Lobby Name"));
     auto* field = new QLineEdit(defaultName);
     field->setPlaceholderText(QStringLiteral("Enter a name for your lobby"));
-    // A name too long is cut where every name is cut, at a whole character (`cleanName`): never inside an
-    // emoji or a letter with its marks.
-    connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
-        if (static_cast<std::size_t>(text.toUcs4().size()) > kMaxLobbyNameCharacters)
-            field->setText(QString::fromStdString(cleanName(text.toStdString(), kMaxLobbyNameCharacters)));
-    });
+    limitNameField(*field, kMaxLobbyNameCharacters);
     lobbyNameDialog_->setBody(field);
     lobbyNameDialog_->addButton(DialogButton{QStringLiteral("Cancel"), QString(), 0});
     lobbyNameDialog_->addButton(

@@ -170,6 +170,14 @@ void StandInGameServer::handleText(QWebSocket* socket, const std::string& text) 
 
 void StandInGameServer::handleAction(StandInRoom& room, int seat, const GameActionMessage& action) {
     const auto index = static_cast<std::size_t>(seat - 1);
+    if (const std::optional<std::string> reason = refuseAction ? refuseAction(seat, action) : std::nullopt) {
+        ActionResultMessage refused = ActionResultMessage::success(seat, action);
+        refused.result = "invalid";
+        refused.reason = *reason;
+        if (std::optional<ActionResultMessage> now = room.order[index].step(std::move(refused)))
+            sendToBoth(room, *now);
+        return;
+    }
     if (!isStepWithoutResult(action.action))
         room.order[index].handOver();
     else if (std::optional<ActionResultMessage> now =

@@ -56,7 +56,7 @@ struct StandInRoom {
 // and answered to both seats with an action_result ("success", or "invalid" with the reason); the end of
 // that match is sent to both as game_over. A seat's own game_over ends the room's match only as the silence
 // rule allows: the seat names itself the winner and the other seat has sent nothing for the silence limit.
-// Switches refuse joins, leave them unanswered or drop a seat.
+// Switches refuse joins, leave them unanswered, drop a seat or refuse a seat's action.
 class StandInGameServer : public QObject {
 public:
     enum class JoinAnswer { answer, refuse, ignore };
@@ -83,6 +83,10 @@ public:
 
     JoinAnswer joinAnswer = JoinAnswer::answer;
     std::string refusal = "Room closed";
+    // Refuses a seat's game_action as the server's own rules might: when this names a reason, the action is not
+    // played on the server's copy and both seats hear it answered "invalid" with that reason, in the seat's
+    // order. Unset (or none named): the server's copy judges every action.
+    std::function<std::optional<std::string>(int seat, const GameActionMessage&)> refuseAction;
     // The seed of the next match started (then counted up).
     std::uint32_t nextSeed = 1;
     // Called once a room's match has ended (winner 1 or 2, 0 for a draw).

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include "foundation/graphemes.h"
 #include "support/stand_in_server/stand_in_game_server.h"
 #include "support/stand_in_server/stand_in_server.h"
 
@@ -15,12 +16,6 @@ namespace {
 bool standInLobbyDeck(const StandInAccount& account, const std::string& deckId) {
     return std::any_of(account.decks.begin(), account.decks.end(),
                        [&](const Json& deck) { return standInTextField(deck, "deckId") == deckId; });
-}
-
-// The characters (code points) of a UTF-8 text: every byte that does not continue a character.
-std::size_t standInCharacters(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
 
 std::string isoTime(std::int64_t ms) {
@@ -81,7 +76,8 @@ StandInReply StandInLobbies::create(const StandInAccount& caller, const std::str
     if (!request)
         return {400, Json{{"title", "The request body is not a JSON object."}}};
     const std::string name = standInTextField(*request, "lobbyName");
-    if (name.empty() || standInCharacters(name) > 100)
+    // Characters as a player sees them, counted as the client's name field counts them.
+    if (name.empty() || graphemeCount(name) > 100)
         return {400, standInError("A lobby name has 1 to 100 characters")};
     if (!standInLobbyDeck(caller, standInTextField(*request, "deckId")))
         return {400, standInError("Deck not found")};

@@ -222,6 +222,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Line by line: a run killed as hung still shows how far it came.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QElapsedTimer sinceClose;
     const int result = quorvane::testing::runQuitProbe(argc, argv, sinceClose);
     if (sinceClose.isValid())

@@ -1,9 +1,9 @@
 // The network screens of the quit probe: a LAN host and its joiner, and two seats of the stand-in server,
 // on 127.0.0.1 in one process. Virtual time stands still for a few idle moments of the loop after each
-// message and while a seat connects, so that the answer arrives before a timer of the match overtakes it.
+// message, and for as long as a seat connects: a join waits for its answer, however busy the machine, and
+// not for a join time limit that the virtual clock would reach first.
 
 #include <QPointer>
-#include <QTcpServer>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -32,10 +32,8 @@
 namespace quorvane::testing {
 namespace {
 
-// Idle moments of the loop that virtual time stands still for after a message, and at most while a seat
-// connects (a hand-shake on its way is no message the screens see).
+// Idle moments of the loop that virtual time stands still for after a message.
 constexpr int kProbeQuietWaits = 3;
-constexpr int kProbeBusyWaits = 200;
 // How often a held loop looks at the hold again (real ms): a wake-up, not a measure of anything.
 constexpr int kProbeWakeMs = 1;
 
@@ -67,11 +65,14 @@ struct NetworkProbe {
                 (void)setups[seat].step(*ready[seat]->controller(), cells[seat]);
     }
     // Holds virtual time for a few idle moments after each message the seats' screens send or take, and
-    // for a while longer as long as `connecting` says a seat is on its way.
+    // as long as `connecting` says a seat is on its way (a hand-shake on its way is no message the screens
+    // see): until the seat has its answer.
     void holdTime(VirtualClock& clock, NetworkPlaySources& sources, std::function<bool()> connecting) {
         sources.observe = [this](NetworkMode, bool, const GameMessage&) { quietWaits = 0; };
         clock.setHoldWhile([this, connecting = std::move(connecting)] {
-            if (quietWaits < kProbeQuietWaits || (quietWaits < kProbeBusyWaits && connecting())) {
+            if (connecting())
+                return true;
+            if (quietWaits < kProbeQuietWaits) {
                 ++quietWaits;
                 return true;
             }
@@ -111,17 +112,16 @@ QuitProbeScreen openLanProbeScreen(QWidget& window, Router& router, VirtualClock
     auto probe = std::make_shared<NetworkProbe>(window);
     probe->first = &router;
     NetworkPlaySources sources = probeNetworkSources(clock);
-    QTcpServer tcp;
-    tcp.listen(QHostAddress::LocalHost, 0);
+    // The host listens on a port of its own choosing (probes run side by side): the joiner reads it off the
+    // running host.
     QUdpSocket udp;
     udp.bind(QHostAddress::LocalHost, 0);
     sources.host.bindAddress = QHostAddress::LocalHost;
-    sources.host.port = tcp.serverPort();
+    sources.host.port = 0;
     sources.discovery.bindAddress = QHostAddress::LocalHost;
     sources.discovery.broadcastAddress = QHostAddress::LocalHost;
     sources.discovery.discoveryPort = udp.localPort();
-    sources.discovery.announcedHostPort = sources.host.port;
-    tcp.close();
+    sources.discovery.announcedHostPort = 0;
     udp.close();
     auto joiner = std::make_shared<QPointer<LanJoinScreen>>();
     probe->holdTime(clock, sources, [joiner] { return *joiner && (*joiner)->isConnecting(); });
@@ -137,17 +137,16 @@ QuitProbeScreen openLanProbeScreen(QWidget& window, Router& router, VirtualClock
     auto* joining = new LanJoinScreen(joinChoice);
     *joiner = joining;
     probe->second->push(joining, "/lan-join");
-    const std::string url = LanAddress{"127.0.0.1", sources.host.port}.url();
     auto joined = std::make_shared<bool>(false);
     QuitProbeScreen screen;
     screen.controllers = [probe = probe.get()] { return probe->controllers(); };
     screen.step = [probe = probe.get(), hosting = QPointer<LanHostScreen>(hosting),
-                   joining = QPointer<LanJoinScreen>(joining), url, joined] {
+                   joining = QPointer<LanJoinScreen>(joining), joined] {
         // The joiner types the host's address once the host listens.
         if (!*joined && hosting && joining && !hosting->isStarting() && hosting->host() &&
             hosting->host()->isHosting()) {
             *joined = true;
-            joining->connectToGame(url, "127.0.0.1");
+            joining->connectToGame(LanAddress{"127.0.0.1", hosting->host()->port()}.url(), "127.0.0.1");
         }
         probe->playSetups();
     };

@@ -94,7 +94,8 @@ protected:
 
 // The greyed buttons of a hand card and of a socketed card, with the match's words under them: a heal with
 // no ally hurt, a card while the last spell still resolves, a socketed bolt with no enemy in sight, a card
-// one Flow short, and a battle ABILITY with no enemy in reach.
+// one Flow short, a battle ABILITY with no enemy in reach, MOVE and ATTACK of a unit that has moved, and
+// ATTACK... of a unit with two kinds of attack and no enemy in reach.
 TEST_F(PopupScreenShots, WritesTheGreyedButtonsWithTheirWords) {
     if (folder.isEmpty())
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
@@ -158,6 +159,30 @@ TEST_F(PopupScreenShots, WritesTheGreyedButtonsWithTheirWords) {
         c.match().arrangeBattleUnit(witch);
         select(body, witch);
         shoot(screen, QStringLiteral("g05_ability_with_no_enemy_in_reach"));
+        c.interaction()->clearSelection();
+
+        // The witch has moved: MOVE and ATTACK greyed too, each with its words under the row.
+        witch->hasMoved = true;
+        select(body, witch);
+        shoot(screen, QStringLiteral("g06_move_and_attack_greyed"));
+        c.interaction()->clearSelection();
+
+        // A Vampire Lord fights with two kinds of attack and has no enemy in reach: ATTACK... greyed.
+        std::optional<Position> free;
+        for (const Position cell : champion->position.allNeighbors())
+            if (!free && game.getTile(cell) && game.cellsAreFree({cell}, nullptr))
+                free = cell;
+        ASSERT_TRUE(free);
+        auto lord = std::make_shared<UnitOnBoard>(packagedCard("minor_arcana/unit_black_028"),
+                                                  game.generateInstanceId("shot"), Player::player1, *free);
+        ASSERT_TRUE(game.placeUnit(lord, *free));
+        calculateVision(game, Player::player1);
+        c.focus().setCurrentBattleUnit(lord);
+        c.match().arrangeBattleUnit(lord);
+        select(body, lord);
+        ASSERT_NE(body.popup()->button(QStringLiteral("ATTACK...")), nullptr);
+        EXPECT_FALSE(body.popup()->button(QStringLiteral("ATTACK..."))->isEnabled());
+        shoot(screen, QStringLiteral("g07_attack_of_several_kinds_with_no_enemy_in_reach"));
         c.interaction()->clearSelection();
     }
 }

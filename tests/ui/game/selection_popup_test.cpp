@@ -6,6 +6,7 @@
 #include "controller/controller_fixture.h"
 #include "controller/match_view.h"
 #include "rules/activated_ability_system.h"
+#include "rules/vision_pass.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
@@ -143,32 +144,147 @@ TEST_F(SelectionPopupTest, NoPopupOffTheTurnOrForASpectatorButAnEnemyStillShowsW
     EXPECT_EQ(popup().kind, SelectionPopupModel::Kind::none);
 }
 
-TEST_F(SelectionPopupTest, TheActingUnitsBattlePopupSaysWhyItCannotMoveOrAttack) {
-    GameState& game = match.state();
-    game.phase = GamePhase::battlePhase;
-    const UnitRef unit = match.harness.place(makeUnitCard({}), Player::player1, {12, 2});
-    match.harness->focus().setCurrentBattleUnit(unit);
-    match.input().selectUnit(unit);
-    SelectionPopupModel model = popup();
-    ASSERT_EQ(model.kind, SelectionPopupModel::Kind::battle);
-    EXPECT_EQ(reasonOf(model, "MOVE"), QStringLiteral("enabled"));
-    EXPECT_EQ(reasonOf(model, "ATTACK"), QStringLiteral("No enemies in range"));
-    unit->hasMoved = true;
-    unit->hasAttacked = true;
-    model = popup();
-    EXPECT_EQ(reasonOf(model, "MOVE"), QStringLiteral("Already moved"));
-    EXPECT_EQ(reasonOf(model, "ATTACK"), QStringLiteral("Already attacked"));
-    EXPECT_EQ(reasonOf(model, "WAIT"), QStringLiteral("enabled"));
-
-    // Another own unit, not acting: no popup.
-    const UnitRef other = match.harness.place(makeUnitCard({}), Player::player1, {12, 3});
-    match.input().selectUnit(other);
-    EXPECT_EQ(popup().kind, SelectionPopupModel::Kind::none);
-}
-
 bool hasText(const SelectionPopupModel& model, const QString& text) {
     const std::vector<QString> texts = model.texts();
     return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// A greyed MOVE or ATTACK (of one kind or several) says why, in its tooltip and in words under its row, as a
+// greyed CAST or ABILITY does; a lit one says nothing.
+TEST_F(SelectionPopupTest, TheActingUnitsBattlePopupSaysWhyItCannotMoveOrAttack) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<const CardModel> card;
+        std::function<void(PersonMainPhase&, const UnitRef&)> arrange;
+        const char* attackLabel;
+        QString move, attack;
+    };
+    const auto nothing = [](PersonMainPhase&, const UnitRef&) {};
+    const auto foeAt = [](Position cell) {
+        return [cell](PersonMainPhase& fixture, const UnitRef&) {
+            fixture.harness.place(makeUnitCard({}), Player::player2, cell);
+        };
+    };
+    const QString enabled = QStringLiteral("enabled");
+    const auto fighter = [](std::optional<int> move = std::nullopt) {
+        return makeUnitCard({.atk = 3, .move = move, .attackRange = 1});
+    };
+    const std::vector<Case> cases = {
+        {"room to move, nobody in reach", fighter(), nothing, "ATTACK", enabled, QStringLiteral("No enemies in range")},
+        {"no attack of its own", makeUnitCard({.atk = 0}), nothing, "ATTACK", enabled,
+         QStringLiteral("This unit cannot attack")},
+        {"moved and attacked", fighter(),
+         [](PersonMainPhase&, const UnitRef& unit) {
+             unit->hasMoved = true;
+             unit->hasAttacked = true;
+         },
+         "ATTACK", QStringLiteral("Already moved"), QStringLiteral("Already attacked")},
+        {"spent on an item", fighter(), [](PersonMainPhase&, const UnitRef& unit) { unit->isTapped = true; }, "ATTACK",
+         QStringLiteral("Already acted this turn"), QStringLiteral("Already acted this turn")},
+        {"boxed in by its own side", fighter(1),
+         [](PersonMainPhase& fixture, const UnitRef& unit) {
+             for (const Position cell : unit->position.allNeighbors())
+                 if (fixture.state().getTile(cell) && fixture.state().cellsAreFree({cell}, nullptr))
+                     fixture.harness.place(makeUnitCard({}), Player::player1, cell);
+         },
+         "ATTACK", QStringLiteral("No free cell in reach"), QStringLiteral("No enemies in range")},
+        {"a building", fighter(),
+         [](PersonMainPhase&, const UnitRef& unit) { unit->category = UnitCategory::building; }, "ATTACK",
+         QStringLiteral("Buildings cannot move"), QStringLiteral("No enemies in range")},
+        {"several kinds, none in reach", makeSlashAndMagicArcherCard(), nothing, "ATTACK...", enabled,
+         QStringLiteral("No enemies in range")},
+        {"several kinds, magic in reach", makeSlashAndMagicArcherCard(), foeAt({10, 2}), "ATTACK...", enabled, enabled},
+        {"several kinds, attacked", makeSlashAndMagicArcherCard(),
+         [](PersonMainPhase& fixture, const UnitRef& unit) {
+             fixture.harness.place(makeUnitCard({}), Player::player2, {10, 2});
+             unit->hasAttacked = true;
+         },
+         "ATTACK...", enabled, QStringLiteral("Already attacked")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PersonMainPhase fixture(time.clock());
+        fixture.state().phase = GamePhase::battlePhase;
+        const UnitRef unit = fixture.harness.place(c.card, Player::player1, {12, 2});
+        c.arrange(fixture, unit);
+        fixture.harness->focus().setCurrentBattleUnit(unit);
+        fixture.harness->match().arrangeBattleUnit(unit);
+        fixture.input().selectUnit(unit);
+        fixture.see();
+        const SelectionPopupModel model = makeSelectionPopupModel(
+            *fixture.harness, fixture.harness->actions(), fixture.harness->personInput(), SelectionPopupActions{});
+        ASSERT_EQ(model.kind, SelectionPopupModel::Kind::battle);
+        EXPECT_EQ(reasonOf(model, "MOVE"), c.move);
+        EXPECT_EQ(reasonOf(model, QString::fromLatin1(c.attackLabel)), c.attack);
+        EXPECT_EQ(reasonOf(model, "WAIT"), enabled);
+        for (const QString& reason : {c.move, c.attack})
+            if (reason != enabled) {
+                EXPECT_TRUE(hasText(model, reason)) << reason.toStdString() << " is only in a tooltip";
+            }
+        const auto refusalLines = std::count_if(model.blocks.begin(), model.blocks.end(), [](const PopupBlock& block) {
+            const auto* line = std::get_if<PopupText>(&block);
+            return line && line->color == theme::colors::popupRefusalText;
+        });
+        EXPECT_EQ(refusalLines, (c.move != enabled) + (c.attack != enabled));
+    }
+
+    // Another own unit, not acting: no popup.
+    match.state().phase = GamePhase::battlePhase;
+    match.harness->focus().setCurrentBattleUnit(match.harness.place(makeUnitCard({}), Player::player1, {12, 2}));
+    match.input().selectUnit(match.harness.place(makeUnitCard({}), Player::player1, {12, 3}));
+    EXPECT_EQ(popup().kind, SelectionPopupModel::Kind::none);
+}
+
+// The acting unit of a seat the person here does not play (the peer's, the computer's) shows what it is and
+// nothing to press but CLOSE, even when it is selected as the acting unit; two people sharing this client
+// command both seats' units.
+TEST_F(SelectionPopupTest, AnotherSeatsActingUnitShowsWhatItIsAndNothingToPress) {
+    GameModeConfig hotSeat = GameModeConfig::debugGameplay(nullptr, true);
+    hotSeat.player2IsHuman = true;
+    struct Mode {
+        GameModeConfig config;
+        Player acting;
+        bool commands;
+    };
+    const Mode modes[] = {
+        {GameModeConfig::lanHost("Ann", "Bo"), Player::player2, false},
+        {GameModeConfig::lanClient("Bo", "Ann"), Player::player1, false},
+        {GameModeConfig::online("Bo", 2, "ws://127.0.0.1:1"), Player::player1, false},
+        {GameModeConfig::debugGameplay(nullptr, true), Player::player2, false},
+        {hotSeat, Player::player2, true},
+        {GameModeConfig::lanHost("Ann", "Bo"), Player::player1, true},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.config.modeName + " with a unit of seat " + std::to_string(seatNumber(mode.acting)));
+        GameModeConfig config = mode.config;
+        config.showPreBattleIntro = false;
+        ControllerHarness harness(time.clock(), config);
+        harness.initialize();
+        GameState& game = harness->match().arrangeState();
+        game.phase = GamePhase::battlePhase;
+        game.currentPlayer = mode.acting;
+        const UnitRef unit = harness.place(makeUnitCard({}), mode.acting, {7, 7});
+        calculateVision(game, Player::player1);
+        calculateVision(game, Player::player2);
+        harness->focus().setCurrentBattleUnit(unit);
+        harness->interaction()->selectUnit(unit, false);
+        const SelectionPopupModel model =
+            makeSelectionPopupModel(*harness, harness->actions(), harness->personInput(), SelectionPopupActions{});
+        std::vector<QString> pressable;
+        for (const PopupBlock& block : model.blocks)
+            if (const auto* row = std::get_if<std::vector<PopupRowItem>>(&block))
+                for (const PopupRowItem& item : *row)
+                    if (const auto* button = std::get_if<PopupButton>(&item); button && button->enabled)
+                        pressable.push_back(button->label);
+        if (mode.commands) {
+            EXPECT_EQ(model.kind, SelectionPopupModel::Kind::battle);
+            EXPECT_NE(model.button(QStringLiteral("WAIT")), nullptr);
+        } else {
+            EXPECT_EQ(model.kind, SelectionPopupModel::Kind::enemy);
+            EXPECT_EQ(model.title, QStringLiteral("Test Unit"));
+            EXPECT_EQ(pressable, std::vector<QString>{QStringLiteral("CLOSE")});
+        }
+    }
 }
 
 // A greyed ABILITY shows its words under its row, as a greyed CAST does; a lit one shows none.

@@ -18,6 +18,7 @@
 #include "content/animation_config.h"
 #include "controller/controller_fixture.h"
 #include "foundation/enum_names.h"
+#include "foundation/later_queue.h"
 #include "model/game_state.h"
 #include "ui/client_window.h"
 #include "ui/game/selection_popup.h"
@@ -94,7 +95,9 @@ protected:
                 adjust(config);
         };
         sources.observe = [this](NetworkMode seat, bool sent, const GameMessage& message) {
-            const bool counted = message.is<GameActionMessage>() || message.is<PlayerReady>();
+            // What the host's screen hears of the joiner: its acts, its readiness and its end of the match.
+            const bool counted =
+                message.is<GameActionMessage>() || message.is<PlayerReady>() || message.is<GameOverMessage>();
             if (seat == NetworkMode::lanHost)
                 ++(sent ? hostSent : hostReceived);
             else if (!sent)
@@ -113,6 +116,8 @@ protected:
         NetworkPlaySources::setForTesting(sources);
         real.start();
         time.clock().setHoldWhile([this] {
+            if (frozen)
+                return true;
             if (!holding() || real.elapsed() >= kRealLimitMs)
                 return false;
             ++quietWaits;
@@ -148,6 +153,23 @@ protected:
                    displayForm(state.currentPlayer) + " to act";
         };
         return "the host at " + at(host) + "; the client at " + at(client);
+    }
+
+    // Stops virtual time (`frozen`) while `look` runs, once the messages on their way, a step of the clock
+    // already due and the work queued for the next turns of the event loop have run: what `look` finds changed,
+    // it changed itself.
+    template <typename Look>
+    void whileTimeStands(Look look) {
+        frozen = true;
+        time.clock().setAutoAdvance(false);
+        for (int turn = 0; turn < 1'000 && (turn == 0 || inFlight() || LaterQueue::hasPending()); ++turn) {
+            LaterQueue::runUntilEmpty(1);
+            processEvents();
+            settle();
+        }
+        look();
+        time.clock().setAutoAdvance(true);
+        frozen = false;
     }
 
     // Lets every message on its way arrive, without letting virtual time pass.
@@ -253,7 +275,9 @@ protected:
         const QSize before = window.size();
         for (const QSize& size : sizes) {
             window.resize(size);
-            processEvents();
+            // The board draws at the new size, tells where the selection stands, and the popup moves beside it.
+            for (int turn = 0; turn < 3; ++turn)
+                processEvents();
             window.grab().save(QDir(folder).filePath(QStringLiteral("lan_%1_%2.png").arg(name).arg(size.width())));
         }
         window.resize(before);
@@ -270,6 +294,8 @@ protected:
     std::vector<std::shared_ptr<std::vector<std::string>>> consoles;
     std::vector<QPointer<LanJoinScreen>> joins;
     bool waitForGames = false;
+    // Virtual time stands still (`whileTimeStands`).
+    bool frozen = false;
     int hostSent = 0, clientReceived = 0, clientSent = 0, hostReceived = 0;
     // The held loop's idle moments since the last message.
     int quietWaits = 0;

@@ -7,12 +7,17 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
+#include <tuple>
 
+#include "controller/action_post.h"
 #include "controller/casting_candidates.h"
 #include "controller/network_game_start.h"
 #include "controller/network_match_link.h"
 #include "controller/peer_silence.h"
+#include "controller/remote_player_controller.h"
 #include "decks/deck_draft.h"
+#include "foundation/graphemes.h"
 #include "lan_play_fixture.h"
 #include "match/spell_aim.h"
 #include "model/game_state.h"
@@ -21,7 +26,9 @@
 #include "net/lan_game_host.h"
 #include "support/headless_lan_match.h"
 #include "support/lan_match_people.h"
+#include "support/match_digest.h"
 #include "support/packaged_cards.h"
+#include "support/scripted_person.h"
 #include "support/seat_record.h"
 #include "support/stall_watch.h"
 #include "ui/game/clicking_person_driver.h"
@@ -178,6 +185,187 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     // Clicks and controller calls, windows and headless controllers: the same match to the last line.
     expectSameRecord(headless.host, seatRecordOf(hostSide), "the host's window against the headless host");
     expectSameRecord(headless.client, seatRecordOf(clientSide), "the joiner's window against the headless client");
+}
+
+// One window of a LAN match with a person on each seat: its screen, its copy, the scripted person of its seat and
+// the driver of its clicks, and the other seat's unit turns it has tried commands on.
+struct LanSeatWindow {
+    LanSeatWindow(LanWindow& shown, MultiplayerGameScreen& match, Player seat, Clock& clock, const char* named)
+        : window(shown),
+          screen(match),
+          side(*match.controller()),
+          person(ScriptedPerson::Plays{}, seat),
+          driver(*match.body(), *match.controller(), clock),
+          name(named) {}
+
+    LanWindow& window;
+    MultiplayerGameScreen& screen;
+    UnifiedGameController& side;
+    ScriptedPerson person;
+    ClickingPersonDriver driver;
+    const char* name;
+    std::set<std::string> triedTurns;
+    // The words the screen was given to show.
+    std::vector<std::string> words;
+    bool picturedActing = false, picturedClicked = false, popupToPicture = false;
+};
+
+// The enabled buttons of the selection popup on show.
+std::vector<QString> pressablePopupButtons(const MultiplayerGameScreen& screen) {
+    std::vector<QString> labels;
+    SelectionPopup* popup = screen.body()->popup();
+    if (!popup->isVisible())
+        return labels;
+    for (GameActionButton* button : popup->buttons())
+        if (button->isVisible() && button->isEnabled())
+            labels.push_back(button->text());
+    return labels;
+}
+
+// The first line where the two texts differ, for a failure message.
+std::string firstDifference(const std::string& before, const std::string& after) {
+    std::istringstream was(before), is(after);
+    for (std::string line, now; std::getline(was, line);)
+        if (!std::getline(is, now) || line != now)
+            return "was \"" + line + "\", is \"" + now + "\"";
+    return "lines were added";
+}
+
+bool copiesParted(const std::vector<std::shared_ptr<std::vector<std::string>>>& consoles) {
+    for (const auto& console : consoles)
+        for (const std::string& line : *console)
+            if (line.find(RemotePlayerController::kPartedLine) != std::string::npos)
+                return true;
+    return false;
+}
+
+// A person on each seat plays by clicks on its own window. At every unit turn of the other seat, each screen
+// offers no command for the acting unit: a click on it shows what it is and only CLOSE, and WAIT and ABILITY given
+// for it through the person's input are refused with words; nothing changes on either copy. The copies end alike,
+// and are still alike 300 s after game over. Each screen is pictured at the first such turn, before and after the
+// click on the acting unit.
+TEST_F(LanPlayTest, APersonOnEachSeatCommandsOnlyItsOwnUnitsAndBothCopiesEndAlike) {
+    LanWindow hostWindow, joinWindow;
+    LanJoinScreen* joining = host(hostWindow, "Hana", PlayerSide::sun) ? join(joinWindow, "Jun") : nullptr;
+    ASSERT_NE(joining, nullptr);
+    waitForGames = true;
+    ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
+    waitForGames = false;
+    tapGame(*joining->gameList(), 0);
+    MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
+    MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+    ASSERT_TRUE(hostMatch && clientMatch && hostMatch->body() && clientMatch->body());
+    // Both people click on a small window; each is pictured at the review sizes.
+    hostWindow.router.resize(960, 540);
+    joinWindow.router.resize(960, 540);
+    LanSeatWindow host(hostWindow, *hostMatch, Player::player1, time.clock(), "host");
+    LanSeatWindow joiner(joinWindow, *clientMatch, Player::player2, time.clock(), "joiner");
+    // While time stands, a click's work is not waited for (none is started by what is tried). The words each
+    // screen is given are kept as it shows them.
+    for (LanSeatWindow* seat : {&host, &joiner}) {
+        seat->driver.answerAwaited = [this] { return frozen; };
+        seat->side.screenHooks().onError = [seat, shown = seat->side.screenHooks().onError](const std::string& text) {
+            seat->words.push_back(text);
+            if (shown)
+                shown(text);
+        };
+    }
+    const GameState& hostGame = host.side.match().state();
+    const GameState& clientGame = joiner.side.match().state();
+    const auto digests = [&] { return std::pair{matchDigest(hostGame), matchDigest(clientGame)}; };
+    int turnsTried = 0;
+    // The person of `seat` tries to command the other seat's acting unit, once a unit turn, at a moment when
+    // both copies stand at that turn with nothing on show and the other copy waits for its person.
+    const auto tryTheOthersUnit = [&](LanSeatWindow& seat, LanSeatWindow& acting) {
+        const UnitRef unit = seat.side.focus().currentBattleUnit();
+        const GameState& game = seat.side.match().state();
+        if (game.phase != GamePhase::battlePhase || !unit || unit->owner == seat.person.seat() ||
+            !seat.side.mirror().remoteActingStatus())
+            return;
+        SCOPED_TRACE(std::string(seat.name) + " at " + unit->card->name + "'s turn, cycle " +
+                     std::to_string(game.turnNumber));
+        for (const QString& label : pressablePopupButtons(seat.screen))
+            EXPECT_EQ(label, QStringLiteral("CLOSE"));
+        const UnitRef& actingThere = acting.side.match().turns().currentBattleUnit();
+        if (!actingThere || actingThere->instanceId != unit->instanceId ||
+            !acting.side.match().turns().isWaitingForBattleAction() || seat.side.isAnyAnimationActive() ||
+            acting.side.isAnyAnimationActive())
+            return;
+        if (!seat.triedTurns.insert(unit->instanceId + "@" + std::to_string(game.turnNumber)).second)
+            return;
+        ++turnsTried;
+        const auto counts = std::tuple{hostSent, hostReceived, clientSent, clientReceived};
+        const auto before = digests();
+        if (!seat.picturedActing) {
+            seat.picturedActing = true;
+            shoot(seat.window.router, QStringLiteral("other_unit_acting_%1").arg(seat.name));
+        }
+        seat.driver.clickCellAt(unit->position);
+        for (const QString& label : pressablePopupButtons(seat.screen))
+            EXPECT_EQ(label, QStringLiteral("CLOSE"));
+        if (!seat.side.overlays().announcingPhase()) {
+            seat.words.clear();
+            seat.side.personInput().onWaitBattleAction();
+            runTask(seat.side.personInput().onUseBattleAbility(unit));
+            const std::string refused(ActionPost::kNotYours);
+            EXPECT_EQ(seat.words, (std::vector<std::string>{refused, refused}));
+            EXPECT_EQ(seat.screen.messageText(), QString::fromStdString(refused));
+        }
+        // The first popup of the other seat's unit is pictured once time moves again (the screen lays itself out
+        // on the match's clock), then closed.
+        seat.popupToPicture = !seat.picturedClicked && seat.screen.body()->popup()->isVisible();
+        if (GameActionButton* close = seat.screen.body()->popup()->button(QStringLiteral("CLOSE"));
+            close && close->isVisible() && !seat.popupToPicture)
+            seat.driver.clickButton(close);
+        settle();
+        EXPECT_EQ((std::tuple{hostSent, hostReceived, clientSent, clientReceived}), counts) << "a message was sent";
+        const auto after = digests();
+        EXPECT_EQ(after.first, before.first)
+            << "the host's copy changed: " << firstDifference(before.first, after.first);
+        EXPECT_EQ(after.second, before.second)
+            << "the joiner's copy changed: " << firstDifference(before.second, after.second);
+    };
+
+    StallWatch watch(time.clock(), kStallMs);
+    while (!(hostGame.phase == GamePhase::gameOver && clientGame.phase == GamePhase::gameOver) &&
+           real.elapsed() < kRealLimitMs && !watch.stalled(progress(hostGame, clientGame))) {
+        // A unit turn that began in the last slice is tried before its person acts.
+        whileTimeStands([&] { tryTheOthersUnit(host, joiner); });
+        whileTimeStands([&] { tryTheOthersUnit(joiner, host); });
+        for (LanSeatWindow* seat : {&host, &joiner})
+            if (seat->popupToPicture) {
+                seat->popupToPicture = false;
+                seat->picturedClicked = true;
+                shoot(seat->window.router, QStringLiteral("other_unit_clicked_%1").arg(seat->name));
+                if (GameActionButton* close = seat->screen.body()->popup()->button(QStringLiteral("CLOSE")))
+                    seat->driver.clickButton(close);
+            }
+        for (LanSeatWindow* seat : {&host, &joiner}) {
+            settle();
+            if (const std::optional<PersonDecision> decision = seat->person.decide(seat->side))
+                seat->driver.carryOut(*decision);
+        }
+        advance(LanMatchPeople::kSliceMs);
+    }
+    advanceUntil([&] { return !inFlight(); }, 10'000);
+    ASSERT_EQ(hostGame.phase, GamePhase::gameOver)
+        << whereItStands(hostGame, clientGame) << "; still for " << watch.stillForMs() << " virtual ms";
+    ASSERT_EQ(clientGame.phase, GamePhase::gameOver) << whereItStands(hostGame, clientGame);
+    EXPECT_GT(turnsTried, 4) << "the people met few of the other seat's unit turns";
+    EXPECT_TRUE(host.picturedClicked) << host.triedTurns.size() << " turns tried on the host's screen";
+    EXPECT_TRUE(joiner.picturedClicked) << joiner.triedTurns.size() << " turns tried on the joiner's screen";
+    const auto expectAlike = [&] {
+        EXPECT_EQ(unitsOf(hostGame), unitsOf(clientGame));
+        EXPECT_EQ(host.side.session().result().winnerSeat, joiner.side.session().result().winnerSeat);
+        EXPECT_EQ(host.side.session().result().reason, joiner.side.session().result().reason);
+        EXPECT_EQ(matchDigest(hostGame, false), matchDigest(clientGame, false));
+        EXPECT_FALSE(copiesParted(consoles));
+    };
+    expectAlike();
+    EXPECT_EQ(host.side.session().result().reason->find(" did not respond "), std::string::npos)
+        << *host.side.session().result().reason;
+    advance(300'000);
+    expectAlike();
 }
 
 // The person who holds the match up sees, from 30 s before the silence limit, how long is left to act; the
@@ -358,6 +546,68 @@ TEST_F(LanPlayTest, ATypedAddressJoinsAMoonHostThatPlaysTheJoinersDeckAndSeesItL
     dialog->returnButton()->click();
     advance(10);
     EXPECT_EQ(hostWindow.page<LanModeScreen>() != nullptr, true);
+}
+
+// A joiner who types a name longer than a LAN name may be plays under one name on both ends: its first 32
+// characters as a player sees them (the flag at the cut whole), in its own field and on its screen, on the
+// host's screen and in the end reason both copies show. The joiner's person stays silent in its main phase,
+// so that the host ends the match in the joiner's name.
+TEST_F(LanPlayTest, AJoinersLongNameIsOneNameOnBothEndsAndInTheEndReason) {
+    const std::string kept = "Jun of the Thousand Lakes, far 🇫🇮";
+    const std::string typed = kept + " and sea";
+    ASSERT_EQ(graphemeCount(kept), LanGameHost::kMaxPlayerNameCharacters);
+    ASSERT_EQ(graphemeCount(typed), 40u);
+    adjust = [](GameModeConfig& config) {
+        if (config.networkMode == NetworkMode::lanHost)
+            config.player1IsHuman = false;
+    };
+    LanWindow hostWindow, joinWindow;
+    LanHostScreen* hosting = host(hostWindow, "Hana", PlayerSide::sun);
+    ASSERT_TRUE(hosting && !hosting->errorText());
+    LanModeScreen* setup = openLanPlay(joinWindow, QString::fromStdString(typed));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->nameField()->text().toStdString(), kept);
+    setup->joinButton()->click();
+    auto* joining = joinWindow.page<LanJoinScreen>();
+    ASSERT_NE(joining, nullptr);
+    joins.push_back(joining);
+    waitForGames = true;
+    ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
+    waitForGames = false;
+    tapGame(*joining->gameList(), 0);
+    MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
+    MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+    ASSERT_TRUE(hostMatch && clientMatch);
+    joinWindow.router.hide();
+
+    UnifiedGameController& hostSide = *hostMatch->controller();
+    UnifiedGameController& clientSide = *clientMatch->controller();
+    const GameState& hostGame = hostSide.match().state();
+    const GameState& clientGame = clientSide.match().state();
+    EXPECT_EQ(hostMatch->config().remotePlayerName, kept);
+    EXPECT_EQ(hostGame.player2.name, kept);
+    EXPECT_EQ(clientGame.player2.name, kept);
+    EXPECT_EQ(hostMatch->actionPanel()->opponentName(), shownName(kept, QStringLiteral("Player")));
+
+    // The set-up, then the joiner's first main phase, in which its person does nothing.
+    LanMatchPeople people(seed, Player::player2);
+    ControllerPersonDriver driver(clientSide);
+    for (int slice = 0; slice < 2'000 && clientGame.phase <= GamePhase::setup; ++slice) {
+        people.act(hostSide, clientSide, driver, [this] { settle(); });
+        advance(LanMatchPeople::kSliceMs);
+    }
+    ASSERT_TRUE(advanceUntil(
+        [&] { return clientGame.phase == GamePhase::mainPhase && clientGame.currentPlayer == Player::player2; },
+        120'000))
+        << whereItStands(hostGame, clientGame);
+    ASSERT_TRUE(
+        advanceUntil([&] { return clientSide.session().result().reason.has_value(); }, PeerSilence::kLimitMs + 30'000))
+        << whereItStands(hostGame, clientGame);
+    const std::string reason =
+        kept + " did not respond for " + std::to_string(PeerSilence::kLimitMs / 1000) + " seconds";
+    EXPECT_EQ(hostSide.session().result().reason, reason);
+    EXPECT_EQ(clientSide.session().result().reason, reason);
+    EXPECT_EQ(clientSide.session().result().winnerName, "Hana");
 }
 
 // A host that sends "game_start" the moment it accepts (before the joiner's match screen has loaded

@@ -203,20 +203,24 @@ TEST_F(LobbyHostScreenTest, EveryWayOutCancelsTheLobbyAndFreesTheSeat) {
     EXPECT_TRUE(server.lobbies().waiting().empty());
 }
 
-// A lobby name too long for its field is cut at a whole character, as every name is: a family emoji stays whole
-// or goes whole, never half of one.
+// A lobby name too long for its field is cut at a whole character, as every name is: its 100 characters are
+// counted as the player sees them, and a family or a flag at the end stays whole or goes whole, never half of
+// one. The server counts them alike.
 TEST_F(LobbyHostScreenTest, ALongLobbyNameIsCutAtAWholeCharacter) {
     OnlineModeScreen* hub = openAnnsHub();
     ASSERT_TRUE(hub);
     const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");  // 5 code points
+    const QString flag = QStringLiteral("\U0001F1EB\U0001F1EE");                          // 2 code points
     const auto letters = [](int count, char letter) { return QString(count, QLatin1Char(letter)); };
     struct Case {
         const char* name;
         QString typed, kept;
     };
     const std::vector<Case> cases = {
-        {"a family that ends at the limit", letters(95, 'a') + family, letters(95, 'a') + family},
-        {"a family across the limit", letters(98, 'a') + family, letters(98, 'a')},
+        {"a family as the last character", letters(99, 'a') + family, letters(99, 'a') + family},
+        {"a family past the limit", letters(100, 'a') + family, letters(100, 'a')},
+        {"a flag as the last character", letters(99, 'f') + flag, letters(99, 'f') + flag},
+        {"a flag past the limit", letters(100, 'f') + flag, letters(100, 'f')},
         {"plain letters", letters(150, 'b'), letters(100, 'b')},
         {"within the limit", letters(3, 'c') + family, letters(3, 'c') + family},
     };

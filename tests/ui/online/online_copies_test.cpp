@@ -71,9 +71,10 @@ protected:
         return deck;
     }
 
+    // Both windows join the room with the socketing deck saved.
     void openSeededMatch(std::uint32_t matchSeed) {
         std::vector<MultiplayerGameScreen*> screens;
-        openRoomMatch(socketingDeck(), matchSeed, screens);
+        openRoomMatch(socketingDeck(), matchSeed, screens, RoomEntry::withSavedDeck);
         for (MultiplayerGameScreen* screen : screens)
             matches.push_back(screen->controller());
     }
@@ -106,13 +107,25 @@ TEST_P(OnlineCopiesTest, BothWindowsKeepTheServersCopyToTheEndAndAfter) {
     ASSERT_EQ(matches.size(), 2u);
     const StandInRoom& played = *server.game().room(room);
     ASSERT_TRUE(played.referee);
+    // Each seat plays the socketing deck it told, in the order it told it.
+    const StoredDeck deck = socketingDeck();
+    std::vector<std::string> told;
+    for (const auto& [id, count] : deck.cardCounts)
+        told.insert(told.end(), static_cast<std::size_t>(count), id);
+    const GameStartMessage& start = *played.starts[0];
+    for (const PlayerReady& ready : {*played.ready[0], *played.ready[1]})
+        EXPECT_EQ(ready.deckCardIds, told);
+    EXPECT_EQ(start.p1Deck, told);
+    EXPECT_EQ(start.p2Deck, told);
+    EXPECT_EQ(start.p1Champion, deck.kingCardId);
+    EXPECT_EQ(start.p2Champion, deck.kingCardId);
     std::array<NetworkSeatSetup, 2> setups;
     std::array<Random, 2> cells{Random(matchSeed + 1), Random(matchSeed + 2)};
     // Over on the server and on both windows, each window's last act played out (a spell's effects with their
     // pauses may still land after the blow that ended the match).
     const auto allOver = [&] {
         return played.result && std::all_of(matches.begin(), matches.end(), [](UnifiedGameController* side) {
-                   return side->session().result().winnerName && side->match().state().phase == GamePhase::gameOver &&
+                   return side->session().result().shown() && side->match().state().phase == GamePhase::gameOver &&
                           !side->match().turns().playEffectsRunning() && !side->isAnyAnimationActive();
                });
     };

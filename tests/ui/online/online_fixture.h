@@ -27,6 +27,7 @@
 #include "ui/net/multiplayer_game_screen.h"
 #include "ui/net/network_play_sources.h"
 #include "ui/online/login_screen.h"
+#include "ui/online/online_game_join.h"
 #include "ui/online/online_mode_screen.h"
 #include "ui/shell/my_app.h"
 #include "ui/shell/router.h"
@@ -116,20 +117,37 @@ protected:
         return hub;
     }
 
+    // How the windows of `openRoomMatch` take their seats: rejoining the room from their hubs, telling no deck
+    // (the stand-in then deals each seat one from the seed), or joining it with the saved deck, as the queue and
+    // a lobby hand a seat over.
+    enum class RoomEntry { rejoin, withSavedDeck };
+
     // Two windows, "ann" and "bob", logged in and put in one room of the stand-in with `deck` saved, each
-    // rejoining it from its hub; each match screen is added to `screens` once its set-up has ended.
-    void openRoomMatch(const StoredDeck& deck, std::uint32_t matchSeed, std::vector<MultiplayerGameScreen*>& screens) {
+    // taking its seat from its hub as `entry` says; each match screen is added to `screens` once its set-up
+    // has ended.
+    void openRoomMatch(const StoredDeck& deck, std::uint32_t matchSeed, std::vector<MultiplayerGameScreen*>& screens,
+                       RoomEntry entry = RoomEntry::rejoin) {
         decks = {deck};
         OnlineWindow& first = openWindow();
         logIn(first, "ann");
         OnlineWindow& second = openWindow();
         logIn(second, "bob");
-        room = server.openRoom("ann", "bob").roomId;
+        const StandInRoom& opened = server.openRoom("ann", "bob");
+        room = opened.roomId;
         server.game().nextSeed = matchSeed;
-        for (OnlineWindow* window : {&first, &second}) {
-            OnlineModeScreen* hub = openHub(*window);
+        for (std::size_t seat = 0; seat < 2; ++seat) {
+            OnlineWindow& window = seat == 0 ? first : second;
+            OnlineModeScreen* hub = openHub(window);
             ASSERT_TRUE(hub && hub->rejoinBanner());
-            QTest::mouseClick(hub->rejoinButton(), Qt::LeftButton);
+            if (entry == RoomEntry::rejoin) {
+                QTest::mouseClick(hub->rejoinButton(), Qt::LeftButton);
+                continue;
+            }
+            const GameServerJoin join{server.game().url(), opened.tokens[seat], room, "Player", "Join refused", ""};
+            const OnlineMatchSeat taken{static_cast<int>(seat) + 1, server.game().url(),
+                                        opened.usernames[1 - seat], deck.deckId,
+                                        deck.castleCardId,          window.account};
+            runTask(joinOnlineMatch(*hub, join, taken, {}, &time.clock()));
         }
         for (OnlineWindow* window : {&first, &second}) {
             ASSERT_TRUE(settle([&] {

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "controller/cast_plan.h"
+#include "controller/network_match_link.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/random.h"
 #include "match/game_manager.h"
@@ -46,6 +47,21 @@ class OnlineMatchTest : public OnlineTest {
 protected:
     // Both windows logged in, in one room, each on its match screen once the set-up has ended.
     void openMatch(std::uint32_t matchSeed = 31) { openRoomMatch(savedDeck(1, "Thorns", 20), matchSeed, matches); }
+
+    // A window's console has a line that holds `words`.
+    bool printed(const std::string& words) const {
+        return std::any_of(consoles.begin(), consoles.end(), [&](const auto& console) {
+            return std::any_of(console->begin(), console->end(),
+                               [&](const std::string& line) { return line.find(words) != std::string::npos; });
+        });
+    }
+    // The sounds the window's match plays from now on, the music's stop as "music:stop".
+    std::shared_ptr<std::vector<std::string>> recordSounds(UnifiedGameController& window) {
+        auto sounds = std::make_shared<std::vector<std::string>>();
+        window.screenHooks().audio.playSpot = [sounds](const std::string& spot) { sounds->push_back(spot); };
+        window.screenHooks().audio.stopMusic = [sounds] { sounds->push_back("music:stop"); };
+        return sounds;
+    }
 
     std::vector<MultiplayerGameScreen*> matches;
 };
@@ -110,9 +126,10 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
     ASSERT_TRUE(played.referee);
     std::array<NetworkSeatSetup, 2> setups;
     std::array<Random, 2> cells{Random(matchSeed + 1), Random(matchSeed + 2)};
+    // Each window shows the stand-in's result (a window whose own copy ended first waits for it).
     const auto bothEnded = [&] {
-        return played.result && matches[0]->controller()->session().result().winnerName &&
-               matches[1]->controller()->session().result().winnerName;
+        return played.result && matches[0]->controller()->session().result().shown() &&
+               matches[1]->controller()->session().result().shown();
     };
     QElapsedTimer real;
     real.start();
@@ -353,6 +370,104 @@ TEST_F(OnlineMatchTest, ALostConnectionRecordsNoWinnerAndOffersToLeave) {
     EXPECT_FALSE(matches[1]->opponentLeftDialog());
     QTest::mouseClick(dialog->returnButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return windows[0]->page<MultiplayerGameScreen>() == nullptr; }));
+}
+
+// The stand-in refuses Bob's redrawn hand. Ann's window hears of the refused act and plays nothing of it: Bob's
+// hand on her copy stays the one the server holds. Bob's window, which redrew already, is told that its match has
+// parted from the server's, and the words stay in its action panel, not in the message bar that passes.
+TEST_F(OnlineMatchTest, AnActTheServerRefusedChangesNothingOnTheOtherWindowAndTheActingOneKeepsSayingItParted) {
+    server.game().refuseAction = [](int seat, const GameActionMessage& action) -> std::optional<std::string> {
+        if (seat == 2 && action.action == "mulligan_done")
+            return "Mulligan refused";
+        return std::nullopt;
+    };
+    int refusalsHeard = 0;
+    sources.observe = [&refusalsHeard](NetworkMode, bool sent, const GameMessage& message) {
+        if (const auto* result = message.getIf<ActionResultMessage>(); result && !sent && result->result == "invalid")
+            ++refusalsHeard;
+    };
+    openMatch();
+    ASSERT_EQ(matches.size(), 2u);
+    const StandInRoom& played = *server.game().room(room);
+    ASSERT_TRUE(played.referee);
+    UnifiedGameController& ann = *matches[0]->controller();
+    UnifiedGameController& bob = *matches[1]->controller();
+    ASSERT_TRUE(settle([&] {
+        time.clock().advance(50);
+        return bob.match().isInMulliganPhase() && !bob.overlays().announcingPhase();
+    }));
+    const std::vector<std::string> dealt = onlineSeatCards(ann.match().state());
+    ASSERT_EQ(dealt, onlineSeatCards(played.referee->game().state()));
+    bob.actions().doMulligan();
+    ASSERT_TRUE(bob.match().state().player2.mulliganUsed) << "Bob's window did not redraw";
+    ASSERT_TRUE(settle([&] { return refusalsHeard == 2; })) << "both windows hear of the refusal";
+    pass(1000);
+    EXPECT_TRUE(printed("Ignoring the opponent's action the server refused: mulligan_done — Mulligan refused"));
+    EXPECT_EQ(onlineSeatCards(ann.match().state()), dealt) << "Ann's window played Bob's refused redraw";
+    EXPECT_EQ(onlineSeatCards(played.referee->game().state()), dealt);
+    EXPECT_FALSE(ann.match().state().player2.mulliganUsed);
+    EXPECT_EQ(matches[0]->refereeNotice(), "");
+
+    const std::string parted =
+        "Your match has parted from the game server's: it refused your mulligan_done (Mulligan refused).";
+    EXPECT_EQ(matches[1]->refereeNotice(), parted);
+    // 10 s and 25 s later the words are still there, in the action panel.
+    for (const auto& [wait, name] : {std::pair{9'000, "parted_10s"}, std::pair{15'000, "parted_25s"}}) {
+        pass(wait);
+        EXPECT_EQ(matches[1]->actionPanel()->refereeNotice().toStdString(), parted) << name;
+        EXPECT_TRUE(matches[1]->messageText().isEmpty()) << name;
+        shoot(windows[1]->router, QString::fromLatin1(name));
+    }
+    // The server's result ends the notice: the banner says the rest.
+    server.game().endMatch(room, 1, "Castle destroyed");
+    ASSERT_TRUE(settle([&] { return bob.session().result().shown(); }));
+    EXPECT_EQ(matches[1]->refereeNotice(), "");
+    EXPECT_TRUE(matches[1]->actionPanel()->refereeNotice().isEmpty());
+}
+
+// Ann's own copy ends first: her window shows no result until the server's comes and says, for as long, that it
+// waits for it, then that none came; the victory sound comes with the server's result. Bob's window, still
+// playing when the result reaches it, sounds its defeat at once, and not again when its own copy ends.
+TEST_F(OnlineMatchTest, AWindowWhoseCopyEndedFirstSaysItWaitsUntilTheServersResultComesAndSoundsItThen) {
+    openMatch();
+    ASSERT_EQ(matches.size(), 2u);
+    UnifiedGameController& ann = *matches[0]->controller();
+    UnifiedGameController& bob = *matches[1]->controller();
+    const auto annSounds = recordSounds(ann);
+    const auto bobSounds = recordSounds(bob);
+    const auto count = [](const std::vector<std::string>& sounds, const std::string& spot) {
+        return std::count(sounds.begin(), sounds.end(), spot);
+    };
+    ann.match().concludeMatch(Player::player1, "bob's Champion was defeated!");
+    const std::string waiting = "Waiting for the game server's result...";
+    ASSERT_TRUE(settle([&] { return matches[0]->refereeNotice() == waiting; }));
+    EXPECT_EQ(count(*annSounds, "game_victory") + count(*annSounds, "game_defeat"), 0)
+        << "the window's own end sounded before the server's result";
+    const std::string none = "The game server sent no result for this match.";
+    // The words stay: 10 s and 25 s after each appeared (the server sends none for 30 s).
+    const std::pair<std::int64_t, const char*> moments[] = {
+        {10'000, "waiting_10s"}, {15'000, "waiting_25s"}, {15'000, "no_result_10s"}, {15'000, "no_result_25s"}};
+    for (const auto& [wait, name] : moments) {
+        pass(wait);
+        const std::string expected = std::string(name).rfind("waiting", 0) == 0 ? waiting : none;
+        EXPECT_EQ(matches[0]->actionPanel()->refereeNotice().toStdString(), expected) << name;
+        EXPECT_TRUE(matches[0]->messageText().isEmpty()) << name;
+        EXPECT_FALSE(matches[0]->findChild<GameResultBanner*>()) << name;
+        shoot(windows[0]->router, QString::fromLatin1(name));
+    }
+    EXPECT_EQ(count(*annSounds, "game_victory"), 0);
+
+    server.game().endMatch(room, 1, "Castle destroyed");
+    ASSERT_TRUE(settle([&] { return ann.session().result().shown() && bob.session().result().shown(); }));
+    EXPECT_EQ(count(*annSounds, "game_victory"), 1);
+    EXPECT_EQ(matches[0]->refereeNotice(), "");
+    EXPECT_EQ(count(*bobSounds, "game_defeat"), 1) << "the result reached Bob's window without its sound";
+    ASSERT_NE(bob.match().state().phase, GamePhase::gameOver);
+    pass(NetworkMatchLink::kSettleLimitMs + 1000);
+    EXPECT_EQ(bob.match().state().phase, GamePhase::gameOver);
+    EXPECT_EQ(count(*bobSounds, "game_defeat"), 1);
+    EXPECT_EQ(count(*bobSounds, "game_victory"), 0);
+    EXPECT_EQ(count(*annSounds, "game_victory"), 1);
 }
 
 // A seat opened with a saved deck tells the server that deck, its relic included.
