@@ -499,7 +499,7 @@ TEST(LanActsAlike, APersonsActsForTheOtherSeatsActingUnitAreRefusedAndSendNothin
         for (UnifiedGameController* side : {&actor, &other}) {
             GameState& state = side->match().arrangeState();
             const UnitRef& copy = state.getUnitById(unit->instanceId);
-            copy->card = packaged("unit_black_041");
+            copy->card = packagedCard("unit_black_041");
             unitBeside(state, copy->position, makeUnitCard({.id = "lan_foe", .name = "Foe", .hp = 30}), "lan_foe",
                        prober);
             calculateVision(state, Player::player1);

@@ -1,5 +1,8 @@
 #include "support/packaged_cards.h"
 
+#include <functional>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -32,7 +35,14 @@ Json packagedCardJson(std::string_view path) {
 }
 
 std::shared_ptr<const CardModel> packagedCard(std::string_view path) {
-    return CardModel::sharedFromJson(packagedCardJson(path));
+    static std::mutex guard;
+    static std::map<std::string, std::shared_ptr<const CardModel>, std::less<>> read;
+    const std::lock_guard lock(guard);
+    if (const auto found = read.find(path); found != read.end())
+        return found->second;
+    auto card = CardModel::sharedFromJson(packagedCardJson(path));
+    read.emplace(std::string(path), card);
+    return card;
 }
 
 CardEffect effectFromJson(std::string_view text) {
