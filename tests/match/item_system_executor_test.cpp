@@ -64,7 +64,8 @@ TEST_F(ItemSystemTest, AnEquipIsRefusedWithTheFirstBrokenRuleAndChangesNothing) 
     EXPECT_EQ(executor.equipItemToUnit(sword, gone), "Unit cannot equip this item");
     EXPECT_EQ(executor.equipItemToUnit(sword, peasant), "Unit cannot equip this item");
     // Another copy of the sword, not the one in the hand.
-    EXPECT_EQ(executor.equipItemToUnit(CardModel::sharedFromJson(packagedCardJson("item_sword_of_dawn")), knight), "Item not in hand");
+    EXPECT_EQ(executor.equipItemToUnit(CardModel::sharedFromJson(packagedCardJson("item_sword_of_dawn")), knight),
+              "Item not in hand");
     match.flow(Player::player1, 1);
     EXPECT_EQ(executor.equipItemToUnit(sword, knight), "Not enough Flow (need 2, have 1)");
     match.phase(GamePhase::battlePhase);

@@ -23,6 +23,7 @@
 #include "support/unit_fixtures.h"
 #include "ui/game/game_result_banner.h"
 #include "ui/game/selection_popup.h"
+#include "ui/net/network_action_panel.h"
 #include "ui/net/opponent_left_dialog.h"
 #include "ui/online/online_fixture.h"
 
