@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,15 @@ inline const std::vector<std::shared_ptr<const CardModel>>& packagedCardPool() {
         return cards;
     }();
     return pool;
+}
+
+// The packaged card of an id; a benchmark cannot run without the cards it names.
+inline std::shared_ptr<const CardModel> packagedCard(const std::string& id) {
+    for (const auto& card : packagedCardPool())
+        if (card->id == id)
+            return card;
+    std::fprintf(stderr, "no packaged card %s\n", id.c_str());
+    std::abort();
 }
 
 // A deck of 30 plain spells named <prefix>0 ... <prefix>29.

@@ -13,23 +13,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QCoro/QCoroTask>
 #include <QImage>
 #include <QPainter>
 
-#include "bench_support.h"
 #include "content/tile_art_manager.h"
 #include "content/ui_settings.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/json.h"
-#include "foundation/log.h"
-#include "foundation/random.h"
 #include "foundation/virtual_clock.h"
 #include "model/game_state.h"
-#include "model/match_context.h"
 #include "rules/vision_pass.h"
+#include "screen_bench.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/game/game_screen_layout.h"
 #include "ui/game/hand_area_widget.h"
@@ -49,11 +44,7 @@ struct MidGame {
     std::unique_ptr<UnifiedGameController> controller;
 
     MidGame() {
-        GameModeConfig config = GameModeConfig::debugGameplay(nullptr, true);
-        config.showPreBattleIntro = false;
-        controller = std::make_unique<UnifiedGameController>(
-            config, std::make_shared<MatchContext>(*clock, std::make_shared<Random>(5)));
-        QCoro::waitFor(controller->initialize(bench::packagedCardPool()));
+        controller = bench::newScreenMatch(clock);
         GameState& game = controller->match().arrangeState();
         game.phase = GamePhase::mainPhase;
         game.turnNumber = 4;
@@ -268,13 +259,5 @@ BENCHMARK(BM_BoardBusyFrame1920)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    Log::setEnabled(false);
-    TileArtManager::instance().initialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvane::bench::runScreenBenchmarks(argc, argv, [] { quorvane::TileArtManager::instance().initialize(); });
 }

@@ -7,18 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QCoro/QCoroTask>
-
-#include "bench_support.h"
 #include "content/ui_settings.h"
 #include "controller/unified_game_controller.h"
-#include "foundation/log.h"
-#include "foundation/random.h"
 #include "foundation/virtual_clock.h"
 #include "model/game_state.h"
-#include "model/match_context.h"
 #include "rules/vision_pass.h"
+#include "screen_bench.h"
 #include "ui/game/game_screen_layout.h"
 #include "ui/game/info/info_panel_widget.h"
 
@@ -33,11 +27,7 @@ struct PanelMatch {
     UnitRef champion;
 
     PanelMatch() {
-        GameModeConfig config = GameModeConfig::debugGameplay(nullptr, true);
-        config.showPreBattleIntro = false;
-        controller = std::make_unique<UnifiedGameController>(
-            config, std::make_shared<MatchContext>(*clock, std::make_shared<Random>(5)));
-        QCoro::waitFor(controller->initialize(bench::packagedCardPool()));
+        controller = bench::newScreenMatch(clock);
         GameState& game = controller->match().arrangeState();
         game.phase = GamePhase::mainPhase;
         game.currentPlayer = Player::player1;
@@ -148,12 +138,5 @@ BENCHMARK(BM_InfoPanelNewUnitBuild)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    Log::setEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvane::bench::runScreenBenchmarks(argc, argv);
 }

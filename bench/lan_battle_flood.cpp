@@ -42,13 +42,6 @@ long residentKb() {
     return -1;
 }
 
-std::shared_ptr<const CardModel> cardOf(const std::string& id) {
-    for (const auto& card : bench::packagedCardPool())
-        if (card->id == id)
-            return card;
-    return nullptr;
-}
-
 GameActionMessage floodFrame(int index, const std::string& id) {
     switch (index % 5) {
         case 0:
@@ -75,9 +68,9 @@ int main(int argc, char** argv) {
 
     auto context = std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(7));
     GameManager match(context);
-    std::vector<std::shared_ptr<const CardModel>> deck(20, cardOf("unit_black_016"));
-    match.initializeGame(cardOf("hero_queen_hearts"), deck, "Host", cardOf("hero_king_clubs"), deck, "Client",
-                         GameOptions{.isMultiplayer = true, .player1IsAI = false, .player2IsAI = true});
+    std::vector<std::shared_ptr<const CardModel>> deck(20, bench::packagedCard("unit_black_016"));
+    match.initializeGame(bench::packagedCard("hero_queen_hearts"), deck, "Host", bench::packagedCard("hero_king_clubs"),
+                         deck, "Client", GameOptions{.isMultiplayer = true, .player1IsAI = false, .player2IsAI = true});
 
     LanGameHost host(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0});
     int received = 0, answered = 0;

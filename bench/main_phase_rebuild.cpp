@@ -9,19 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QCoro/QCoroTask>
-
-#include "bench_support.h"
 #include "controller/cast_plan.h"
 #include "controller/unified_game_controller.h"
-#include "foundation/log.h"
-#include "foundation/random.h"
 #include "foundation/virtual_clock.h"
 #include "model/game_state.h"
-#include "model/match_context.h"
 #include "model/socketed_card.h"
 #include "rules/vision_pass.h"
+#include "screen_bench.h"
 #include "ui/game/unified_game_screen_body.h"
 
 namespace {
@@ -35,14 +29,6 @@ constexpr const char* kCellSpells[] = {"spell_neutral_meteor_call", "spell_neutr
                                        "spell_neutral_raise_bridge", "spell_neutral_fire_totem",
                                        "spell_neutral_stone_barricade"};
 
-CardRef packagedCard(const std::string& id) {
-    for (const CardRef& card : bench::packagedCardPool())
-        if (card->id == id)
-            return card;
-    std::fprintf(stderr, "no packaged card %s\n", id.c_str());
-    std::abort();
-}
-
 // Player 1's main phase of a new match with Flow to spare, six units of its own on its half (two by the
 // river) and four of the other seat, two of them in sight.
 struct RebuildMatch {
@@ -50,11 +36,7 @@ struct RebuildMatch {
     std::unique_ptr<UnifiedGameController> controller;
 
     RebuildMatch() {
-        GameModeConfig config = GameModeConfig::debugGameplay(nullptr, true);
-        config.showPreBattleIntro = false;
-        controller = std::make_unique<UnifiedGameController>(
-            config, std::make_shared<MatchContext>(*clock, std::make_shared<Random>(5)));
-        QCoro::waitFor(controller->initialize(bench::packagedCardPool()));
+        controller = bench::newScreenMatch(clock);
         GameState& game = controller->match().arrangeState();
         game.phase = GamePhase::mainPhase;
         game.currentPlayer = Player::player1;
@@ -68,7 +50,7 @@ struct RebuildMatch {
         };
         place(game.player1.championCard, Player::player1, {12, 7}, UnitCategory::champion);
         place(game.player2.championCard, Player::player2, {2, 7}, UnitCategory::champion);
-        const CardRef soldier = packagedCard("unit_black_008");
+        const CardRef soldier = bench::packagedCard("unit_black_008");
         for (Position at : {Position{8, 3}, Position{8, 11}, Position{10, 5}, Position{10, 9}, Position{13, 2}})
             place(soldier, Player::player1, at, UnitCategory::unit);
         for (Position at : {Position{5, 4}, Position{6, 10}, Position{1, 2}})
@@ -89,7 +71,7 @@ struct RebuildMatch {
             return;
         int slot = 0;
         for (const char* id : kCellSpells) {
-            const CardRef card = packagedCard(id);
+            const CardRef card = bench::packagedCard(id);
             player.hand.push_back(card);
             player.sockets[static_cast<std::size_t>(slot)].emplace("bench_socket_" + std::to_string(slot), card,
                                                                    Player::player1, slot, 1, true);
@@ -174,12 +156,5 @@ BENCHMARK(BM_MeteorCallPlan)->ArgName("fromSocket")->Arg(1)->Arg(0)->Unit(benchm
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    Log::setEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvane::bench::runScreenBenchmarks(argc, argv);
 }

@@ -50,13 +50,6 @@ long residentKb() {
     return -1;
 }
 
-std::shared_ptr<const CardModel> cardOf(const std::string& id) {
-    for (const auto& card : bench::packagedCardPool())
-        if (card->id == id)
-            return card;
-    return nullptr;
-}
-
 void runEvents(const std::function<bool()>& done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -75,15 +68,15 @@ Outcome flood(bool atHost, int mainActs, std::size_t idBytes) {
     const Player flooder = atHost ? Player::player2 : Player::player1;
     auto context = std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(7));
     GameManager match(context);
-    std::vector<std::shared_ptr<const CardModel>> deck(20, cardOf("unit_black_016"));
-    match.initializeGame(cardOf("hero_queen_hearts"), deck, "Host", cardOf("hero_king_clubs"), deck, "Client",
-                         GameOptions{.debugMode = true, .player1IsAI = true, .player2IsAI = true});
+    std::vector<std::shared_ptr<const CardModel>> deck(20, bench::packagedCard("unit_black_016"));
+    match.initializeGame(bench::packagedCard("hero_queen_hearts"), deck, "Host", bench::packagedCard("hero_king_clubs"),
+                         deck, "Client", GameOptions{.debugMode = true, .player1IsAI = true, .player2IsAI = true});
     match.apply(game_action::EndMulligan{});
     GameState& state = match.arrangeState();
     // The receiving seat's end phase: the peer's main phase comes next, and its acts wait for it.
     state.phase = GamePhase::endPhase;
     state.currentPlayer = flooder == Player::player1 ? Player::player2 : Player::player1;
-    const auto real = cardOf("unit_black_016");
+    const auto real = bench::packagedCard("unit_black_016");
     state.getPlayerState(flooder).hand = {real};
     state.getPlayerState(flooder).flow = 20;
 

@@ -238,14 +238,9 @@ protected:
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
     }
 
-    // Hana hosts on the Sun side with a person and Jun joins by a tap with the computer on his seat; the
-    // hidden joiner's window and the host's at 960x540. Both match screens once set up, or null.
-    std::pair<MultiplayerGameScreen*, MultiplayerGameScreen*> openHostsPersonMatch(LanWindow& hostWindow,
-                                                                                   LanWindow& joinWindow) {
-        adjust = [](GameModeConfig& config) {
-            if (config.networkMode == NetworkMode::lanClient)
-                config.player2IsHuman = false;
-        };
+    // Hana hosts on the Sun side and Jun joins by a tap on her listed game. Both match screens once set up, or
+    // null.
+    std::pair<MultiplayerGameScreen*, MultiplayerGameScreen*> openMatch(LanWindow& hostWindow, LanWindow& joinWindow) {
         LanJoinScreen* joining = host(hostWindow, "Hana", PlayerSide::sun) ? join(joinWindow, "Jun") : nullptr;
         if (!joining)
             return {nullptr, nullptr};
@@ -256,10 +251,21 @@ protected:
             return {nullptr, nullptr};
         tapGame(*joining->gameList(), 0);
         MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
-        MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+        return {hostMatch, matchOf(joinWindow)};
+    }
+
+    // As `openMatch`, with the person on the host's seat and the computer on the joiner's; the hidden joiner's
+    // window and the host's at 960x540.
+    std::pair<MultiplayerGameScreen*, MultiplayerGameScreen*> openHostsPersonMatch(LanWindow& hostWindow,
+                                                                                   LanWindow& joinWindow) {
+        adjust = [](GameModeConfig& config) {
+            if (config.networkMode == NetworkMode::lanClient)
+                config.player2IsHuman = false;
+        };
+        const auto opened = openMatch(hostWindow, joinWindow);
         joinWindow.router.hide();
         hostWindow.router.resize(960, 540);
-        return {hostMatch, clientMatch};
+        return opened;
     }
 
     // Writes the window (shown for the moment when it is hidden) as a picture at both review sizes when

@@ -246,14 +246,7 @@ bool copiesParted(const std::vector<std::shared_ptr<std::vector<std::string>>>& 
 // click on the acting unit.
 TEST_F(LanPlayTest, APersonOnEachSeatCommandsOnlyItsOwnUnitsAndBothCopiesEndAlike) {
     LanWindow hostWindow, joinWindow;
-    LanJoinScreen* joining = host(hostWindow, "Hana", PlayerSide::sun) ? join(joinWindow, "Jun") : nullptr;
-    ASSERT_NE(joining, nullptr);
-    waitForGames = true;
-    ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
-    waitForGames = false;
-    tapGame(*joining->gameList(), 0);
-    MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
-    MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+    const auto [hostMatch, clientMatch] = openMatch(hostWindow, joinWindow);
     ASSERT_TRUE(hostMatch && clientMatch && hostMatch->body() && clientMatch->body());
     // Both people click on a small window; each is pictured at the review sizes.
     hostWindow.router.resize(960, 540);
@@ -376,15 +369,7 @@ TEST_F(LanPlayTest, TheSilenceClockShowsOnTheActingPersonsScreenAndTheWaitingNot
             config.player2IsHuman = false;
     };
     LanWindow hostWindow, joinWindow;
-    ASSERT_NE(host(hostWindow, "Hana", PlayerSide::sun), nullptr);
-    LanJoinScreen* joining = join(joinWindow, "Jun");
-    ASSERT_NE(joining, nullptr);
-    waitForGames = true;
-    ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
-    waitForGames = false;
-    tapGame(*joining->gameList(), 0);
-    MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
-    MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+    const auto [hostMatch, clientMatch] = openMatch(hostWindow, joinWindow);
     ASSERT_TRUE(hostMatch && clientMatch);
     UnifiedGameController& hostSide = *hostMatch->controller();
     const GameState& hostGame = hostSide.match().state();
@@ -759,15 +744,7 @@ protected:
     void closeAt(const LanCloseMoment& moment) {
         auto hostWindow = std::make_unique<LanWindow>();
         auto joinWindow = std::make_unique<LanWindow>();
-        ASSERT_NE(host(*hostWindow, "Hana", PlayerSide::sun), nullptr);
-        LanJoinScreen* joining = join(*joinWindow, "Jun");
-        ASSERT_NE(joining, nullptr);
-        waitForGames = true;
-        ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
-        waitForGames = false;
-        tapGame(*joining->gameList(), 0);
-        MultiplayerGameScreen* hostMatch = matchOf(*hostWindow);
-        MultiplayerGameScreen* clientMatch = matchOf(*joinWindow);
+        const auto [hostMatch, clientMatch] = openMatch(*hostWindow, *joinWindow);
         ASSERT_TRUE(hostMatch && clientMatch && hostMatch->body() && clientMatch->body());
         joinWindow->router.hide();
         LanMatchPeople people(seed);
