@@ -77,7 +77,7 @@ double placementNumberOr(const std::optional<Json>& map, const char* key, double
 std::optional<Position> AIController::selectStructurePlacement(const CardModel& card) const {
     const GameState& state = this->state();
     const bool inVision = std::any_of(card.effects.begin(), card.effects.end(), [](const CardEffect& effect) {
-        return effect.trigger == "on_play" && effect.target == "empty_tile_in_vision";
+        return effect.trigger == "on_play" && effect.targetWord() == TargetWord::emptyTileInVision;
     });
     if (inVision)
         return selectFireTotemPlacement(state);

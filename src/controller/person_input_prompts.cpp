@@ -115,19 +115,15 @@ std::optional<std::string> PersonInput::useResponseEffect(std::size_t index) {
     if (!prompt || prompt->kind != PersonPrompt::Kind::response || index >= prompt->effects.size())
         return std::string("No such response");
     const ActivatableEffect& effect = prompt->effects[index];
-    // An effect aimed at a unit takes the first unit of the side its target names.
+    // An effect aimed at one unit takes the first unit of the side its target word names: the other seat's for
+    // an enemy, the seat's own for an ally or any unit.
     std::optional<std::string> targetId;
-    if (effect.target) {
-        const std::string& aim = *effect.target;
-        const bool enemy = aim.find("enemy") != std::string::npos;
-        const bool ally = aim.find("ally") != std::string::npos || aim.find("friendly") != std::string::npos;
-        if (enemy || ally || aim.find("unit") != std::string::npos) {
-            const Player side =
-                enemy ? (prompt->seat == Player::player1 ? Player::player2 : Player::player1) : prompt->seat;
-            const auto units = match_.state().getPlayerUnits(side);
-            if (!units.empty())
-                targetId = units.front()->instanceId;
-        }
+    const AimKind aim = effect.target ? aimKindOf(effect.target->id()) : AimKind::none;
+    if (aimsAtOneUnit(aim)) {
+        const Player side = aim == AimKind::enemyUnit ? opponentOf(prompt->seat) : prompt->seat;
+        const auto units = match_.state().getPlayerUnits(side);
+        if (!units.empty())
+            targetId = units.front()->instanceId;
     }
     std::optional<std::string> refused =
         posting_.postByPerson(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();

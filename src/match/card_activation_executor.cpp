@@ -404,7 +404,7 @@ std::optional<std::string> CardActivationExecutor::validateSpellTargets(const Ca
     const Player seat = gameState.currentPlayer;
     for (const CardEffect& effect : card.effects) {
         if (effect.effect.id() == EffectId::damageAllVisibleEnemies ||
-            (effect.effect.id() == EffectId::damage && effect.target == "all_visible_enemies")) {
+            (effect.effect.id() == EffectId::damage && effect.targetWord() == TargetWord::allVisibleEnemies)) {
             const std::vector<const UnitOnBoard*> visible = SeatSight(gameState, seat).knownEnemies();
             if (std::none_of(visible.begin(), visible.end(), [](const UnitOnBoard* unit) {
                     return !(unit->card->stats && unit->card->stats->isStructure);

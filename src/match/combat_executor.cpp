@@ -101,7 +101,7 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
         matchLog(defenderName + " was protected by Holy Barrier!");
     }
 
-    applyOnAttackEffects(*attacker, defender);
+    applyOnAttackEffects(attacker, defender);
     AttackResolution resolution(gameState, *attacker, *defender, manifest);
     AttackOutcome& outcome = resolution.outcome();
     answerHit(outcome, declared);
@@ -170,7 +170,7 @@ std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const
         spawnDetached(
             [](QCoro::Task<DamageAnswer> answer) -> QCoro::Task<void> { co_await answer; }(std::move(*declared)),
             "CombatExecutor");
-    applyOnAttackEffects(*attacker, defender);
+    applyOnAttackEffects(attacker, defender);
     const AttackOutcome outcome = resolveAttack(gameState, *attacker, *defender, manifest);
     showAnimation({.kind = match_events::AnimationShown::Kind::attack,
                    .unit = attacker,
@@ -184,10 +184,16 @@ std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const
     return std::nullopt;
 }
 
-void CombatExecutor::applyOnAttackEffects(UnitOnBoard& attacker, const UnitRef& defender) {
+// The attacker's on-attack effects (a push, a curse) reach a defender that still stands, from an attacker
+// that still stands: the declared attack's chain may have taken either off the board (its own effect, a
+// trap, a socket's answer), and a unit that is gone is neither pushed back into the cell index nor cursed,
+// as a chain link whose source has left fizzles.
+void CombatExecutor::applyOnAttackEffects(const UnitRef& attacker, const UnitRef& defender) {
+    if (!executor_support::isOnBoard(gameState, attacker) || !executor_support::isOnBoard(gameState, defender))
+        return;
     auto freeCell = [this](Position cell) { return gameState.getTile(cell) != nullptr && !gameState.getUnitAt(cell); };
     const OnAttackResult result = CombatTriggerSystem::processOnAttackEffects(
-        attacker, *defender, freeCell, gameState.turnNumber, gameState.turnNumber, gameState.context->ids);
+        *attacker, *defender, freeCell, gameState.turnNumber, gameState.turnNumber, gameState.context->ids);
     if (!result.hasEffects())
         return;
     if (result.pushed && result.newPosition && *result.newPosition != defender->position) {

@@ -87,7 +87,7 @@ private:
 
     QCoro::Task<DamageAnswer> askAttackDeclared(const UnitRef& attacker, const UnitRef& defender);
     QCoro::Task<DamageAnswer> askChampionDamage(const UnitRef& champion, std::int64_t damage, const UnitRef& source);
-    void applyOnAttackEffects(UnitOnBoard& attacker, const UnitRef& defender);
+    void applyOnAttackEffects(const UnitRef& attacker, const UnitRef& defender);
     // What each step of the attack shows and logs.
     void showHit(const AttackOutcome& outcome, const UnitOnBoard& attacker, const UnitOnBoard& defender);
     void showLifesteal(const AttackOutcome& outcome, const UnitOnBoard& attacker);

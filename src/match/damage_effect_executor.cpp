@@ -65,7 +65,7 @@ void DamageEffectExecutor::execute(const CardEffect& effect, Player caster, cons
     log("[SpellDamage] executeDamageEffect: value=" + std::to_string(amount) + ", effect.effect=" + effect.effect +
         ", effect.target=" + targetText + ", target=" + targetName);
 
-    const EffectReach reach = effect.target ? reachOf(effect.target->id()) : EffectReach::nothing;
+    const EffectReach reach = effect.reach();
     const bool visibleOnly =
         effect.effect.id() == EffectId::damageAllVisibleEnemies || reach == EffectReach::allVisibleEnemies;
     const bool allEnemies =
@@ -81,7 +81,7 @@ void DamageEffectExecutor::execute(const CardEffect& effect, Player caster, cons
         return;
     }
     if (allEnemies) {
-        executeAoeDamage(caster, amount, visibleOnly, targetText, card, kind);
+        executeAoeDamage(caster, amount, visibleOnly, effect.targetWord(), card, kind);
         return;
     }
     log("[SpellDamage] WARNING: No targeting mode matched for effect.target=" + targetText + ", target=" + targetName);
@@ -138,12 +138,12 @@ void DamageEffectExecutor::executeSingleTargetDamage(const UnitRef& unit, std::i
 }
 
 void DamageEffectExecutor::executeAoeDamage(Player caster, std::int64_t amount, bool visibleOnly,
-                                            const std::string& targetText, const CardModel& card,
+                                            std::optional<TargetWord> word, const CardModel& card,
                                             const std::optional<std::string>& kind) {
     std::vector<UnitRef> targets = gameState.getPlayerUnits(opponentOf(caster));
 
-    // A blow on every enemy spares their structures unless the effect's target text names them.
-    if (targetText.find("structure") == std::string::npos) {
+    // A blow on every enemy spares their structures unless the effect's target word speaks of structures.
+    if (!word || !mentionsStructures(*word)) {
         const auto dropped = std::erase_if(targets, [](const UnitRef& unit) { return isStructure(*unit); });
         if (dropped > 0)
             log("[SpellDamage]   -> Filtering out " + std::to_string(dropped) + " structure(s) from AOE");

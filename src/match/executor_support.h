@@ -78,8 +78,11 @@ inline void indexCells(GameState& state, const UnitRef& unit) {
 // Moves a unit on the board to a new anchor when its whole footprint fits there (on the board, on tiles
 // that can be entered, clear of every other unit; its own old cells do not stand in its way) and
 // re-indexes every cell of it. Only the cell index changes: the unit keeps its place in the order of
-// units. When it does not fit, nothing changes and the answer is false.
+// units. When it does not fit, or it has left the board (a chain that ran before the move removed it),
+// nothing changes and the answer is false: no cell comes to name a unit that is gone.
 inline bool moveAnchor(GameState& state, const UnitRef& unit, Position anchor) {
+    if (!isOnBoard(state, unit))
+        return false;
     const Position from = unit->position;
     unindexCells(state, unit);
     unit->position = anchor;
@@ -93,8 +96,11 @@ inline bool moveAnchor(GameState& state, const UnitRef& unit, Position anchor) {
 // Exchanges the anchors of two units on the board and re-indexes every cell of both footprints, so that
 // no cell keeps naming a unit that left it. Units larger than one cell must fit where they land (on the
 // board, on tiles that can be entered, clear of every other unit and of each other); when either does
-// not, nothing changes and the answer is false. The order of the units by id is kept.
+// not, or either has left the board, nothing changes and the answer is false. The order of the units by
+// id is kept.
 inline bool swapAnchors(GameState& state, const UnitRef& first, const UnitRef& second) {
+    if (!isOnBoard(state, first) || !isOnBoard(state, second))
+        return false;
     const Position firstCell = first->position;
     const Position secondCell = second->position;
     unindexCells(state, first);

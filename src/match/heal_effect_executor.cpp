@@ -31,7 +31,7 @@ std::int64_t HealEffectExecutor::healUpToMax(UnitOnBoard& unit, std::int64_t amo
 void HealEffectExecutor::execute(const CardEffect& effect, Player caster, const UnitRef& target,
                                  const CardModel& card) {
     const std::int64_t amount = EffectValueReader::amount(effect.effectiveIntValue());
-    const EffectReach reach = effect.target ? reachOf(effect.target->id()) : EffectReach::nothing;
+    const EffectReach reach = effect.reach();
     const bool allAllies = effect.effect.id() == EffectId::healAllAllies || reach == EffectReach::allAllies;
     const bool lowestAlly = effect.effect.id() == EffectId::healLowestAlly || reach == EffectReach::lowestAlly;
     const bool single = effect.effect.id() == EffectId::healTarget || effect.effect.id() == EffectId::heal ||

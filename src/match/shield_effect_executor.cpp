@@ -107,7 +107,7 @@ void ShieldEffectExecutor::execute(const CardEffect& effect, const UnitRef& targ
         return;
     }
     // Only the unit the play was aimed at takes the shield.
-    if (!effect.target || reachOf(effect.target->id()) != EffectReach::aimedUnit)
+    if (effect.reach() != EffectReach::aimedUnit)
         return;
     if (!target) {
         gameState.log.push_back(std::string(kArrow) + "Shield fizzled: no valid target");

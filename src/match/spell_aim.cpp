@@ -99,7 +99,7 @@ public:
     PlacementRule(const GameState& game, const CardModel& card, Player seat, const TokenCards& token)
         : game_(game), card_(card), seat_(seat), token_(token), sight_(game, seat) {
         const CardEffect* aiming = card.playAimEffect();
-        word_ = aiming ? aiming->target->id() : TargetWord::unknown;
+        word_ = aiming ? aiming->targetWord().value_or(TargetWord::unknown) : TargetWord::unknown;
     }
 
     bool takes(Position cell) const {

@@ -159,8 +159,7 @@ void SpellEffectExecutor::executeGainFlow(const CardEffect& effect, Player caste
 void SpellEffectExecutor::executeDestroy(const CardEffect& effect, const UnitRef& target) {
     // Only the unit the play was aimed at is destroyed; one that has already left the board (an earlier
     // effect, or a stale reference) is not destroyed again.
-    if (!effect.target || reachOf(effect.target->id()) != EffectReach::aimedUnit ||
-        !executor_support::isOnBoard(gameState, target))
+    if (effect.reach() != EffectReach::aimedUnit || !executor_support::isOnBoard(gameState, target))
         return;
     matchLog("Destroyed " + target->card->name + "!");
     // A destroyed unit has no HP left: a champion or castle destroyed this way loses the match like one

@@ -69,7 +69,43 @@ constexpr bool meaningsFollowTheWords() {
 }
 static_assert(meaningsFollowTheWords());
 
+// What an effect that carries no target word aims at and acts on, by its action: the actions that cannot act
+// without an aim of their own kind. Every action not listed aims at nothing and reaches nothing.
+struct UnwordedMeaning {
+    EffectId action;
+    AimKind aim;
+    EffectReach reach;
+};
+
+constexpr std::array kUnwordedMeanings{
+    UnwordedMeaning{EffectId::damageTileArea, AimKind::visibleCell, EffectReach::aimedCell},
+    UnwordedMeaning{EffectId::swapPositions, AimKind::swap, EffectReach::aimedPair},
+    UnwordedMeaning{EffectId::destroyLumenarSocket, AimKind::socket, EffectReach::aimedSockets},
+    UnwordedMeaning{EffectId::destroyTwoLumenarSockets, AimKind::twoSockets, EffectReach::aimedSockets},
+};
+
+constexpr const UnwordedMeaning* unwordedMeaningOf(EffectId action) {
+    for (const UnwordedMeaning& meaning : kUnwordedMeanings)
+        if (meaning.action == action)
+            return &meaning;
+    return nullptr;
+}
+
 }  // namespace
+
+AimKind aimKindOf(const std::optional<TargetWord>& word, EffectId action) {
+    if (word)
+        return aimKindOf(*word);
+    const UnwordedMeaning* meaning = unwordedMeaningOf(action);
+    return meaning ? meaning->aim : AimKind::none;
+}
+
+EffectReach reachOf(const std::optional<TargetWord>& word, EffectId action) {
+    if (word)
+        return reachOf(*word);
+    const UnwordedMeaning* meaning = unwordedMeaningOf(action);
+    return meaning ? meaning->reach : EffectReach::nothing;
+}
 
 AimKind aimKindOf(TargetWord word) {
     return word == TargetWord::unknown ? AimKind::none : kWordMeanings[static_cast<std::size_t>(word)].aim;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/enum_names.h"
+#include "model/effect_id.h"
 
 namespace quorvane {
 
@@ -148,6 +149,19 @@ enum class EffectReach {
 AimKind aimKindOf(TargetWord word);
 // Whom or what an effect with the word acts on; `nothing` for `unknown`.
 EffectReach reachOf(TargetWord word);
+// An effect may carry no target word at all: it then aims at and acts on what its action asks for, as a
+// second table (card_aim.cpp) says: a tile-area damage at a cell its seat sees and that cell, a swap at two
+// units and that pair, a socket destruction at one or two socket slots and those. Any other action with no
+// word aims at nothing and reaches nothing, as `unknown` does. The effect's word decides when it has one.
+AimKind aimKindOf(const std::optional<TargetWord>& word, EffectId action);
+EffectReach reachOf(const std::optional<TargetWord>& word, EffectId action);
+// The word speaks of structures ("all_non_structures", "all_non_structure_allies",
+// "all_friendly_non_structures"): a blow on every enemy by an effect with such a word does not leave their
+// structures out, as it does for any other word and for no word.
+constexpr bool mentionsStructures(TargetWord word) {
+    return word == TargetWord::allNonStructures || word == TargetWord::allNonStructureAllies ||
+           word == TargetWord::allFriendlyNonStructures;
+}
 // The kind of a target text; no value for a text no table knows.
 std::optional<AimKind> aimKindOfTargetWord(std::string_view word);
 

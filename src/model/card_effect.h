@@ -70,6 +70,12 @@ struct CardEffect {
     // The effect's integer: "int_value"; else "value" when it is a JSON integer or a text holding an
     // optionally signed integer; else none (reals, booleans, lists and objects give none).
     std::optional<int> effectiveIntValue() const;
+    // The effect's target word, none when it carries none.
+    std::optional<TargetWord> targetWord() const { return target ? std::optional(target->id()) : std::nullopt; }
+    // What a play with the effect aims at and whom or what the effect acts on: by its target word, or by its
+    // action when it carries none (model/card_aim.h).
+    AimKind aim() const { return aimKindOf(targetWord(), effect.id()); }
+    EffectReach reach() const { return reachOf(targetWord(), effect.id()); }
     // "int_value", else "value_map", else "stat_mods", else "value" (presence decides, not truth).
     EffectValue effectiveValue() const;
     // The "require_manifest" list of "target_filter" (its texts), or empty when it is not a list.

@@ -126,8 +126,7 @@ std::optional<std::string> CardModel::targetingRequirement() const {
 // picks its target in the battle phase.
 const CardEffect* CardModel::playAimEffect() const {
     for (const CardEffect& effect : effects) {
-        if (effect.trigger.id() == EffectTrigger::onPlay && effect.target &&
-            aimKindOf(effect.target->id()) != AimKind::none)
+        if (effect.trigger.id() == EffectTrigger::onPlay && effect.aim() != AimKind::none)
             return &effect;
     }
     return nullptr;
@@ -137,7 +136,7 @@ AimKind CardModel::playAim() const {
     if (isItem())
         return AimKind::equipCarrier;
     const CardEffect* aiming = playAimEffect();
-    return aiming ? aimKindOf(aiming->target->id()) : AimKind::none;
+    return aiming ? aiming->aim() : AimKind::none;
 }
 
 std::optional<std::string> CardModel::effectiveSuit() const {

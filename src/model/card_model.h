@@ -99,10 +99,11 @@ struct CardModel {
     // Targeting: the kind of target to ask for when the card is played.
     std::optional<std::string> targetingRequirement() const;  // the first effect's target
     // What the play aims at: an item's carrier for an item, else what the first effect that runs when the
-    // card is played and aims at something aims at (a unit's battle ability picks its target later).
+    // card is played and aims at something aims at, by its target word or by its action when it carries
+    // none (a unit's battle ability picks its target later).
     AimKind playAim() const;
-    // The play effect whose target word decides `playAim` (its target filter narrows the units); null when
-    // none aims.
+    // The play effect that decides `playAim`, by its target word or, when it carries none, by its action
+    // (its target filter narrows the units); null when none aims.
     const CardEffect* playAimEffect() const;
     bool requiresUnitTarget() const { return aimsAtOneUnit(playAim()); }
     bool requiresTilePlacement() const { return playAim() == AimKind::placementCell; }

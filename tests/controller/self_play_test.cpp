@@ -160,7 +160,9 @@ TEST(SelfPlay, DisposingARunningMatchAtAnyMomentLeavesNoDetachedTaskParked) {
 // units that never struck the enemy champion, even at its last HP (6000), two whose units on both sides
 // were all taken for support units because they heal or buff, so that none attacked (117046, 142618), and
 // two whose Flow a refund or a discard for Flow lifted above the cap, as the rules allow (50997, 60313),
-// and two where a unit felled by a Flame Wave stood at 0 HP while the wave went on (242328, 243012).
+// two where a unit felled by a Flame Wave stood at 0 HP while the wave went on (242328, 243012), and one
+// where a defender its own on-attack effect removed inside the attack's chain was then pushed back onto a
+// cell that kept naming it (370137).
 // Each plays to game over with the invariants kept after every change.
 class SelfPlaySeed : public ::testing::TestWithParam<std::uint64_t> {};
 
@@ -173,7 +175,8 @@ TEST_P(SelfPlaySeed, PlaysToGameOverKeepingTheInvariants) {
 
 INSTANTIATE_TEST_SUITE_P(OnceBroken, SelfPlaySeed,
                          ::testing::Values(1891u, 2829u, 3016u, 3392u, 4055u, 4550u, 6000u, 6357u, 7221u, 10769u,
-                                           11016u, 11353u, 13366u, 50997u, 60313u, 117046u, 142618u, 242328u, 243012u));
+                                           11016u, 11353u, 13366u, 50997u, 60313u, 117046u, 142618u, 242328u, 243012u,
+                                           370137u));
 
 // The soak: every seed runs to game over with the invariants checked after every published change and
 // at every phase. QUORVANE_SOAK_SEEDS widens it (tools/soak_self_play.sh runs 1,000 under the asan build).
