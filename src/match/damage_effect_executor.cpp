@@ -81,7 +81,7 @@ void DamageEffectExecutor::execute(const CardEffect& effect, Player caster, cons
         return;
     }
     if (allEnemies) {
-        executeAoeDamage(caster, amount, visibleOnly, effect.targetWord(), card, kind);
+        executeAoeDamage(caster, amount, visibleOnly, targetText, card, kind);
         return;
     }
     log("[SpellDamage] WARNING: No targeting mode matched for effect.target=" + targetText + ", target=" + targetName);
@@ -138,12 +138,13 @@ void DamageEffectExecutor::executeSingleTargetDamage(const UnitRef& unit, std::i
 }
 
 void DamageEffectExecutor::executeAoeDamage(Player caster, std::int64_t amount, bool visibleOnly,
-                                            std::optional<TargetWord> word, const CardModel& card,
+                                            const std::string& targetText, const CardModel& card,
                                             const std::optional<std::string>& kind) {
     std::vector<UnitRef> targets = gameState.getPlayerUnits(opponentOf(caster));
 
-    // A blow on every enemy spares their structures unless the effect's target word speaks of structures.
-    if (!word || !mentionsStructures(*word)) {
+    // A blow on every enemy spares their structures unless the effect's target text speaks of them. The text,
+    // not the typed word: a word no table knows ("all_enemies_with_structures") keeps them as well.
+    if (targetText.find("structure") == std::string::npos) {
         const auto dropped = std::erase_if(targets, [](const UnitRef& unit) { return isStructure(*unit); });
         if (dropped > 0)
             log("[SpellDamage]   -> Filtering out " + std::to_string(dropped) + " structure(s) from AOE");

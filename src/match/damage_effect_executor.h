@@ -8,7 +8,6 @@
 
 #include "foundation/log.h"
 #include "match/executor_hooks.h"
-#include "model/card_aim.h"
 #include "model/game_state.h"
 
 namespace quorvane {
@@ -53,7 +52,7 @@ private:
 
     void executeSingleTargetDamage(const UnitRef& unit, std::int64_t amount, const CardModel& card,
                                    const std::optional<std::string>& kind);
-    void executeAoeDamage(Player caster, std::int64_t amount, bool visibleOnly, std::optional<TargetWord> word,
+    void executeAoeDamage(Player caster, std::int64_t amount, bool visibleOnly, const std::string& targetText,
                           const CardModel& card, const std::optional<std::string>& kind);
     // Computes, takes (unless damage-immune) and reacts to one hit.
     static Hit hitUnit(UnitOnBoard& unit, std::int64_t amount, const std::optional<std::string>& kind);

@@ -155,13 +155,6 @@ EffectReach reachOf(TargetWord word);
 // word aims at nothing and reaches nothing, as `unknown` does. The effect's word decides when it has one.
 AimKind aimKindOf(const std::optional<TargetWord>& word, EffectId action);
 EffectReach reachOf(const std::optional<TargetWord>& word, EffectId action);
-// The word speaks of structures ("all_non_structures", "all_non_structure_allies",
-// "all_friendly_non_structures"): a blow on every enemy by an effect with such a word does not leave their
-// structures out, as it does for any other word and for no word.
-constexpr bool mentionsStructures(TargetWord word) {
-    return word == TargetWord::allNonStructures || word == TargetWord::allNonStructureAllies ||
-           word == TargetWord::allFriendlyNonStructures;
-}
 // The kind of a target text; no value for a text no table knows.
 std::optional<AimKind> aimKindOfTargetWord(std::string_view word);
 
