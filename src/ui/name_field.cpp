@@ -17,7 +17,7 @@ namespace {
 // shows of it. Until the next other change, what the player types or pastes at the cursor the cut left goes
 // into the whole text at its own cursor, and the field shows that text cut: a character refused stays
 // refused with what joins it afterwards (its skin tone, a vowel sign, a virama, the other half of a flag),
-// as the same text pasted in one piece would be.
+// as the same text pasted in one piece would be. A whole text longer than the field may hold is forgotten.
 struct CutNameFieldText {
     QString whole;
     int wholeCursor = 0;
@@ -59,7 +59,7 @@ void limitNameField(QLineEdit& field, std::size_t maxCharacters) {
         QString kept = whole;
         if (graphemeCount(entered) > maxCharacters) {
             kept = QString::fromStdString(cleanName(entered, maxCharacters));
-            cut->remembered = true;
+            cut->remembered = whole.size() <= field.maxLength();  // as much as the field itself may hold
             cut->whole = whole;
             cut->wholeCursor = cursor;
         }
