@@ -1,6 +1,9 @@
 // Text from outside made fit to show: a name cleaned and cut (the first byte is the limit in characters, the
-// rest the name), and the same text as a log shows it. A cut name that breaks the cleaner's promises aborts.
+// rest the name), and the same text as a log shows it. A cut name that breaks the cleaner's promises aborts,
+// and so does a text whose graphemes, read one at a time, are not those counted and cut in one pass.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "foundation/graphemes.h"
 #include "foundation/outside_text.h"
@@ -18,6 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // at that limit and at none.
     if (graphemeCount(name) > limit || name.size() > limit * 64 || cleanName(name, limit) != name ||
         cleanName(name) != name)
+        std::abort();
+    std::vector<std::size_t> ends;
+    for (std::size_t at = 0; at < text.size(); at = ends.back())
+        ends.push_back(graphemeEnd(text, at));
+    const std::size_t kept = std::min(limit, ends.size());
+    if (ends.size() != graphemeCount(text) || graphemesEnd(text, limit) != (kept == 0 ? 0 : ends[kept - 1]))
         std::abort();
     const std::string shown = outsideText(text);
     if (shown.size() > kMaxOutsideTextBytes || shown.find('\n') != std::string::npos)

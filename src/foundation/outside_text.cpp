@@ -103,14 +103,7 @@ std::size_t bytesAllowed(std::size_t maxCharacters) {
 // graphemes in at most `maxBytes` bytes. Only the graphemes that end before the name's end are sure to be
 // whole when the name was not read to its end; the byte bound leaves the last one out then.
 std::string cutAtGrapheme(const std::string& name, std::size_t maxCharacters, std::size_t maxBytes) {
-    std::size_t cut = 0;
-    for (std::size_t kept = 0; cut < name.size() && kept < maxCharacters; ++kept) {
-        const std::size_t end = graphemeEnd(name, cut);
-        if (end > maxBytes)
-            break;
-        cut = end;
-    }
-    return name.substr(0, cut);
+    return name.substr(0, graphemesEnd(name, maxCharacters, maxBytes));
 }
 
 // A letter or mark of a script whose letters the joiners shape: the joining scripts (Arabic, Syriac,

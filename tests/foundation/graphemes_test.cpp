@@ -41,6 +41,7 @@ TEST(Graphemes, WhatShowsAsOneCharacterIsOne) {
         {"combining marks", "Zoe\u0308\u0301y", {"Z", "o", "e\u0308\u0301", "y"}},
         {"a Devanagari conjunct and a vowel sign", "हिन्दी", {"हि", "न्दी"}},
         {"a flag after a Hindi word", "हिन्दी 🇮🇳", {"हि", "न्दी", " ", "🇮🇳"}},
+        {"a Kannada letter with a mark of Unicode 15", "ಕೳಕ", {"ಕೳ", "ಕ"}},
         {"a flag after a Tamil word", "தமிழ் 🇮🇳", {"த", "மி", "ழ்", " ", "🇮🇳"}},
         {"a skin tone after a Malayalam word", "മല👩🏽", {"മ", "ല", "👩🏽"}},
         {"a flag after a Thai word", "ไทย🇹🇭", {"ไ", "ท", "ย", "🇹🇭"}},
@@ -49,6 +50,10 @@ TEST(Graphemes, WhatShowsAsOneCharacterIsOne) {
         {"a line break", "a\r\nb\n", {"a", "\r\n", "b", "\n"}},
         {"an Arabic number sign before its digits", "\u0600١٢", {"\u0600١", "٢"}},
         {"bytes that are not UTF-8", "a\xff\u0301\xc0", {"a", "\xff", "\u0301", "\xc0"}},
+        {"a byte that is not UTF-8 after a prepended sign",
+         "\u0600\xff"
+         "a",
+         {"\u0600", "\xff", "a"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(graphemesOf(c.text), c.graphemes) << c.what;

@@ -222,6 +222,7 @@ TEST(CleanName, ALimitCountsGraphemesAndTheCutKeepsThemWhole) {
         {"a flag past the limit", "abcd🇬🇧", 4, "abcd"},
         {"flags keep their pairs", "🇬🇧🇫🇷🇩🇪", 2, "🇬🇧🇫🇷"},
         {"a flag after a Hindi word", "हिन्दी 🇮🇳x", 4, "हिन्दी 🇮🇳"},
+        {"a mark of Unicode 15 stays with its letter", "ಕೳx", 1, "ಕೳ"},
         {"a skin-toned emoji as the last character", "abcd👋🏽x", 5, "abcd👋🏽"},
         {"a skin-toned emoji past the limit", "abcd👋🏽", 4, "abcd"},
         {"a family as the last character", "Ann " + family + "x", 5, "Ann " + family},
