@@ -326,6 +326,11 @@ private:
     // The peer's picks of seat 1's gambit win, waited for within the silence limit; when none come, the match
     // ends for the silent peer.
     QCoro::Task<std::optional<std::vector<int>>> peerGambitPicks();
+    // The mulligan and the set-up of a LAN match: while this seat is done and the peer's is not, this copy waits
+    // for the peer within the silence limit, and ends the match for a peer that stays silent.
+    QCoro::Task<void> watchOpeningSilence();
+    // This seat has kept or redrawn its hand (the mulligan), or placed both pieces (the set-up).
+    bool ownOpeningDone() const;
 
     // A failure of an action by `actor`: shown through `onError` when a person here plays that seat,
     // logged when this client's computer or the peer does.
