@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "chain/response_manager.h"
 #include "model/seat_sight.h"
 #include "net/game_action_message.h"
 #include "net/match_messages.h"
@@ -79,6 +80,21 @@ namespace {
 constexpr std::int64_t kOpeningLookMs = 250;
 
 }  // namespace
+
+void UnifiedGameController::followResponseHold() {
+    bool held = false;
+    if (config_.isNetworked() && match().hasMatch() && match().responses().hasActiveWindow()) {
+        const std::optional<Player> holder = match().responses().priorityPlayer();
+        held = holder && *holder == localSeat() && config_.isHumanSeat(seatNumber(*holder));
+    }
+    if (held == heldByResponse_)
+        return;
+    heldByResponse_ = held;
+    if (held)
+        mirror_.silence().beginHeld(false);
+    else
+        mirror_.silence().endHeld();
+}
 
 bool UnifiedGameController::ownOpeningDone() const {
     const GameState& state = match().state();
