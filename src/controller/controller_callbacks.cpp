@@ -79,7 +79,12 @@ QCoro::Task<PokerGambitDialogResult> UnifiedGameController::requestPokerGambit(P
     std::vector<std::shared_ptr<const CardModel>> won;
     for (const PokerCard& card : request.playerCards)
         won.push_back(card.card);
+    // The dialog holds this copy for its person: the peer's count stands still meanwhile, and this seat's runs
+    // while the peer's copy waits for it (for the picks decided here, or once the peer has handed the move over).
+    PeerSilence& silence = mirror_.silence();
+    silence.beginHeld(decidedHere && !request.revealOnly);
     const PokerGambitDialogResult answer = co_await showPokerGambit(std::move(request));
+    silence.endHeld();
     const PokerGambitDialogResult automatic{std::nullopt, true, Player::player2};
     if (!firstWins || config_.networkMode == NetworkMode::online)
         co_return automatic;
@@ -123,6 +128,8 @@ QCoro::Task<void> UnifiedGameController::networkStart() {
     status_.setTurnProcessingStarted(true);
     co_await overlays_.showRelicActivation();
     lifetime.check();
+    // Both copies start the turns here, after the same display: the first step's counts start alike.
+    mirror_.silence().bothSeatsToAct();
     spawnDetached(match().startTurnProcessing(), "UnifiedGameController");
     notify();
 }

@@ -42,6 +42,7 @@ QCoro::Task<void> ControllerMatchHooks::playBattleUnitElsewhere(UnitRef unit) {
 }
 
 void ControllerMatchHooks::personsBattleUnitTurn(UnitRef unit) {
+    controller_.mirror().silence().ownStepBegan();
     controller_.personInput().handleBattlePhaseUnitTurn(std::move(unit));
 }
 
@@ -129,7 +130,10 @@ void ControllerMatchHooks::turnStarted(Player seat) {
 }
 
 void ControllerMatchHooks::phaseChanged(GamePhase phase) {
-    controller_.handlePhaseChanged(phase);
+    UnifiedGameController& c = controller_;
+    if (phase == GamePhase::mainPhase && c.match().hasMatch() && c.match().state().currentPlayer == c.localSeat())
+        c.mirror().silence().ownStepBegan();
+    c.handlePhaseChanged(phase);
 }
 
 void ControllerMatchHooks::loopLogLine(const std::string& /*line*/) {

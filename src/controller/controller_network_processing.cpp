@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "chain/response_manager.h"
 #include "model/seat_sight.h"
 #include "net/game_action_message.h"
 #include "net/match_messages.h"
@@ -31,8 +32,8 @@ QCoro::Task<void> keepPicks(QCoro::Task<std::optional<std::vector<int>>> picks,
 
 }  // namespace
 
-// The wait ends when the task does, or when the peer has been silent for the whole limit (each message of the
-// peer starts the count again).
+// The wait ends when the task does, or when the peer's count (`PeerSilence`) has run for the whole limit: an act
+// of the peer taken here starts it again; a refused act, a claim or any other message does not.
 QCoro::Task<bool> UnifiedGameController::awaitPeer(QCoro::Task<void> task) {
     auto finished = std::make_shared<Completer<bool>>();
     spawnDetached(relayRemoteWait(std::move(task), finished), "UnifiedGameController");
@@ -73,6 +74,70 @@ QCoro::Task<std::optional<std::vector<int>>> UnifiedGameController::peerGambitPi
     co_return *picks;
 }
 
+namespace {
+
+// How often the mulligan and the set-up are looked at for who is done.
+constexpr std::int64_t kOpeningLookMs = 250;
+
+}  // namespace
+
+void UnifiedGameController::followResponseHold() {
+    bool held = false;
+    if (config_.isNetworked() && match().hasMatch() && match().responses().hasActiveWindow()) {
+        const std::optional<Player> holder = match().responses().priorityPlayer();
+        held = holder && *holder == localSeat() && config_.isHumanSeat(seatNumber(*holder));
+    }
+    if (held == heldByResponse_)
+        return;
+    heldByResponse_ = held;
+    if (held)
+        mirror_.silence().beginHeld(false);
+    else
+        mirror_.silence().endHeld();
+}
+
+bool UnifiedGameController::ownOpeningDone() const {
+    const GameState& state = match().state();
+    if (state.phase == GamePhase::mulligan)
+        return state.getPlayerState(localSeat()).mulliganUsed;
+    return state.phase == GamePhase::setup && match().isWaitingForRemoteSetup();
+}
+
+// Each step of the opening is open to both seats from its start, on both copies: both counts start there. A seat
+// that is done waits for the other; one that is not has its own count shown.
+QCoro::Task<void> UnifiedGameController::watchOpeningSilence() {
+    PeerSilence& silence = mirror_.silence();
+    std::optional<GamePhase> step;
+    bool waiting = false;
+    const Player remote = seatOf(config_.localPlayerNumber == 1 ? 2 : 1);
+    while (match().hasMatch() && !matchDecided()) {
+        const GamePhase phase = match().state().phase;
+        if (phase != GamePhase::mulligan && phase != GamePhase::setup)
+            break;
+        if (step != phase) {
+            step = phase;
+            silence.bothSeatsToAct();
+        }
+        if (const bool awaited = ownOpeningDone(); awaited != waiting) {
+            waiting = awaited;
+            if (waiting)
+                silence.beginWaiting();
+            else
+                silence.endWaiting();
+        }
+        if (waiting && silence.peerMsLeft() == 0) {
+            logAs("NetworkProcessing", "The peer sent nothing for " + std::to_string(PeerSilence::kLimitMs / 1000) +
+                                           " s of its " + (phase == GamePhase::mulligan ? "mulligan" : "set-up"));
+            endMatchForSilentPeer(remote);
+            break;
+        }
+        co_await guarded(clock().delay(kOpeningLookMs));
+    }
+    if (waiting)
+        silence.endWaiting();
+    notify();
+}
+
 QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
     const int current = seatNumber(match().state().currentPlayer);
     const std::string mode = displayForm(config_.networkMode);
@@ -111,15 +176,13 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
     notify();
 }
 
-// The peer's copy of the match still waits in its main phase or its unit's turn while this one would go
-// on: the two can no longer agree, so the match ends here, the waiting seat wins, and the peer is told the
-// same result. A match already decided keeps its result.
+// The peer's copy of the match still waits in its step (the mulligan, the set-up, its main phase, its unit's
+// turn, its gambit picks) while this one would go on: the two can no longer agree, so the match ends here, the
+// waiting seat wins, and the peer is told the same result. A match already decided keeps its result.
 void UnifiedGameController::endMatchForSilentPeer(Player silent) {
     if (matchDecided())
         return;
-    const std::string name = match().getPlayerName(silent);
-    const std::string reason =
-        name + " did not respond for " + std::to_string(PeerSilence::kLimitMs / 1000) + " seconds";
+    const std::string reason = PeerSilence::reasonFor(match().getPlayerName(silent));
     const Player local = opponentOf(silent);
     session_.recordResult(local, match().getPlayerName(local), reason);
     // The loop stops after this main phase or unit's turn.

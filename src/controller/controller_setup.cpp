@@ -66,6 +66,8 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
         hooks_.audio.setMusicContext("gameplay_battle");
     if (config_.showPreBattleIntro)
         spawnDetached(overlays_.showPreBattleIntro(), "UnifiedGameController");
+    if (config_.networkMode == NetworkMode::lanHost || config_.networkMode == NetworkMode::lanClient)
+        spawnDetached(watchOpeningSilence(), "UnifiedGameController");
     co_return;
 }
 

@@ -133,14 +133,9 @@ std::optional<MatchView::SilenceClock> MatchView::silenceClock() const {
     const PeerSilence& silence = parts_.mirror.silence();
     if (const std::optional<std::int64_t> left = silence.shownPeerMsLeft())
         return SilenceClock{false, seconds(*left)};
-    const Player person = personsSeat();
-    const GamePhase now = phase();
-    const bool ownStep =
-        (now == GamePhase::drawPhase || now == GamePhase::standbyPhase || now == GamePhase::mainPhase) &&
-        currentSeat() == person;
-    const UnitRef acting = now == GamePhase::battlePhase ? this->person().currentBattleUnit() : nullptr;
-    if (!ownStep && !(acting && acting->owner == person))
-        return std::nullopt;
+    // This seat's count runs whenever this copy waits for nothing of the peer (its step, the mulligan or set-up it
+    // has not ended, a dialog or window that holds this copy for its person) or the peer has handed it the move:
+    // the peer's copy waits for it then, and ends the match when it runs out.
     if (const std::optional<std::int64_t> left = silence.shownOwnMsLeft())
         return SilenceClock{true, seconds(*left)};
     return std::nullopt;

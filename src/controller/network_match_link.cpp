@@ -1,5 +1,6 @@
 #include "controller/network_match_link.h"
 
+#include "controller/peer_silence.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/outside_text.h"
 #include "net/game_action_message.h"
@@ -65,11 +66,33 @@ bool NetworkMatchLink::online() const {
     return controller_.config().networkMode == NetworkMode::online;
 }
 
+void NetworkMatchLink::noteHandOver(const GameMessage& message) {
+    const GameManager& game = controller_.match();
+    if (!game.hasMatch())
+        return;
+    const GameState& state = game.state();
+    const Player remote = remote_->remotePlayer();
+    bool handsOver = false;
+    if (const auto* action = message.getIf<GameActionMessage>()) {
+        const std::optional<game_action_codec::Kind> kind = game_action_codec::kindOf(action->action);
+        const UnitRef& acting = game.turns().currentBattleUnit();
+        if (kind == game_action_codec::Kind::endPhase)
+            handsOver = state.phase == GamePhase::mainPhase && state.currentPlayer == remote;
+        else if (kind == game_action_codec::Kind::skipBattle || kind == game_action_codec::Kind::berserkTurn)
+            handsOver = state.phase == GamePhase::battlePhase && acting && acting->owner == remote;
+    } else if (message.is<GambitPicksMessage>()) {
+        handsOver = state.phase == GamePhase::mainPhase && state.currentPlayer != remote;
+    }
+    if (handsOver)
+        controller_.mirror().silence().peerHandedOver();
+}
+
 void NetworkMatchLink::handleClientAction(const GameActionMessage& message) {
     if (peerGone_) {
         log("Ignoring a game action: the opponent has left");
         return;
     }
+    noteHandOver(message);
     remote_->setSendsResults(true);
     remote_->handleGameAction(message);
     controller_.notify();
@@ -78,6 +101,7 @@ void NetworkMatchLink::handleClientAction(const GameActionMessage& message) {
 void NetworkMatchLink::routeOpponentAction(const GameActionMessage& action) {
     if (peerGone_)
         return;
+    noteHandOver(action);
     remote_->setSendsResults(false);
     remote_->handleGameAction(action);
     controller_.notify();
@@ -143,8 +167,8 @@ void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
         // Only the LAN host's seat decides its gambit's picks; the game server decides every gambit itself.
         if (online)
             log("Ignoring gambit_picks: the game server keeps the cards itself");
-        else if (!peerGone_)
-            remote_->receiveGambitPicks(*picks);
+        else if (!peerGone_ && !remote_->receiveGambitPicks(*picks))
+            noteHandOver(message);
     }
 }
 
@@ -154,12 +178,23 @@ bool NetworkMatchLink::decidedHere() const {
            game.state().phase == GamePhase::gameOver || isGameOver(game.state());
 }
 
-PeerClaims::Facts NetworkMatchLink::claimFacts(bool settleTimeOver) const {
+// A claim's words are compared only with the words this copy writes itself for a silence: they tell a claim of
+// this seat's silence, and the answer that no winner can be named, from any other.
+PeerClaims::Facts NetworkMatchLink::claimFacts(const GameOverMessage& claim, bool settleTimeOver) const {
+    const GameManager& game = controller_.match();
+    const MatchResult& held = controller_.session().result();
+    const Player local = seatOf(controller_.config().localPlayerNumber);
+    const auto silenceOf = [&game](Player seat) {
+        return game.hasMatch() ? std::optional(PeerSilence::reasonFor(game.getPlayerName(seat))) : std::nullopt;
+    };
     return {.localSeat = controller_.config().localPlayerNumber,
             .fromReferee = online(),
             .decidedHere = decidedHere(),
             .ownSeatSilent = controller_.mirror().silence().ownSeatSilentForLimit(),
-            .settleTimeOver = settleTimeOver};
+            .settleTimeOver = settleTimeOver,
+            .claimsThisSeatSilent = claim.reason == silenceOf(local),
+            .answersOwnSilenceWin = claim.winner == 0 && claim.reason == PeerClaims::kNoAgreementReason &&
+                                    held.winnerSeat == local && held.reason == silenceOf(remote_->remotePlayer())};
 }
 
 // One claim is held at a time: the peer's copy ends its match once, so a further one while the first waits
@@ -169,7 +204,7 @@ void NetworkMatchLink::receiveClaim(const GameOverMessage& claim) {
         settleClaim(claim, {PeerClaims::Verdict::refuse, "another claim of the peer is still held"});
         return;
     }
-    const PeerClaims::Judgement judgement = PeerClaims::judge(claim, claimFacts(false));
+    const PeerClaims::Judgement judgement = PeerClaims::judge(claim, claimFacts(claim, false));
     if (judgement.verdict != PeerClaims::Verdict::hold) {
         settleClaim(claim, judgement);
         return;
@@ -181,7 +216,8 @@ void NetworkMatchLink::receiveClaim(const GameOverMessage& claim) {
 QCoro::Task<void> NetworkMatchLink::holdClaim() {
     Clock& clock = controller_.context()->clock;
     for (std::int64_t waited = 0;; waited += kSettleStepMs) {
-        const PeerClaims::Judgement judgement = PeerClaims::judge(*heldClaim_, claimFacts(waited >= kSettleLimitMs));
+        const PeerClaims::Judgement judgement =
+            PeerClaims::judge(*heldClaim_, claimFacts(*heldClaim_, waited >= kSettleLimitMs));
         if (judgement.verdict != PeerClaims::Verdict::hold) {
             const GameOverMessage claim = *std::exchange(heldClaim_, std::nullopt);
             settleClaim(claim, judgement);
@@ -211,9 +247,28 @@ void NetworkMatchLink::settleClaim(const GameOverMessage& claim, const PeerClaim
             log("Refused the peer's game_over (" + PeerClaims::describe(claim) + "): " + judgement.why +
                 "; the match goes on");
             break;
+        case PeerClaims::Verdict::noWinner:
+            log("Neither copy bears out the other's end (" + PeerClaims::describe(claim) + "): no winner");
+            endWithNoWinner(!decidedHere());
+            break;
         case PeerClaims::Verdict::hold:
             break;
     }
+}
+
+void NetworkMatchLink::endWithNoWinner(bool tellPeer) {
+    const std::string reason(PeerClaims::kNoAgreementReason);
+    controller_.session().recordResult(std::nullopt, "No winner", reason);
+    controller_.mirror().silence().stop();
+    if (tellPeer)
+        controller_.posting().announce(GameOverMessage{0, reason});
+    GameManager& game = controller_.match();
+    if (game.hasMatch() && game.state().phase != GamePhase::gameOver)
+        controller_.post(game_action::Abandon{seatOf(controller_.config().localPlayerNumber), reason});
+    remote_->dispose();
+    if (auto& onError = controller_.screenHooks().onError)
+        onError(reason + ".");
+    controller_.notify();
 }
 
 void NetworkMatchLink::recordPeerResult(const GameOverMessage& message) {

@@ -71,9 +71,16 @@ private:
     void log(const std::string& line) const;
     bool online() const;
     void routeOpponentAction(const GameActionMessage& action);
+    // The peer's act that hands the move over to this seat has arrived (the end of the peer's main phase or of
+    // its unit's turn, or its picks of a gambit this seat cast): this seat's count starts there, however late
+    // this copy takes it.
+    void noteHandOver(const GameMessage& message);
     // This copy's match is over (by its rules, a result or the controller's end).
     bool decidedHere() const;
-    PeerClaims::Facts claimFacts(bool settleTimeOver) const;
+    PeerClaims::Facts claimFacts(const GameOverMessage& claim, bool settleTimeOver) const;
+    // Neither copy can bear out the other's end (`PeerClaims::Verdict::noWinner`): this copy ends with no winner,
+    // and tells the peer so unless the peer told it.
+    void endWithNoWinner(bool tellPeer);
     void receiveClaim(const GameOverMessage& claim);
     QCoro::Task<void> holdClaim();
     // Lets match time pass in steps while `waiting` holds, for `kSettleLimitMs` at most.

@@ -34,9 +34,8 @@ void NetworkMirror::broadcastLocalAction(const GameMessage& message) {
         log_("Network", "Broadcasting message: " + std::string(message.type()));
     }
     // This seat's own count of its silence starts again with each act it sends, as the peer's copy counts only
-    // the acts it takes; and with a phase this copy announces (the host's), where the peer's copy begins to wait
-    // for this seat. A claim is no act: it does not.
-    if (message.is<GameActionMessage>() || message.is<GambitPicksMessage>() || message.is<PhaseChangeMessage>())
+    // the acts it takes. A claim or a phase this copy announces (the host's) is no act: it does not.
+    if (message.is<GameActionMessage>() || message.is<GambitPicksMessage>())
         silence_.sent();
     send_(message);
 }

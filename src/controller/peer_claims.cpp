@@ -19,7 +19,7 @@ PeerClaims::Judgement PeerClaims::judge(const GameOverMessage& claim, const Fact
     if (claim.winner != 0 && claim.winner != 1 && claim.winner != 2)
         return {Verdict::refuse, "seat " + std::to_string(claim.winner) + " is no seat of the match"};
     if (facts.decidedHere)
-        return {Verdict::keepOwn, {}};
+        return {facts.answersOwnSilenceWin ? Verdict::noWinner : Verdict::keepOwn, {}};
     if (claim.winner == facts.localSeat)
         return {Verdict::take, {}};
     const bool peerWins = claim.winner != 0;
@@ -27,6 +27,8 @@ PeerClaims::Judgement PeerClaims::judge(const GameOverMessage& claim, const Fact
         return {Verdict::take, {}};
     if (!facts.settleTimeOver)
         return {Verdict::hold, {}};
+    if (peerWins && facts.claimsThisSeatSilent)
+        return {Verdict::noWinner, {}};
     const std::string settle = claimSeconds(kSettleLimitMs);
     if (!peerWins)
         return {Verdict::refuse, "this copy's rules reached no draw within " + settle};

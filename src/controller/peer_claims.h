@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "net/match_messages.h"
 
@@ -19,12 +20,19 @@ namespace quorvane {
 //   and sent nothing for the silence limit;
 // - any other claim is held while this copy may still reach that end by its own rules (the deciding act still
 //   settling here), and refused once the settle time is over, with what did not hold. The match goes on: the
-//   claimant's later silence ends it by the silence rule.
+//   claimant's later silence ends it by the silence rule;
+// - but a claim that this seat fell silent, which this copy's count does not bear out within the settle time,
+//   means the claimant's copy has ended on a silence this one never saw run out: neither copy can name a winner
+//   the other holds, so both end with no winner and the same words (`kNoAgreementReason`), which this copy sends
+//   back; the claimant's copy takes them in place of its win for that silence.
 class PeerClaims {
 public:
     // How long a claim is held for this copy to reach its end: time for the deciding act and its sequence to
     // land here.
     static constexpr std::int64_t kSettleLimitMs = 30'000;
+    // The words of a match that ends with no winner because the copies did not agree on a silence.
+    static constexpr std::string_view kNoAgreementReason =
+        "Connection cut: the two screens did not agree on who ran out of time, so nobody wins this match";
 
     // What this copy's own record says when the claim is judged.
     struct Facts {
@@ -37,13 +45,18 @@ public:
         bool ownSeatSilent = false;
         // The claim has been held for the whole settle time.
         bool settleTimeOver = false;
+        // The claim is that this seat fell silent (its words are this copy's words for that silence).
+        bool claimsThisSeatSilent = false;
+        // This copy's own result is a win for the peer's silence, and the claim is the no-agreement answer to it.
+        bool answersOwnSilenceWin = false;
     };
 
     enum class Verdict {
-        take,     // the claim is this copy's result
-        keepOwn,  // this copy's own result stands
-        hold,     // judged again until the settle time is over
-        refuse,   // nobody is told a result; the match goes on
+        take,      // the claim is this copy's result
+        keepOwn,   // this copy's own result stands
+        hold,      // judged again until the settle time is over
+        refuse,    // nobody is told a result; the match goes on
+        noWinner,  // both copies end with no winner (`kNoAgreementReason`)
     };
 
     struct Judgement {

@@ -1,6 +1,7 @@
 #include "controller/peer_silence.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quorvane {
 
@@ -16,9 +17,13 @@ std::optional<std::int64_t> inShownWindow(std::int64_t left) {
 
 }  // namespace
 
+std::string PeerSilence::reasonFor(const std::string& name) {
+    return name + " did not respond for " + std::to_string(kLimitMs / 1000) + " seconds";
+}
+
 PeerSilence::PeerSilence(Clock& clock, std::function<void()> onTick)
     : clock_(clock), onTick_(std::move(onTick)), tick_(clock) {
-    lastTaken_ = lastSent_ = waitStarted_ = waitEnded_ = now();
+    restart();
 }
 
 void PeerSilence::tookPeerAct() {
@@ -31,6 +36,21 @@ void PeerSilence::sent() {
     arm();
 }
 
+void PeerSilence::peerHandedOver() {
+    handedOver_ = now();
+    arm();
+}
+
+void PeerSilence::bothSeatsToAct() {
+    bothStarted_ = now();
+    arm();
+}
+
+void PeerSilence::ownStepBegan() {
+    ownStepStarted_ = now();
+    arm();
+}
+
 void PeerSilence::beginWaiting() {
     if (waits_++ == 0)
         waitStarted_ = now();
@@ -39,8 +59,24 @@ void PeerSilence::beginWaiting() {
 
 void PeerSilence::endWaiting() {
     waits_ = std::max(0, waits_ - 1);
-    if (waits_ == 0)
-        waitEnded_ = now();
+    arm();
+}
+
+void PeerSilence::beginHeld(bool answerAwaited) {
+    ++held_;
+    if (answerAwaited && !answerAwaited_) {
+        answerAwaited_ = true;
+        answerStarted_ = now();
+    }
+    arm();
+}
+
+void PeerSilence::endHeld() {
+    held_ = std::max(0, held_ - 1);
+    if (held_ == 0) {
+        heldEnded_ = now();
+        answerAwaited_ = false;
+    }
     arm();
 }
 
@@ -51,13 +87,26 @@ void PeerSilence::stop() {
 
 void PeerSilence::restart() {
     stopped_ = false;
-    waits_ = 0;
-    lastTaken_ = lastSent_ = waitStarted_ = waitEnded_ = now();
+    waits_ = held_ = 0;
+    answerAwaited_ = false;
+    lastTaken_ = lastSent_ = bothStarted_ = ownStepStarted_ = waitStarted_ = heldEnded_ = answerStarted_ = now();
+    // Nothing has been handed over yet: no wait counts as handed over.
+    handedOver_ = std::numeric_limits<std::int64_t>::min();
     tick_.cancel();
 }
 
+bool PeerSilence::peerClockRuns() const {
+    return !stopped_ && waits_ > 0 && held_ == 0 && !handedOverInWait();
+}
+
+bool PeerSilence::ownClockRuns() const {
+    return !stopped_ && (waits_ == 0 || handedOverInWait() || answerAwaited_);
+}
+
 std::int64_t PeerSilence::peerSilentMs() const {
-    return now() - std::max(lastTaken_, waitStarted_);
+    if (!peerClockRuns())
+        return 0;
+    return now() - std::max({lastTaken_, waitStarted_, heldEnded_, bothStarted_});
 }
 
 std::int64_t PeerSilence::peerMsLeft() const {
@@ -65,30 +114,37 @@ std::int64_t PeerSilence::peerMsLeft() const {
 }
 
 std::int64_t PeerSilence::ownMsLeft() const {
-    return std::max<std::int64_t>(0, kLimitMs - (now() - std::max(lastSent_, lastTaken_)));
+    const std::int64_t answer = answerAwaited_ ? answerStarted_ : 0;
+    const std::int64_t step = handedOver_ > lastSent_ ? handedOver_ : std::max(handedOver_, ownStepStarted_);
+    return std::max<std::int64_t>(0, kLimitMs - (now() - std::max({lastSent_, step, bothStarted_, answer})));
 }
 
 std::optional<std::int64_t> PeerSilence::shownPeerMsLeft() const {
-    if (!waitingForPeer())
+    if (!peerClockRuns())
         return std::nullopt;
     return inShownWindow(peerMsLeft());
 }
 
 std::optional<std::int64_t> PeerSilence::shownOwnMsLeft() const {
-    if (stopped_ || waits_ > 0)
+    if (!ownClockRuns())
         return std::nullopt;
     return inShownWindow(ownMsLeft());
 }
 
 bool PeerSilence::ownSeatSilentForLimit() const {
-    return !stopped_ && waits_ == 0 && now() - std::max({lastSent_, lastTaken_, waitEnded_}) >= kLimitMs;
+    return ownClockRuns() && ownMsLeft() == 0;
 }
 
 // The next moment a shown count changes: the start of its window, then every second to its end.
 void PeerSilence::arm() {
     if (stopped_ || !onTick_)
         return;
-    const std::int64_t left = waits_ > 0 ? peerMsLeft() : ownMsLeft();
+    const bool peer = peerClockRuns();
+    if (!peer && !ownClockRuns()) {
+        tick_.cancel();
+        return;
+    }
+    const std::int64_t left = peer ? peerMsLeft() : ownMsLeft();
     if (left <= 0) {
         tick_.cancel();
         return;

@@ -72,6 +72,7 @@ void UnifiedGameController::notify() {
         state_->followSelectedCard();
     if (gameOver_.resultSoundDue(session_.result().shown()))
         soundShownResult();
+    followResponseHold();
     Q_EMIT changed();
     changes_.notify();
 }

@@ -272,6 +272,8 @@ private:
     std::unique_ptr<UnitMovementAnimator> movementAnimator_;
 
     bool disposed = false;
+    // A response window offered to the person here holds this copy for it (`PeerSilence::beginHeld`).
+    bool heldByResponse_ = false;
     TaskGuard lifetime;
     TimedOverlays overlays_{context_->clock, lifetime, config_.speedFactor, session_.match(), [this] { notify(); }};
     DialogRequests dialogs_;
@@ -326,6 +328,14 @@ private:
     // The peer's picks of seat 1's gambit win, waited for within the silence limit; when none come, the match
     // ends for the silent peer.
     QCoro::Task<std::optional<std::vector<int>>> peerGambitPicks();
+    // Follows whether a response window waits for the person of a network match here, as a dialog that holds
+    // this copy for it.
+    void followResponseHold();
+    // The mulligan and the set-up of a LAN match: while this seat is done and the peer's is not, this copy waits
+    // for the peer within the silence limit, and ends the match for a peer that stays silent.
+    QCoro::Task<void> watchOpeningSilence();
+    // This seat has kept or redrawn its hand (the mulligan), or placed both pieces (the set-up).
+    bool ownOpeningDone() const;
 
     // A failure of an action by `actor`: shown through `onError` when a person here plays that seat,
     // logged when this client's computer or the peer does.

@@ -137,6 +137,8 @@ public:
     bool isInMulliganPhase() const { return gameState && gameState->phase == GamePhase::mulligan; }
     bool isInSetup() const { return gameState && gameState->phase == GamePhase::setup; }
     SetupSubPhase setupSubPhase() const { return setupExecutor->subPhase(); }
+    // A network match whose local seat has placed both pieces while the other seat has not.
+    bool isWaitingForRemoteSetup() const { return setupExecutor && setupExecutor->isWaitingForRemoteSetup(); }
     std::vector<UnitRef> battleOrder() const { return turnManager.battleOrder(); }
     int currentBattleIndex() const { return turnManager.currentBattleIndex(); }
     // The cells where the seat (the current player when absent) may place its champion, and its castle,

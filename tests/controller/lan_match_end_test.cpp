@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/peer_claims.h"
 #include "controller/peer_silence.h"
 #include "match/game_manager.h"
 #include "match/trap_setting.h"
@@ -378,11 +379,11 @@ TEST(LanMatchEnd, AClaimThisCopyCannotBearOutIsRefusedAndTheSilentClaimantLoses)
     const Claim claims[] = {
         {Player::player1, Player::player1, 1, "Client's Champion was defeated!"},
         {Player::player1, Player::player1, 0, "Both champions fell"},
-        {Player::player1, Player::player2, 1, "Client did not respond for 120 seconds"},
+        {Player::player1, Player::player2, 1, "Client's castle fell"},
         {Player::player1, Player::player2, 0, ""},
         {Player::player2, Player::player2, 2, "Host's Champion was defeated!"},
         {Player::player2, Player::player2, 0, "Draw"},
-        {Player::player2, Player::player1, 2, "Host did not respond for 120 seconds"},
+        {Player::player2, Player::player1, 2, "Host fled"},
         {Player::player2, Player::player1, 0, "Castle destroyed"},
     };
     for (const Claim& claim : claims) {
@@ -422,6 +423,96 @@ TEST(LanMatchEnd, AClaimThisCopyCannotBearOutIsRefusedAndTheSilentClaimantLoses)
         const MatchResult& result = judge.harness->session().result();
         EXPECT_EQ(result.winnerSeat, judge.localSeat());
         EXPECT_EQ(result.reason, std::string(byHost ? "Host" : "Client") + " did not respond for 120 seconds");
+    }
+}
+
+// A claim that this seat fell silent, while this copy's count of that seat has not run out, on either seat: the
+// claimant's copy has ended on a silence this one never saw end. Once the claim has had its settle time, both
+// copies end with no winner and the same plain words, and keep them.
+TEST(LanMatchEnd, ASilenceThisCopyNeverSawEndsBothCopiesWithNoWinner) {
+    for (const Player claimant : {Player::player1, Player::player2}) {
+        SCOPED_TRACE(claimant == Player::player1 ? "the host claims" : "the client claims");
+        LanMatchPlan plan;
+        plan.seed = 12;
+        plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
+        LanMatchPair pair(plan, hostConfig(), endClientConfig());
+        ASSERT_TRUE(pair.ready());
+        reachMoment(pair, {other(claimant), false});
+        Side& claimer = sideOf(pair, claimant);
+        Side& judge = sideOf(pair, other(claimant));
+        // The claimant's copy ends the match for a silence of the judge's seat that the judge's count never saw, as
+        // its waiting for the judge would.
+        const std::string words = PeerSilence::reasonFor(claimant == Player::player1 ? "Client" : "Host");
+        claimer.harness->session().recordResult(claimant, claimant == Player::player1 ? "Host" : "Client", words);
+        claimer.harness->post(game_action::Abandon{claimant, words});
+        claimer.harness->posting().announce(GameOverMessage{seatNumber(claimant), words});
+        pair.settle();
+        runTask(sleepFor(pair.time().clock(), NetworkMatchLink::kSettleLimitMs - 1'000));
+        EXPECT_FALSE(judge.harness->session().result().handled) << "ended before the settle time";
+        ASSERT_TRUE(pair.runUntil([&] {
+            return pair.host().harness->session().result().handled &&
+                   pair.client().harness->session().result().handled && !pair.flight().any();
+        }));
+        for (Side* side : {&pair.host(), &pair.client()}) {
+            const MatchResult& result = side->harness->session().result();
+            EXPECT_EQ(result.winnerSeat, std::nullopt);
+            EXPECT_EQ(result.reason, std::string(PeerClaims::kNoAgreementReason));
+        }
+        ASSERT_TRUE(pair.runUntil([&] {
+            return pair.host().state().phase == GamePhase::gameOver &&
+                   pair.client().state().phase == GamePhase::gameOver && !pair.flight().any();
+        }));
+        const Ending ended = endingOf(pair);
+        runTask(sleepFor(pair.time().clock(), 200'000));
+        EXPECT_EQ(endingOf(pair), ended);
+    }
+}
+
+// A seat that never keeps or redraws its hand, or never places its pieces, on either seat: from 30 s before the
+// limit its own screen shows how long it has left and the other screen whom it waits for; at the limit, counted
+// from the step's start on both copies, the waiting copy ends the match and the silent copy takes the same result.
+TEST(LanMatchEnd, ASeatThatNeverEndsItsMulliganOrSetUpLosesBySilenceOnBothCopies) {
+    for (const LanMatchPair::Stall stall : {LanMatchPair::Stall::mulligan, LanMatchPair::Stall::setup}) {
+        for (const Player silent : {Player::player1, Player::player2}) {
+            SCOPED_TRACE(std::string(silent == Player::player1 ? "the host" : "the client") + " never ends its " +
+                         (stall == LanMatchPair::Stall::mulligan ? "mulligan" : "set-up"));
+            LanMatchPlan plan;
+            plan.seed = 12;
+            plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
+            LanMatchPair pair(plan, hostConfig(), endClientConfig());
+            ASSERT_TRUE(pair.ready());
+            const std::int64_t matchStart = pair.matchTimeMs();
+            pair.setUpBothSeats(plan.seed, silent, stall);
+            pair.settle();
+            const std::int64_t stepStart = stall == LanMatchPair::Stall::mulligan ? matchStart : pair.matchTimeMs();
+            Side& staller = sideOf(pair, silent);
+            Side& waiting = sideOf(pair, other(silent));
+            ASSERT_TRUE(pair.runUntil([&] { return waiting.harness->mirror().silence().waitingForPeer(); }));
+
+            runTask(sleepFor(pair.time().clock(), stepStart + PeerSilence::kLimitMs - 15'000 - pair.matchTimeMs()));
+            const std::optional<MatchView::SilenceClock> own = staller.harness->screen().view.silenceClock();
+            const std::optional<MatchView::SilenceClock> waited = waiting.harness->screen().view.silenceClock();
+            ASSERT_TRUE(own) << "no clock on the silent seat's screen";
+            EXPECT_TRUE(own->ownTurn);
+            EXPECT_NEAR(own->secondsLeft, 15, 1);
+            ASSERT_TRUE(waited) << "no clock on the waiting seat's screen";
+            EXPECT_FALSE(waited->ownTurn);
+            EXPECT_NEAR(waited->secondsLeft, 15, 1);
+
+            runTask(sleepFor(pair.time().clock(), 13'000));
+            EXPECT_FALSE(pair.host().harness->session().result().handled) << "ended before the limit";
+            EXPECT_FALSE(pair.client().harness->session().result().handled) << "ended before the limit";
+            const std::int64_t deadline = stepStart + PeerSilence::kLimitMs + 60'000;
+            ASSERT_TRUE(pair.runUntil([&] {
+                return (pair.host().state().phase == GamePhase::gameOver &&
+                        pair.client().state().phase == GamePhase::gameOver && !pair.flight().any()) ||
+                       pair.matchTimeMs() >= deadline;
+            }));
+            expectSilenceResult(pair, silent);
+            const Ending ended = endingOf(pair);
+            runTask(sleepFor(pair.time().clock(), 200'000));
+            EXPECT_EQ(endingOf(pair), ended);
+        }
     }
 }
 

@@ -48,6 +48,31 @@ TEST(PeerClaims, AClaimIsTakenOnlyWhenThisCopysOwnRecordBearsItOut) {
              f.settleTimeOver = true;
          }),
          Verdict::refuse},
+        {"a silence of this seat this copy's count did not see run out, while it still may",
+         {1, "Client did not respond for 120 seconds"},
+         with([](auto& f) { f.claimsThisSeatSilent = true; }),
+         Verdict::hold},
+        {"a silence of this seat this copy's count did not see run out, settle time over",
+         {1, "Client did not respond for 120 seconds"},
+         with([](auto& f) {
+             f.claimsThisSeatSilent = true;
+             f.settleTimeOver = true;
+         }),
+         Verdict::noWinner},
+        {"a silence of this seat that this copy's count saw run out",
+         {1, "Client did not respond for 120 seconds"},
+         with([](auto& f) {
+             f.claimsThisSeatSilent = true;
+             f.ownSeatSilent = true;
+         }),
+         Verdict::take},
+        {"no winner, the answer to this copy's own win for a silence",
+         {0, std::string(PeerClaims::kNoAgreementReason)},
+         with([](auto& f) {
+             f.decidedHere = true;
+             f.answersOwnSilenceWin = true;
+         }),
+         Verdict::noWinner},
         {"a seat that does not exist", {7, "Champion defeated"}, playing, Verdict::refuse},
         {"a seat that does not exist, from the referee", {-1, "x"}, referee, Verdict::take},
         {"this seat fell silent with the move, any reason", {1, "whatever"}, silent, Verdict::take},

@@ -118,11 +118,14 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
     };
     try {
         if (plan.personOnHost || plan.personOnClient) {
-            LanMatchPeople people(plan.seed, plan.personOnHost ? Player::player1 : Player::player2, plan.personPlays);
+            LanMatchPeople people(plan.seed, plan.personOnHost ? Player::player1 : Player::player2, plan.personPlays,
+                                  static_cast<int>(plan.personThinksMs / LanMatchPeople::kSliceMs));
             ControllerPersonDriver driver(plan.personOnHost ? *hostSide.harness : *clientSide.harness);
             while (!bothOver() && !pair.timedOut() && !cutShort()) {
                 people.act(*hostSide.harness, *clientSide.harness, driver, [&] { pair.settle(); });
                 runTask(sleepFor(pair.time().clock(), LanMatchPeople::kSliceMs));
+                if (plan.eachSlice)
+                    plan.eachSlice(*hostSide.harness, *clientSide.harness);
             }
         } else {
             pair.setUpBothSeats(plan.seed);

@@ -29,8 +29,11 @@ struct LanMatchPlan {
     // The scripted person's seat, if any: the host's or the client's (not both).
     bool personOnHost = false;
     bool personOnClient = false;
-    // What the scripted person plays.
+    // What the scripted person plays, and how long it thinks before each decision.
     ScriptedPerson::Plays personPlays{};
+    std::int64_t personThinksMs = 0;
+    // Looks at both copies after each slice of the scripted person's match (the host's, the client's).
+    std::function<void(UnifiedGameController&, UnifiedGameController&)> eachSlice;
     std::string hostName = "Host";
     std::string clientName = "Client";
     // Run on both copies of the match alike once both are built, before the mulligan: puts what the

@@ -208,13 +208,19 @@ bool LanMatchPair::passUntil(const std::function<bool(Side&)>& keeps, const std:
     });
 }
 
-void LanMatchPair::setUpBothSeats(std::uint64_t seed) {
+void LanMatchPair::setUpBothSeats(std::uint64_t seed, Player stalling, Stall stall) {
     Random hostCells(seed + 1), clientCells(seed + 2);
-    computerKeepsHand(*client_);
-    computerKeepsHand(*host_);
+    const auto stops = [&](Side& side, Stall at) { return stall == at && side.localSeat() == stalling; };
+    for (Side* side : {client_.get(), host_.get()})
+        if (!stops(*side, Stall::mulligan))
+            computerKeepsHand(*side);
+    if (stall == Stall::mulligan)
+        return;
     runUntil([&] { return host_->state().phase == GamePhase::setup && client_->state().phase == GamePhase::setup; });
-    placeChampionAndCastle(*host_, hostCells);
-    placeChampionAndCastle(*client_, clientCells);
+    if (!stops(*host_, Stall::setup))
+        placeChampionAndCastle(*host_, hostCells);
+    if (!stops(*client_, Stall::setup))
+        placeChampionAndCastle(*client_, clientCells);
 }
 
 void LanMatchPair::leave(Side& side) {

@@ -81,9 +81,11 @@ public:
     // A person on each seat ends every main phase and unit battle turn of its own on the way, but where `keeps`
     // holds for its side, until `reached` holds with no frame on its way; true when it does.
     bool passUntil(const std::function<bool(Side&)>& keeps, const std::function<bool()>& reached);
+    // Where a seat's opening stops short: it never ends its mulligan, or never places its pieces.
+    enum class Stall { none, mulligan, setup };
     // Each side's seat keeps its hand and places its champion and castle on cells drawn from the seed, telling
-    // the peer each step, as a person's clicks would.
-    void setUpBothSeats(std::uint64_t seed);
+    // the peer each step, as a person's clicks would; but the `stalling` seat stops where `stall` says.
+    void setUpBothSeats(std::uint64_t seed, Player stalling = Player::player1, Stall stall = Stall::none);
     // Lets the frames on their way arrive, without letting virtual time pass.
     void settle();
     // The side's player closes the window: its link and match go, its end of the connection closes (after what

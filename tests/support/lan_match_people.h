@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,10 @@ public:
     // Virtual time between two slices.
     static constexpr std::int64_t kSliceMs = 200;
 
-    explicit LanMatchPeople(std::uint64_t seed, Player personSeat = Player::player1, ScriptedPerson::Plays plays = {})
-        : person_(plays, personSeat), computerCells_(seed + 2) {}
+    // `thinkSlices`: the slices the person lets pass between seeing what to do and doing it.
+    explicit LanMatchPeople(std::uint64_t seed, Player personSeat = Player::player1, ScriptedPerson::Plays plays = {},
+                            int thinkSlices = 0)
+        : person_(plays, personSeat), computerCells_(seed + 2), thinkSlices_(thinkSlices) {}
 
     // `host` and `client` are the two sides' controllers, the host's on seat 1.
     template <typename Driver, typename Settle>
@@ -46,14 +49,22 @@ public:
             computer.actions().answerPokerGambit(
                 PokerGambitDialogResult{std::nullopt, true, personHosts ? Player::player2 : Player::player1});
         settle();
-        if (const std::optional<PersonDecision> decision = person_.decide(personHosts ? host : client))
-            driver.carryOut(*decision);
+        if (!thought_) {
+            thought_ = person_.decide(personHosts ? host : client);
+            thinking_ = 0;
+        }
+        if (thought_ && thinking_++ >= thinkSlices_)
+            driver.carryOut(*std::exchange(thought_, std::nullopt));
     }
 
 private:
     ScriptedPerson person_;
     NetworkSeatSetup computerSetup_;
     Random computerCells_;
+    int thinkSlices_ = 0;
+    // What the person has decided and not yet done, and for how many slices it has thought about it.
+    std::optional<PersonDecision> thought_;
+    int thinking_ = 0;
 };
 
 }  // namespace quorvane::testing

@@ -27,6 +27,7 @@
 #include "support/headless_lan_match.h"
 #include "support/lan_match_people.h"
 #include "support/match_digest.h"
+#include "support/network_seat_setup.h"
 #include "support/packaged_cards.h"
 #include "support/scripted_person.h"
 #include "support/seat_record.h"
@@ -397,6 +398,55 @@ TEST_F(LanPlayTest, TheSilenceClockShowsOnTheActingPersonsScreenAndTheWaitingNot
     EXPECT_TRUE(waiting->timeText().endsWith(" left")) << waiting->timeText().toStdString();
     shoot(hostWindow.router, "silence_clock_acting");
     shoot(joinWindow.router, "silence_clock_waiting");
+}
+
+// A joiner who never keeps its hand, or never places its pieces once it has: the host, done with that step,
+// waits for it, and from 30 s before the silence limit its screen says whom it waits for and how long that one has,
+// while the joiner's screen shows its own time left to act. Both pictured at 1280x720.
+TEST_F(LanPlayTest, BothScreensShowTheClockOfASeatThatNeverEndsItsMulliganOrSetUp) {
+    for (const bool inSetUp : {false, true}) {
+        SCOPED_TRACE(inSetUp ? "the set-up" : "the mulligan");
+        LanWindow hostWindow, joinWindow;
+        const auto [hostMatch, clientMatch] = openMatch(hostWindow, joinWindow);
+        ASSERT_TRUE(hostMatch && clientMatch);
+        UnifiedGameController& hostSide = *hostMatch->controller();
+        UnifiedGameController& joinSide = *clientMatch->controller();
+        if (inSetUp)
+            joinSide.actions().endMulliganPhase();
+        NetworkSeatSetup hostSetUp;
+        Random cells(seed + 1);
+        ASSERT_TRUE(advanceUntil([&] {
+            if (const std::optional<std::string> refused = hostSetUp.step(hostSide, cells))
+                ADD_FAILURE() << *refused;
+            settle();
+            return hostSide.mirror().silence().waitingForPeer();
+        }));
+        EXPECT_EQ(hostSide.match().state().phase, inSetUp ? GamePhase::setup : GamePhase::mulligan);
+        ASSERT_TRUE(advanceUntil(
+            [&] {
+                const std::optional<MatchView::SilenceClock> shown = hostSide.screen().view.silenceClock();
+                return shown && shown->secondsLeft <= 25;
+            },
+            PeerSilence::kLimitMs));
+        hostWindow.router.show();
+        joinWindow.router.show();
+        processEvents();
+        SilenceClockWidget* waiting = hostMatch->actionPanel()->silenceClock();
+        SilenceClockWidget* silent = clientMatch->actionPanel()->silenceClock();
+        EXPECT_TRUE(waiting->isVisible());
+        EXPECT_EQ(waiting->noteText(), "Waiting for " + hostMatch->actionPanel()->opponentName());
+        EXPECT_TRUE(waiting->timeText().endsWith(" left")) << waiting->timeText().toStdString();
+        EXPECT_TRUE(silent->isVisible());
+        EXPECT_EQ(silent->noteText(), "left to act");
+        const QString step = inSetUp ? QStringLiteral("setup") : QStringLiteral("mulligan");
+        shoot(hostWindow.router, "silence_clock_waiting_" + step, {{1280, 720}});
+        shoot(joinWindow.router, "silence_clock_silent_" + step, {{1280, 720}});
+        ASSERT_TRUE(advanceUntil([&] { return joinSide.session().result().handled; }, 60'000));
+        for (const UnifiedGameController* side : {&hostSide, &joinSide}) {
+            EXPECT_EQ(side->session().result().winnerSeat, Player::player1);
+            EXPECT_EQ(side->session().result().reason, PeerSilence::reasonFor("Jun"));
+        }
+    }
 }
 
 // A legal saved deck of the packaged cards: the first champion and castle, twenty units three times.
