@@ -73,6 +73,10 @@ std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions
         if (waiting)
             add(Kind::setup, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
                 QStringLiteral("Waiting for Opponent"), QStringLiteral("Opponent is placing their units..."));
+        else if (view.rules().setupSubPhase() == SetupSubPhase::complete)
+            add(Kind::setup, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
+                QStringLiteral("Waiting for Opponent"),
+                QStringLiteral("Your champion and castle stand • the opponent is placing theirs..."));
         else if (view.rules().setupSubPhase() == SetupSubPhase::placeChampion)
             add(Kind::setup, Shape::centred, promptPalettes::cyan, glyphs::star, QStringLiteral("Place Your CHAMPION"),
                 QStringLiteral("Click a tile in your base (any hero unit)"));
