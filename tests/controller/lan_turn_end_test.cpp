@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "model/unit_on_board.h"
 #include "support/lan_match_pair.h"
 #include "support/match_digest.h"
+#include "support/unit_fixtures.h"
 
 namespace quorvane::testing {
 namespace {
@@ -54,6 +56,47 @@ TEST(LanTurnEnd, EndingEveryTurnWithHandLimitDiscardsKeepsBothCopiesAlike) {
     }
     EXPECT_TRUE(pair.host().partings().empty());
     EXPECT_TRUE(pair.client().partings().empty());
+}
+
+// A unit with an effect of the quickest speed keeps each of its seat's phase windows open for a person with
+// something to play. Over LAN no answer would reach the other copy: neither screen offers the window, the person's
+// seat passes it as the peer's copy passes it, and both copies stay alike.
+TEST(LanTurnEnd, APersonsResponseWindowIsNotOfferedAndPassesAlikeOnBothCopies) {
+    LanMatchPlan plan;
+    plan.seed = 32;
+    plan.deckCardIds = std::vector<std::string>(60, "unit_black_003");
+    plan.arrange = [](GameState& state) {
+        const auto sentry =
+            makeUnitCard({.id = "lan_sentry", .name = "Sentry", .effects = {makeEffect("quick_guard", "heal")}});
+        for (const auto& [seat, cell] :
+             {std::pair{Player::player1, Position(8, 2)}, std::pair{Player::player2, Position(6, 12)}})
+            state.placeUnit(
+                std::make_shared<UnitOnBoard>(sentry, "sentry_" + std::to_string(seatNumber(seat)), seat, cell), cell);
+    };
+    LanMatchPair pair(plan, personOn(GameModeConfig::lanHost("Host", "Client")),
+                      personOn(GameModeConfig::lanClient("Client", "Host")));
+    ASSERT_TRUE(pair.ready());
+    pair.setUpBothSeats(plan.seed);
+    bool offered = false;
+    ASSERT_TRUE(pair.passUntil(
+        [&](Side& side) {
+            const std::optional<PersonPrompt> prompt = side.harness->personInput().personPrompt();
+            offered = offered || (prompt && prompt->kind == PersonPrompt::Kind::response);
+            return false;
+        },
+        [&] {
+            return pair.host().state().turnNumber == 3 && pair.client().state().turnNumber == 3 &&
+                   pair.host().state().phase == GamePhase::mainPhase &&
+                   pair.client().state().phase == GamePhase::mainPhase;
+        }));
+    EXPECT_FALSE(offered);
+    for (Side* side : {&pair.host(), &pair.client()}) {
+        const std::string seat = side->localSeat() == Player::player1 ? "player1" : "player2";
+        EXPECT_TRUE(side->harness.printed("Auto-passing for " + seat + " (no response windows in a network match)"))
+            << seat;
+        EXPECT_TRUE(side->partings().empty());
+    }
+    EXPECT_EQ(matchDigest(pair.host().state(), false), matchDigest(pair.client().state(), false));
 }
 
 }  // namespace

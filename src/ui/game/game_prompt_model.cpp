@@ -68,15 +68,11 @@ std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions
     using Shape = GamePrompt::Shape;
 
     if (view.phase() == GamePhase::setup && !hideSetupBanner && !view.isSpectating()) {
-        // Waiting while the other side places its pieces.
-        const bool waiting = view.currentSeat() != human;
+        // Waiting while the other side places its pieces (in a network match, once both own pieces stand).
+        const bool waiting = view.currentSeat() != human || view.rules().setupSubPhase() == SetupSubPhase::complete;
         if (waiting)
             add(Kind::setup, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
                 QStringLiteral("Waiting for Opponent"), QStringLiteral("Opponent is placing their units..."));
-        else if (view.rules().setupSubPhase() == SetupSubPhase::complete)
-            add(Kind::setup, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
-                QStringLiteral("Waiting for Opponent"),
-                QStringLiteral("Your champion and castle stand • the opponent is placing theirs..."));
         else if (view.rules().setupSubPhase() == SetupSubPhase::placeChampion)
             add(Kind::setup, Shape::centred, promptPalettes::cyan, glyphs::star, QStringLiteral("Place Your CHAMPION"),
                 QStringLiteral("Click a tile in your base (any hero unit)"));

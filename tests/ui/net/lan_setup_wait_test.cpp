@@ -34,7 +34,7 @@ TEST_F(LanPlayTest, ASeatThatPlacedBothPiecesShowsThatItWaitsForTheOtherPlayer) 
         MultiplayerGameScreen& firstScreen = hostFirst ? *hostMatch : *clientMatch;
         UnifiedGameController& first = *firstScreen.controller();
         UnifiedGameController& other = *(hostFirst ? clientMatch : hostMatch)->controller();
-        const Player seat = first.personsSeat();
+        const Player seat = first.localSeat();
         std::vector<std::string> words;
         first.screenHooks().onError = [&words](const std::string& text) { words.push_back(text); };
 
@@ -42,7 +42,7 @@ TEST_F(LanPlayTest, ASeatThatPlacedBothPiecesShowsThatItWaitsForTheOtherPlayer) 
         ASSERT_TRUE(advanceUntil([&] {
             for (UnifiedGameController* side : {&first, &other})
                 if (side->match().state().phase == GamePhase::mulligan &&
-                    !side->match().state().getPlayerState(side->personsSeat()).mulliganUsed)
+                    !side->match().state().getPlayerState(side->localSeat()).mulliganUsed)
                     side->actions().endMulliganPhase();
             return first.match().state().phase == GamePhase::setup && other.match().state().phase == GamePhase::setup &&
                    !first.overlays().announcingPhase();
