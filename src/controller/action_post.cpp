@@ -1,7 +1,6 @@
 #include "controller/action_post.h"
 
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -20,38 +19,13 @@ ActionPost::ActionPost(GameManager& match, NetworkMirror& mirror, Notify notify,
       sendsFor_(std::move(sendsFor)),
       personPlays_(std::move(personPlays)) {}
 
-namespace {
-
-// The id of the unit the act is made with, or null: the mover, the attacker, the bearer of the ability or
-// the item, the wall. A unit an act aims at (an item's carrier, a target) is not one.
-const std::string* actingUnitIdOf(const GameAction& action) {
-    return std::visit(
-        [](const auto& kind) -> const std::string* {
-            using Kind = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<Kind, game_action::Attack> ||
-                          std::is_same_v<Kind, game_action::AttackTileUpgrade>)
-                return &kind.attackerId;
-            else if constexpr (std::is_same_v<Kind, game_action::DemolishWall>)
-                return &kind.wallId;
-            else if constexpr (std::is_same_v<Kind, game_action::EquipNow>)
-                return nullptr;
-            else if constexpr (requires { kind.unitId; })
-                return &kind.unitId;
-            else
-                return nullptr;
-        },
-        action);
-}
-
-}  // namespace
-
 std::optional<std::string> ActionPost::personsRefusal(const GameAction& action) const {
     if (!personPlays_)
         return std::nullopt;
     const auto refusal = [] { return std::optional<std::string>(std::string(kNotYours)); };
     if (!personPlays_(actingSeat(action)))
         return refusal();
-    if (const std::string* unitId = actingUnitIdOf(action); unitId && match_.hasMatch())
+    if (const std::string* unitId = actingUnitId(action); unitId && match_.hasMatch())
         if (const UnitRef& unit = match_.state().getUnitById(*unitId); unit && !personPlays_(unit->owner))
             return refusal();
     return std::nullopt;

@@ -44,12 +44,8 @@ QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
         // done with it (a step away after its attack included): the peer is told, and ends it there at
         // the same point.
         co_await awaitGuarded(ai->processBattleUnit(unit));
-        if (config_.isNetworked()) {
-            GameActionMessage skip;
-            skip.action = "skip_battle";
-            skip.unitId = unit->instanceId;
-            posting_.announce(skip);
-        }
+        if (config_.isNetworked())
+            posting_.tell(game_action::EndBattleTurn{unit->owner, true});
     }
     if (isGameOver(match().state()))
         handleGameOver();

@@ -24,6 +24,10 @@ bool ControllerMatchHooks::isPlayedElsewhere(Player seat) const {
     return c.session().seat(seat).isPlayedElsewhere();
 }
 
+bool ControllerMatchHooks::personAnswersResponses(Player /*seat*/) const {
+    return !controller_.config().isNetworked();
+}
+
 QCoro::Task<void> ControllerMatchHooks::playMainPhaseElsewhere() {
     UnifiedGameController& c = controller_;
     return c.session().seat(c.match().state().currentPlayer).playMainPhase();

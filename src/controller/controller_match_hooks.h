@@ -15,6 +15,7 @@ public:
 
     bool isNonLocalTurn() const override;
     bool isPlayedElsewhere(Player seat) const override;
+    bool personAnswersResponses(Player seat) const override;
     QCoro::Task<void> playMainPhaseElsewhere() override;
     QCoro::Task<void> playBattleUnitElsewhere(UnitRef unit) override;
     void personsBattleUnitTurn(UnitRef unit) override;

@@ -352,7 +352,7 @@ QCoro::Task<void> PersonInput::handleSetupTap(Position cell) {
     GameManager& game = match_;
     const GameState& match = game.state();
     const Player seat = match.currentPlayer;
-    switch (game.setupSubPhase()) {
+    switch (game.setupSubPhase(host_.personsSeat())) {
         case SetupSubPhase::placeChampion: {
             const CardRef champion = match.getPlayerState(seat).championCard;
             const Position anchor = resolveSetupAnchor(cell, game.validChampionPositions(), champion.get());
@@ -377,8 +377,13 @@ QCoro::Task<void> PersonInput::handleSetupTap(Position cell) {
                 co_await host_.startTurnProcessing();
             co_return;
         }
-        case SetupSubPhase::complete:
+        case SetupSubPhase::complete: {
+            // Both pieces stand: the door says that the seat waits for the other player.
+            const game_action::PlaceCastle action{host_.personsSeat(), cell};
+            if (std::optional<std::string> error = posting_.postByPerson(action).error())
+                showTo(hooks_.onError, *error);
             co_return;
+        }
     }
 }
 

@@ -82,7 +82,8 @@ std::optional<PersonPrompt> PersonInput::personPrompt() const {
         return std::nullopt;
     if (match_.responses().hasActiveWindow()) {
         const std::optional<Player> holder = match_.responses().priorityPlayer();
-        if (holder && isLocalSeat(*holder) && config_.isHumanSeat(seatNumber(*holder)))
+        // A network match offers none: no answer would reach the other copy (the window passes alike on both).
+        if (holder && isLocalSeat(*holder) && config_.isHumanSeat(seatNumber(*holder)) && !config_.isNetworked())
             return PersonPrompt{PersonPrompt::Kind::response, *holder, match_.responses().poolOf(*holder)};
         return std::nullopt;
     }

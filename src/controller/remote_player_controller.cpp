@@ -25,11 +25,61 @@ std::optional<Kind> kindOf(const GameActionMessage& message) {
     return game_action_codec::kindOf(message.action);
 }
 
-// A unit's act in its battle turn. The turn ends only when the peer says so, with "skip_battle" (after
-// whatever the unit did, a step away after its attack included), so that both copies pass to the next unit at
-// the same point of the match. A berserk unit's turn comes whole, as "berserk", and ends with it.
-bool remoteBattleKind(Kind kind) {
-    return kind == Kind::move || kind == Kind::attack || kind == Kind::battleAbility || kind == Kind::berserkTurn;
+// Where an act of the peer goes here. Every wire kind of the codec names its route in one switch with no
+// default, so that a kind the codec reads does not build until the seat knows what to do with it.
+enum class Route {
+    // Made in the peer's own main phase: it waits for that phase here and keeps its order. The hand-limit
+    // discard ends that phase, after the plays that filled the hand. A switch of a socketed trigger counts
+    // there too: only there is it ordered with the acts of both seats alike on both copies, so that a trigger
+    // springs on both or on neither.
+    mainPhase,
+    // A unit's act in its battle turn. The turn ends only when the peer says so, with "skip_battle" (after
+    // whatever the unit did, a step away after its attack included), so that both copies pass to the next
+    // unit at the same point of the match. A berserk unit's turn comes whole, as "berserk", and ends with it.
+    battle,
+    endPhase,
+    endBattleTurn,
+    // The peer's play on show resolves.
+    resolution,
+    mulligan,
+    setup,
+};
+
+Route routeOf(Kind kind) {
+    switch (kind) {
+        case Kind::summon:
+        case Kind::castSpell:
+        case Kind::equipItem:
+        case Kind::castFromSocket:
+        case Kind::scrapSocket:
+        case Kind::socket:
+        case Kind::toggleSocket:
+        case Kind::placeTrap:
+        case Kind::activateAbility:
+        case Kind::useItem:
+        case Kind::unequipItem:
+        case Kind::demolishWall:
+        case Kind::discard:
+            return Route::mainPhase;
+        case Kind::move:
+        case Kind::attack:
+        case Kind::battleAbility:
+        case Kind::berserkTurn:
+            return Route::battle;
+        case Kind::endPhase:
+            return Route::endPhase;
+        case Kind::skipBattle:
+            return Route::endBattleTurn;
+        case Kind::pass:
+            return Route::resolution;
+        case Kind::mulliganDone:
+            return Route::mulligan;
+        case Kind::placeChampion:
+        case Kind::placeCastle:
+            return Route::setup;
+    }
+    // A value outside the kinds: none reaches here, as kinds come from the codec's table.
+    return Route::resolution;
 }
 
 // The name of a battle act that runs as a sequence, in this side's console lines.
@@ -54,27 +104,6 @@ std::size_t heldBytes(const GameActionMessage& message) {
 
 bool remoteCardPlayKind(Kind kind) {
     return kind == Kind::summon || kind == Kind::castSpell || kind == Kind::equipItem || kind == Kind::castFromSocket;
-}
-
-// Kinds the peer makes in its own main phase: here they wait for that phase and keep their order. The
-// hand-limit discard ends that phase, after the plays that filled the hand. A switch of a socketed trigger
-// counts there too: only there is it ordered with the acts of both seats alike on both copies, so that a trigger
-// springs on both or on neither.
-bool remoteMainPhaseKind(Kind kind) {
-    switch (kind) {
-        case Kind::toggleSocket:
-        case Kind::socket:
-        case Kind::scrapSocket:
-        case Kind::placeTrap:
-        case Kind::demolishWall:
-        case Kind::activateAbility:
-        case Kind::useItem:
-        case Kind::unequipItem:
-        case Kind::discard:
-            return true;
-        default:
-            return remoteCardPlayKind(kind);
-    }
 }
 
 }  // namespace
@@ -114,10 +143,22 @@ void RemotePlayerController::sendSuccessResult(const GameActionMessage& message)
 
 void RemotePlayerController::sendInvalidResult(const GameActionMessage& message, const std::string& reason,
                                                bool alike) {
-    if (alike)
-        log("Refused here as on the peer's copy: " + message.action + " - " + reason);
-    else
-        log(std::string(kPartedLine) + "the peer's " + message.action + " is refused here: " + reason);
+    sendInvalidResult(message, reason, alike ? Refused::alike : Refused::parted);
+}
+
+void RemotePlayerController::sendInvalidResult(const GameActionMessage& message, const std::string& reason,
+                                               Refused refused) {
+    switch (refused) {
+        case Refused::alike:
+            log("Refused here as on the peer's copy: " + message.action + " - " + reason);
+            break;
+        case Refused::afterGameOver:
+            log("Refused after the end of the match here: " + message.action + " - " + reason);
+            break;
+        case Refused::parted:
+            log(std::string(kPartedLine) + "the peer's " + message.action + " is refused here: " + reason);
+            break;
+    }
     if (!sendsResults_ || !sendMessage_)
         return;
     sendMessage_(ActionResultMessage{.player = remotePlayer_ == Player::player1 ? 1 : 2,
@@ -218,7 +259,7 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
         if (kind == Kind::skipBattle || kind == Kind::endPhase)
             log("Ignoring " + action + ": the match is over");
         else
-            sendInvalidResult(message, "The match is over");
+            sendInvalidResult(message, "The match is over", Refused::afterGameOver);
         return;
     }
 
@@ -230,55 +271,60 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
     }
     // A main-phase or battle act, or the end of either, while this copy plays its own seat's turn cannot be the
     // peer's: the peer moves on only after this seat's "end_phase".
-    const bool endKind = kind == Kind::skipBattle || kind == Kind::endPhase;
-    if ((remoteMainPhaseKind(kind) || remoteBattleKind(kind) || endKind) && inOwnSeatsTurn()) {
+    const Route route = routeOf(kind);
+    const bool turnRoute = route == Route::mainPhase || route == Route::battle || route == Route::endPhase ||
+                           route == Route::endBattleTurn;
+    if (turnRoute && inOwnSeatsTurn()) {
         log(action + " refused: it is not the remote player's turn");
         sendInvalidResult(message, "Not the remote player's turn");
         return;
     }
-    // The peer's main-phase actions run here in the order they were made, once this match has handed the
-    // peer its main phase (its turn-start effects applied): one that arrives earlier waits for it, and one that
-    // comes after the end of the phase open here waits for the next.
-    if (remoteMainPhaseKind(kind)) {
-        if (openMainPhase() && !endPhaseReceived_)
-            chainAsyncAction(message);
-        else
-            holdForMainPhase(message);
-    } else if (remoteBattleKind(kind) || kind == Kind::skipBattle) {
-        if (actRunning()) {
-            // One battle action at a time, in arrival order: the one running still changes the board.
-            queueBattleAction(message, "battle action in progress");
+    switch (route) {
+        case Route::mainPhase:
+            // The peer's main-phase actions run here in the order they were made, once this match has handed the
+            // peer its main phase (its turn-start effects applied): one that arrives earlier waits for it, and one
+            // that comes after the end of the phase open here waits for the next.
+            if (openMainPhase() && !endPhaseReceived_)
+                chainAsyncAction(message);
+            else
+                holdForMainPhase(message);
             return;
-        }
-        if (kind == Kind::skipBattle) {
-            handleSkipBattle();
+        case Route::battle:
+        case Route::endBattleTurn:
+            if (actRunning()) {
+                // One battle action at a time, in arrival order: the one running still changes the board.
+                queueBattleAction(message, "battle action in progress");
+            } else if (route == Route::endBattleTurn) {
+                handleSkipBattle(message);
+            } else if (!openBattleTurn()) {
+                queueBattleAction(message, "battle completer not ready");
+            } else if (kind == Kind::move) {
+                handleMove(message);
+            } else if (kind == Kind::attack) {
+                handleAttack(message);
+            } else {
+                handleBattleAbility(message);
+            }
             return;
-        }
-        if (!openBattleTurn()) {
-            queueBattleAction(message, "battle completer not ready");
+        case Route::endPhase:
+            if (openMainPhase() && !endPhaseReceived_) {
+                endPhaseReceived_ = true;
+                spawnDetached(handleEndPhase(), "RemotePlayer");
+            } else {
+                // It ends the main phase it belongs to, after the acts held before it.
+                holdForMainPhase(message);
+            }
             return;
-        }
-        if (kind == Kind::move)
-            handleMove(message);
-        else if (kind == Kind::attack)
-            handleAttack(message);
-        else
-            handleBattleAbility(message);
-    } else if (kind == Kind::endPhase) {
-        if (openMainPhase() && !endPhaseReceived_) {
-            endPhaseReceived_ = true;
-            spawnDetached(handleEndPhase(), "RemotePlayer");
-        } else {
-            // It ends the main phase it belongs to, after the acts held before it.
-            holdForMainPhase(message);
-        }
-    } else if (kind == Kind::pass) {
-        if (const Applied applied = applyMessage(message); applied.refusal)
-            sendInvalidResult(message, *applied.refusal, applied.refusedAlike);
-    } else if (kind == Kind::mulliganDone) {
-        handleMulliganDone(message);
-    } else if (kind == Kind::placeChampion || kind == Kind::placeCastle) {
-        answer(message, applyMessage(message));
+        case Route::resolution:
+            if (const Applied applied = applyMessage(message); applied.refusal)
+                sendInvalidResult(message, *applied.refusal, applied.refusedAlike);
+            return;
+        case Route::mulligan:
+            handleMulliganDone(message);
+            return;
+        case Route::setup:
+            answer(message, applyMessage(message));
+            return;
     }
 }
 
@@ -587,9 +633,9 @@ QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage mes
     runWaitingBattleActions();
 }
 
-void RemotePlayerController::handleSkipBattle() {
+void RemotePlayerController::handleSkipBattle(const GameActionMessage& message) {
     if (!openBattleTurn())
-        return queueBattleAction(GameActionMessage{.action = "skip_battle"}, "battle completer not ready");
+        return queueBattleAction(message, "battle completer not ready");
     completeBattle(true);
     took();
 }
@@ -628,7 +674,10 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
     // The peer's main phase may have ended here meanwhile (its time ran out, the match ended): what it
     // made in that phase is not applied in another.
     if (!inPeerMainPhase()) {
-        sendInvalidResult(message, "Not the remote player's turn");
+        if (game_.hasMatch() && game_.state().phase == GamePhase::gameOver)
+            sendInvalidResult(message, "The match is over", Refused::afterGameOver);
+        else
+            sendInvalidResult(message, "Not the remote player's turn");
         --chained_;
         mine->complete();
         co_return;
@@ -657,8 +706,10 @@ QCoro::Task<void> RemotePlayerController::runCardPlay(GameActionMessage message)
         co_return;
     }
     co_await guard_(clock().delay(kRemoteCastDisplayMs));
-    if (Refusal error = game_.apply(game_action::ResolveActivation{remotePlayer_}).error())
-        co_return sendInvalidResult(message, "its resolution failed: " + *error);
+    // A play that fizzles as it resolves is refused at its price on both copies alike.
+    const ActionResult resolved = game_.apply(game_action::ResolveActivation{remotePlayer_});
+    if (Refusal error = resolved.error())
+        co_return sendInvalidResult(message, "its resolution failed: " + *error, resolved.refusalTakes);
     sendSuccessResult(message);
 }
 

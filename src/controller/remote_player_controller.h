@@ -40,7 +40,9 @@ struct PlayerState;
 // switches, only in its own main phase). One that comes after the peer ended that phase, or in the battle phase,
 // waits for the peer's next main phase; one that comes in this seat's own turn is refused.
 // An act the peer's copy took and this copy refuses means the two copies have parted: it is logged as such
-// (`kPartedLine`), unless the rules refuse it alike on both copies and still take its price.
+// (`kPartedLine`), unless the rules refuse it alike on both copies and still take its price (a play that
+// fizzles as it resolves among them), or the act crossed the end of the match here (the peer made it before it
+// heard of the end: the results of the match, not the acts, decide then).
 // Only what this copy takes answers the peer's silence (`setOnActTaken`): an act applied, or refused alike for
 // the price it still takes, the end of the peer's main phase or of its unit's turn, its gambit picks handed over.
 class RemotePlayerController : public RemoteSeat {
@@ -164,8 +166,12 @@ private:
     // An act of the peer took effect here.
     void took();
     void sendSuccessResult(const GameActionMessage& message);
+    // How this copy's refusal of a peer's act stands to the peer's copy: that copy took the act (the copies
+    // parted), refused it alike, or made it before it heard that the match had ended here.
+    enum class Refused { parted, alike, afterGameOver };
     // Logs the refusal (a parting of the copies unless `alike`) and answers it.
     void sendInvalidResult(const GameActionMessage& message, const std::string& reason, bool alike = false);
+    void sendInvalidResult(const GameActionMessage& message, const std::string& reason, Refused refused);
     void answer(const GameActionMessage& message, const Applied& applied);
     void completeBattle(bool skip);
     // The match is over here (by its rules or ended).
@@ -195,7 +201,7 @@ private:
     void handleBattleAbility(const GameActionMessage& message);
     QCoro::Task<void> runBattleAbility(GameActionMessage message, ActionResult started,
                                        std::shared_ptr<Completer<void>> turnEnd);
-    void handleSkipBattle();
+    void handleSkipBattle(const GameActionMessage& message);
     QCoro::Task<void> handleEndPhase();
     void handleMulliganDone(const GameActionMessage& message);
 

@@ -180,7 +180,7 @@ AbilityCheckResult SeatRules::activatedAbilityCheck(const UnitOnBoard& unit, std
 }
 
 SetupSubPhase SeatRules::setupSubPhase() const {
-    return manager().setupSubPhase();
+    return manager().setupSubPhase(viewedSeat());
 }
 
 std::vector<Position> SeatRules::setupCells() const {

@@ -136,7 +136,11 @@ public:
     // Where the match stands in its opening and battle phase.
     bool isInMulliganPhase() const { return gameState && gameState->phase == GamePhase::mulligan; }
     bool isInSetup() const { return gameState && gameState->phase == GamePhase::setup; }
-    SetupSubPhase setupSubPhase() const { return setupExecutor->subPhase(); }
+    // What the local person places next; with a seat, what that seat places next (its own step in a network
+    // match, where each seat places at its pace).
+    SetupSubPhase setupSubPhase(std::optional<Player> seat = std::nullopt) const {
+        return seat ? setupExecutor->subPhaseOf(*seat) : setupExecutor->subPhase();
+    }
     // A network match whose local seat has placed both pieces while the other seat has not.
     bool isWaitingForRemoteSetup() const { return setupExecutor && setupExecutor->isWaitingForRemoteSetup(); }
     std::vector<UnitRef> battleOrder() const { return turnManager.battleOrder(); }

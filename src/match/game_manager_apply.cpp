@@ -403,9 +403,16 @@ struct GameManager::ActionDoor {
             return ActionResult::fromRules(game.demolishWall(wall));
     }
 
+    // Only an end that ends something is taken: the seat's main phase, its loop waiting for that end (not in
+    // the draw, standby or end phase, nor while the hand-limit discard of an end is open).
     ActionResult operator()(const game_action::EndPhase& action) const {
         if (DoorRefusal refusal = inTurn(action.seat))
             return {std::move(refusal), {}};
+        const TurnManager& turns = game.turnManager;
+        if (turns.isHandLimitDiscardOpen())
+            return ActionResult::refused(RefusalKind::wrongPhase, "Discard down to the hand limit first");
+        if (!turns.awaitsMainPhaseEnd(action.seat))
+            return ActionResult::refused(RefusalKind::wrongPhase, "Not waiting for the end of your Main Phase");
         if constexpr (!dryRun)
             game.endTurn();
         return {};

@@ -65,6 +65,10 @@ std::optional<bool> GameManager::Wiring::isPlayerAI(Player seat) const {
     return game_.hooks->isPlayedElsewhere(seat);
 }
 
+bool GameManager::Wiring::personAnswersResponses(Player seat) const {
+    return !game_.hooks || game_.hooks->personAnswersResponses(seat);
+}
+
 TurnHooks::Step<> GameManager::Wiring::lumenarShift(bool isSun) {
     if (!game_.hooks)
         return std::nullopt;

@@ -37,6 +37,7 @@ public:
     bool defeatUnit(const UnitRef& unit, const UnitRef& killer) override;
     bool isNonLocalTurn() const override;
     std::optional<bool> isPlayerAI(Player seat) const override;
+    bool personAnswersResponses(Player seat) const override;
     Step<> lumenarShift(bool isSun) override;
     Step<> phaseAnnouncement(GamePhase phase) override;
     Step<> mainPhaseElsewhere() override;

@@ -42,6 +42,9 @@ public:
     virtual bool isNonLocalTurn() const { return false; }
     // The seat is played by this client's computer or by the network peer.
     virtual bool isPlayedElsewhere(Player /*seat*/) const { return false; }
+    // A person at this client may answer the seat's response windows. Not in a network match: no answer there
+    // reaches the other copy, so the windows pass alike on both copies.
+    virtual bool personAnswersResponses(Player /*seat*/) const { return true; }
     // The main phase, or a unit's battle turn, of a seat played elsewhere.
     virtual QCoro::Task<void> playMainPhaseElsewhere() { co_return; }
     virtual QCoro::Task<void> playBattleUnitElsewhere(UnitRef /*unit*/) { co_return; }

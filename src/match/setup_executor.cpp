@@ -134,6 +134,8 @@ std::optional<std::string> SetupExecutor::checkChampionPlacement(Position positi
         return "Not in setup phase";
     const Player seat = forPlayer.value_or(state_.currentPlayer);
     const SetupSubPhase deciding = isMultiplayer_ ? ownSubPhase(seat) : subPhase_;
+    if (deciding == SetupSubPhase::complete)
+        return std::string(kBothPlacedText);
     if (deciding != SetupSubPhase::placeChampion)
         return "Already placed Champion";
     // The anchor is in the seat's base; a larger champion the board cannot take is refused just the same.
@@ -164,6 +166,8 @@ std::optional<std::string> SetupExecutor::checkCastlePlacement(Position position
         return "Not in setup phase";
     const Player seat = forPlayer.value_or(state_.currentPlayer);
     const SetupSubPhase deciding = isMultiplayer_ ? ownSubPhase(seat) : subPhase_;
+    if (deciding == SetupSubPhase::complete)
+        return std::string(kBothPlacedText);
     if (deciding != SetupSubPhase::placeCastle)
         return "Must place Champion first";
     const std::vector<Position> valid = getValidCastlePositions(seat);
@@ -211,6 +215,10 @@ void SetupExecutor::aiAutoPlaceSetup() {
     }
     state_.currentPlayer = player1IsAI_ ? Player::player2 : Player::player1;
     log("Switched currentPlayer to " + displayForm(state_.currentPlayer) + " for human setup");
+}
+
+SetupSubPhase SetupExecutor::subPhaseOf(Player seat) const {
+    return isMultiplayer_ ? ownSubPhase(seat) : subPhase_;
 }
 
 bool SetupExecutor::isWaitingForRemoteSetup() const {

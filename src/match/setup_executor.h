@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "match/setup_observer.h"
@@ -24,8 +25,14 @@ public:
     SetupExecutor(const SetupExecutor&) = delete;
     SetupExecutor& operator=(const SetupExecutor&) = delete;
 
+    // The words of a placement by a seat that has placed both its champion and its castle.
+    static constexpr std::string_view kBothPlacedText = "Champion and Castle placed: waiting for the other player";
+
     // What the local person places next; read by the screen.
     SetupSubPhase subPhase() const { return subPhase_; }
+    // What the seat places next: in a network match its own sub-phase (complete once it placed both, while the
+    // other seat may still place), else the shared one.
+    SetupSubPhase subPhaseOf(Player seat) const;
     bool isMultiplayer() const { return isMultiplayer_; }
 
     // A seat flag left out follows `aiPlayer`. Every sub-phase starts again at placeChampion.

@@ -47,6 +47,8 @@ public:
     // The seat is played by the computer here or by the remote player; none: nobody says (in the battle
     // phase player 2 then counts as the computer).
     virtual std::optional<bool> isPlayerAI(Player /*seat*/) const { return std::nullopt; }
+    // A person may answer the seat's response windows here; when not, the seat passes as the computer does.
+    virtual bool personAnswersResponses(Player /*seat*/) const { return true; }
 
     // ---- Steps the loop awaits ----
 

@@ -324,7 +324,10 @@ QCoro::Task<void> TurnManager::processMainPhase() {
             auto discard = hooks_->handLimitDiscard(player);
             if (!discard)
                 break;
-            if (co_await awaitStep(std::move(*discard)))
+            handLimitDiscardOpen_ = true;
+            const bool discarded = co_await awaitStep(std::move(*discard));
+            handLimitDiscardOpen_ = false;
+            if (discarded)
                 break;
             log(player.name + " returned to main phase");
         }
@@ -420,10 +423,14 @@ void TurnManager::autoPassResponseWindowIfNeeded() {
         const Player holder = window.priorityPlayer;
         const auto& pool = holder == window.turnPlayer ? window.turnPlayerEffects : window.opponentEffects;
         const bool computer = askPlayerAI(holder);
-        if (!computer && !pool.empty())
+        const bool answers = !computer && hooks_->personAnswersResponses(holder);
+        if (answers && !pool.empty())
             return;  // a person with something to play answers for itself
         diagnose("Auto-passing for " + std::string(enumName(holder)) + " (" +
-                 (computer ? "AI player" : "no available effects") + ")");
+                 (computer  ? "AI player"
+                  : answers ? "no available effects"
+                            : "no response windows in a network match") +
+                 ")");
         responseManager_.passPriority();
     }
 }
@@ -439,6 +446,8 @@ std::optional<std::string> TurnManager::checkResponseEffect(Player seat, const A
                                                             const UnitRef& targetUnit) const {
     if (askPlayerAI(seat))
         return "Not played here";
+    if (!hooks_->personAnswersResponses(seat))
+        return "No responses in a network match";
     return responseManager_.checkActivation(seat, effect, targetUnit);
 }
 
@@ -506,6 +515,7 @@ void TurnManager::reset() {
     isProcessingTurn_ = false;
     isWaitingForPlayerAction_ = false;
     isWaitingForBattleAction_ = false;
+    handLimitDiscardOpen_ = false;
     battleTurnOpen_ = false;
     battleAnswerKept_ = false;
     responseWindowCompleter_.reset();

@@ -68,6 +68,14 @@ public:
     void endStandbyPhase();
     // A person's main phase is waiting for `endMainPhase`.
     bool hasActionCompleter() const { return actionCompleter_ && !actionCompleter_->isCompleted(); }
+    // The loop waits for the end of the seat's main phase (a person's, at this client): only then does an end
+    // end something. While the hand-limit discard of that end is open it does not wait.
+    bool awaitsMainPhaseEnd(Player seat) const {
+        return state_ && state_->phase == GamePhase::mainPhase && state_->currentPlayer == seat &&
+               isWaitingForPlayerAction_ && hasActionCompleter();
+    }
+    // The hand-limit discard at the end of a person's main phase is open.
+    bool isHandLimitDiscardOpen() const { return handLimitDiscardOpen_; }
     // A person's standby phase is held open by an optional effect and waits for `endStandbyPhase`.
     bool isWaitingForStandbyEnd() const { return phaseEndCompleter_ && !phaseEndCompleter_->isCompleted(); }
     // The seat holding priority in the open phase window passes; seats that pass automatically (computer,
@@ -196,6 +204,7 @@ private:
     bool isProcessingTurn_ = false;
     bool isWaitingForPlayerAction_ = false;
     bool isWaitingForBattleAction_ = false;
+    bool handLimitDiscardOpen_ = false;
     UnitRef currentBattleUnit_;
     int currentBattleIndex_ = 0;
     GameState* state_ = nullptr;

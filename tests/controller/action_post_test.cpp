@@ -10,6 +10,7 @@
 
 #include "controller_fixture.h"
 #include "net/game_action_message.h"
+#include "support/game_manager_probe.h"
 #include "support/match_digest.h"
 #include "support/unit_fixtures.h"
 
@@ -52,6 +53,8 @@ TEST_F(ActionPostTest, ARefusedActSendsNothingAndChangesNothing) {
     const std::shared_ptr<const CardModel> card = state().player1.deck.front();
     const std::vector<GameAction> refused{
         game_action::EndPhase{Player::player2},
+        // An end of the seat's own main phase that its loop does not wait for ends nothing: it is not sent.
+        game_action::EndPhase{Player::player1},
         game_action::Move{Player::player1, "nobody", {5, 5}},
         game_action::Attack{Player::player1, "nobody", "nobody else"},
         game_action::Socket{Player::player1, card, 0, false},
@@ -69,6 +72,10 @@ TEST_F(ActionPostTest, ARefusedActSendsNothingAndChangesNothing) {
         SCOPED_TRACE(action.index());
         EXPECT_FALSE(controller().post(action).applied());
     }
+    // Nor while the hand-limit discard of an end is open.
+    GameManagerProbe::openHandLimitDiscard(GameManagerProbe::turns(controller().match()));
+    EXPECT_EQ(controller().post(game_action::EndPhase{Player::player1}).error(),
+              "Discard down to the hand limit first");
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(harness->changes, changes) << "nothing changed, so nothing is told";
     EXPECT_EQ(state().log, log);

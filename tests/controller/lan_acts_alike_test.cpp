@@ -388,14 +388,14 @@ UnitRef reachMoment(LanMatchPair& pair, Moment moment, Maker maker) {
     };
     const bool reached = pair.runUntil([&] {
         const GameState& state = host.match().state();
-        // The person ends the host seat's main phase on the way to the battle.
-        if (moment == Moment::battleTurn && maker != Maker::computer && state.phase == GamePhase::mainPhase &&
-            state.currentPlayer == kHostSeat && !pair.flight().any())
-            host.post(game_action::EndPhase{kHostSeat});
+        // The person ends the host seat's main phase on the way to the battle, as END TURN does.
+        if (moment == Moment::battleTurn && maker != Maker::computer && !pair.flight().any())
+            LanMatchPair::endOwnMainPhase(pair.host());
         if (!at(state) || !at(client.match().state()) || pair.flight().any())
             return false;
+        // A person's main phase: once the loop waits for the person.
         if (moment == Moment::mainPhase)
-            return true;
+            return maker == Maker::computer || host.match().turns().awaitsMainPhaseEnd(kHostSeat);
         const UnitRef mine = hostUnit(host), theirs = hostUnit(client);
         return mine && theirs && mine->instanceId == theirs->instanceId &&
                (maker == Maker::computer || host.match().turns().isWaitingForBattleAction());
@@ -414,8 +414,9 @@ ActionResult make(LanMatchPair& pair, Maker maker, const GameAction& action) {
 TEST(LanActsAlike, EachSentKindLeavesBothCopiesAlikeAndARefusedOneSendsNothing) {
     for (const KindCase& kind : kindCases()) {
         for (const Maker maker : {Maker::person, Maker::computer, Maker::refused}) {
-            // The computer's own battle turns are not held for a test's act.
-            if (kind.moment == Moment::battleTurn && maker == Maker::computer)
+            // The computer's own battle turns are not held for a test's act, and its main phase ends by its loop
+            // (which tells the peer), never by a posted end.
+            if (maker == Maker::computer && (kind.moment == Moment::battleTurn || kind.kind == Kind::endPhase))
                 continue;
             SCOPED_TRACE(std::string(kind.name) + " by the " + makerName(maker));
             LanMatchPlan plan;

@@ -354,15 +354,7 @@ TEST(LanMatchEnd, ASilentSeatLosesOnBothCopiesAndTheResultStays) {
 
 // The seat's person ends each main phase and unit's turn of its own at once, doing nothing else.
 void endOwnTurns(Side& side) {
-    UnifiedGameController& c = *side.harness;
-    const GameState& state = c.match().state();
-    const Player local = side.localSeat();
-    if (state.phase == GamePhase::mainPhase && state.currentPlayer == local)
-        c.post(game_action::EndPhase{local});
-    const UnitRef& unit = c.match().turns().currentBattleUnit();
-    if (state.phase == GamePhase::battlePhase && unit && unit->owner == local &&
-        c.match().turns().isWaitingForBattleAction())
-        c.post(game_action::EndBattleTurn{local, true});
+    LanMatchPair::endOwnTurn(side);
 }
 
 // A hostile peer sends "game_over" with both champions standing, on either seat, in its own main phase or in the

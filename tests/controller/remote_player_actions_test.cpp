@@ -520,8 +520,15 @@ TEST(RemotePlayerActions, RefusedMainPhaseActionsAnswerWithTheirReason) {
         if (!row.reason.empty()) {
             EXPECT_EQ(f.results()[0].reason, row.reason);
         }
-        EXPECT_TRUE(f.printed("[RemotePlayer] Copies parted: the peer's " + message.action +
-                              " is refused here: " + f.results()[0].reason.value_or("")));
+        // An act that crosses the end of the match here is refused, but the copies have not parted on it.
+        const std::string reason = f.results()[0].reason.value_or("");
+        EXPECT_TRUE(reason == "The match is over"
+                        ? f.printed("[RemotePlayer] Refused after the end of the match here: " + message.action +
+                                    " - " + reason) &&
+                              !f.printed("[RemotePlayer] Copies parted: the peer's " + message.action +
+                                         " is refused here: " + reason)
+                        : f.printed("[RemotePlayer] Copies parted: the peer's " + message.action +
+                                    " is refused here: " + reason));
         EXPECT_EQ(f.peer().hand.size(), handBefore);
         EXPECT_EQ(f.peer().flow, flowBefore);
         EXPECT_EQ(f.state().unitsById.size(), unitsBefore);

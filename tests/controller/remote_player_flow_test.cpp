@@ -577,6 +577,27 @@ TEST(RemotePlayerFlow, ARefusedPassOrResolutionIsAParting) {
         EXPECT_EQ(result.result, "invalid") << result.action;
 }
 
+// A play that fizzles as it resolves (its cell taken while it was on show) is refused at its price by the rules
+// on both copies alike: refused, its card lost, and no parting.
+TEST(RemotePlayerFlow, APlayThatFizzlesAsItResolvesIsRefusedAlikeAndNoParting) {
+    RemotePlayerFixture f;
+    const CardRef card = packagedCard("minor_arcana/unit_white_001");
+    f.peerMainPhase({card});
+    f.advance(0);
+    const Position cell = f.game.validSummonPlacements(*card).front();
+    f.apply(GameActionMessage::summon(card->id, 0, cell.row, cell.col), 1000);
+    f.put({.id = "squatter", .name = "Squatter"}, Player::player2, cell);
+    f.advance(3000);
+    ASSERT_EQ(f.results().size(), 1u);
+    EXPECT_EQ(f.results()[0].result, "invalid");
+    EXPECT_TRUE(
+        f.printed("[RemotePlayer] Refused here as on the peer's copy: summon - " + f.results()[0].reason.value_or("")));
+    EXPECT_TRUE(f.results()[0].reason.value_or("").starts_with("its resolution failed: "));
+    for (const std::string& line : f.console)
+        EXPECT_EQ(line.find(RemotePlayerController::kPartedLine), std::string::npos) << line;
+    EXPECT_TRUE(f.peer().hand.empty()) << "the card is lost at its price";
+}
+
 // ---- Mulligan and set-up of the peer's seat ----
 
 TEST(RemotePlayerFlow, PeerMulliganUsesTheSharedSeedAndEndsThePhaseOnceBothAreDone) {

@@ -509,7 +509,15 @@ std::vector<DoorRow> doorRows() {
          }},
         // ---- The turn and the hand ----
         {"ending the other seat's phase", {}, [](PoolBoard& b) { return GameAction{EndPhase{b.opponentSeat}}; }},
-        {"ending its own main phase", {}, [=](PoolBoard& b) { return GameAction{EndPhase{alice(b)}}; }, Outcome::taken},
+        {"ending its own main phase before its loop waits for the end",
+         {},
+         [=](PoolBoard& b) { return GameAction{EndPhase{alice(b)}}; }},
+        {"ending its own main phase",
+         [](PoolBoard& b) { GameManagerProbe::awaitMainPhaseEnd(GameManagerProbe::turns(b.game)); },
+         [=](PoolBoard& b) { return GameAction{EndPhase{alice(b)}}; }, Outcome::taken},
+        {"ending its own main phase while the hand-limit discard is open",
+         [](PoolBoard& b) { GameManagerProbe::openHandLimitDiscard(GameManagerProbe::turns(b.game)); },
+         [=](PoolBoard& b) { return GameAction{EndPhase{alice(b)}}; }},
         {"mulligan answer out of its phase",
          {},
          [=](PoolBoard& b) {

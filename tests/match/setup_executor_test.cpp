@@ -80,7 +80,7 @@ TEST_F(SetupExecutorTest, RefusedPlacementsAnswerTheirTextAndChangeNothing) {
              ASSERT_FALSE(t.setup.placeChampionDuringSetup({13, 7}));
              ASSERT_FALSE(t.setup.placeCastleDuringSetup({14, 7}));
          },
-         castle({14, 6}), "Must place Champion first"},
+         castle({14, 6}), std::string(SetupExecutor::kBothPlacedText)},
         {"champion outside the base", none, champion({10, 7}), "Invalid position for Champion"},
         {"champion on a taken cell",
          [](SetupMatch& t) {
@@ -237,6 +237,17 @@ TEST_F(SetupExecutorTest, ANetworkMatchWaitsForBothSeats) {
     EXPECT_EQ(match->log.back(), "Waiting for opponent to place units...");
     EXPECT_TRUE(printed("Local player setup done, waiting for opponent..."));
     EXPECT_EQ(completions, 0);
+    // The seat that placed both waits, whatever it tries to place, and says so; the other seat still places.
+    EXPECT_EQ(setup.subPhaseOf(Player::player1), SetupSubPhase::complete);
+    EXPECT_EQ(setup.subPhaseOf(Player::player2), SetupSubPhase::placeChampion);
+    for (const bool champion : {true, false}) {
+        const Position cell = champion ? Position(13, 6) : Position(14, 6);
+        const auto check = champion ? setup.checkChampionPlacement(cell) : setup.checkCastlePlacement(cell);
+        const auto placed = champion ? setup.placeChampionDuringSetup(cell) : setup.placeCastleDuringSetup(cell);
+        EXPECT_EQ(check, std::string(SetupExecutor::kBothPlacedText));
+        EXPECT_EQ(placed, check);
+    }
+    EXPECT_EQ(setup.checkCastlePlacement({0, 7}, Player::player2), "Must place Champion first");
 
     ASSERT_FALSE(setup.placeChampionDuringSetup({1, 7}, Player::player2));
     EXPECT_EQ(setup.placeChampionDuringSetup({1, 6}, Player::player2), "Already placed Champion");

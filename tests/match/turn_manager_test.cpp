@@ -200,6 +200,29 @@ TEST_F(TurnManagerTest, AWindowWaitsForAPersonWithSomethingToPlay) {
     EXPECT_EQ(count(GamePhase::endPhase), 1u);
 }
 
+// In a network match no answer of the person would reach the other copy: the windows pass for the person as for
+// the peer's seat, with something to play or not, and an effect of the pool is refused.
+TEST_F(TurnManagerTest, ANetworkMatchPassesThePersonsWindowsAlikeAndRefusesTheirEffects) {
+    person = Player::player1;
+    hooks.personAnswers = [](Player) { return false; };
+    giveQuickEffect(Player::player1);
+    onLine("=== Main Phase ===", endMainPhaseWhenParked());
+    whenPhase = [&](GamePhase phase) {
+        if (phase == GamePhase::endPhase)
+            castle2->currentHp = 0;
+    };
+    run();
+
+    EXPECT_FALSE(responses.hasActiveWindow());
+    EXPECT_EQ(std::count(console.begin(), console.end(),
+                         "[TurnManager] Auto-passing for player1 (no response windows in a network match)"),
+              3);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Alice passes priority"), 3);
+    EXPECT_EQ(turns.activateResponseEffect(Player::player1, ActivatableEffect{}, champion2),
+              "No responses in a network match");
+    EXPECT_EQ(count(GamePhase::endPhase), 1u);
+}
+
 TEST_F(TurnManagerTest, APersonActivatesAnEffectOfTheirPoolAndTheWindowResolvesAndCloses) {
     person = Player::player1;
     CardEffect shot = testing::makeEffect("quick_shot", "deal_damage");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,12 @@ struct GameManagerProbe {
     static TurnHooks& turnHooks(TurnManager& turns) { return *turns.hooks_; }
     // A loop that looks as if it were running, for the tests of its entry.
     static void markProcessing(TurnManager& turns, bool processing) { turns.isProcessingTurn_ = processing; }
+    // The loop as it waits for the end of a person's main phase, or holds its hand-limit discard open.
+    static void awaitMainPhaseEnd(TurnManager& turns) {
+        turns.isWaitingForPlayerAction_ = true;
+        turns.actionCompleter_ = std::make_unique<Completer<void>>();
+    }
+    static void openHandLimitDiscard(TurnManager& turns) { turns.handLimitDiscardOpen_ = true; }
     // The set-up's seats and sub-phase as a test arranges them.
     static void setSetupSubPhase(GameManager& game, SetupSubPhase phase) { game.setupExecutor->subPhase_ = phase; }
     static void setSetupSeatIsAI(GameManager& game, Player seat, bool isAI) {

@@ -189,21 +189,39 @@ bool LanMatchPair::runUntil(const std::function<bool()>& done) {
     return done();
 }
 
+void LanMatchPair::endOwnMainPhase(Side& side) {
+    UnifiedGameController& c = *side.harness;
+    const GameState& state = c.match().state();
+    const Player local = side.localSeat();
+    if (c.personInput().discardRequestSeat() == local) {
+        const int hand = static_cast<int>(state.getPlayerState(local).hand.size());
+        std::vector<int> last;
+        for (int index = hand - state.getPlayerState(local).cardsToDiscard(); index < hand; ++index)
+            last.push_back(index);
+        c.personInput().discardForHandLimit(last);
+    } else if (c.match().turns().awaitsMainPhaseEnd(local) && !c.status().endTurnQueued()) {
+        c.actions().endTurn();
+    }
+}
+
+void LanMatchPair::endOwnTurn(Side& side) {
+    endOwnMainPhase(side);
+    UnifiedGameController& c = *side.harness;
+    const GameState& state = c.match().state();
+    const Player local = side.localSeat();
+    const UnitRef& unit = c.match().turns().currentBattleUnit();
+    if (state.phase == GamePhase::battlePhase && unit && unit->owner == local &&
+        c.match().turns().isWaitingForBattleAction())
+        c.post(game_action::EndBattleTurn{local, true});
+}
+
 bool LanMatchPair::passUntil(const std::function<bool(Side&)>& keeps, const std::function<bool()>& reached) {
     return runUntil([&] {
         if (flight_.any())
             return false;
-        for (Side* side : {host_.get(), client_.get()}) {
-            UnifiedGameController& c = *side->harness;
-            const GameState& state = c.match().state();
-            const Player local = side->localSeat();
-            if (state.phase == GamePhase::mainPhase && state.currentPlayer == local && !keeps(*side))
-                c.post(game_action::EndPhase{local});
-            const UnitRef& unit = c.match().turns().currentBattleUnit();
-            if (state.phase == GamePhase::battlePhase && unit && unit->owner == local &&
-                c.match().turns().isWaitingForBattleAction() && !keeps(*side))
-                c.post(game_action::EndBattleTurn{local, true});
-        }
+        for (Side* side : {host_.get(), client_.get()})
+            if (!keeps(*side))
+                endOwnTurn(*side);
         return reached();
     });
 }

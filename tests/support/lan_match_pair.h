@@ -78,8 +78,13 @@ public:
 
     // Lets virtual time pass until `done` holds (or the real-time limit is reached); true when it holds.
     bool runUntil(const std::function<bool()>& done);
-    // A person on each seat ends every main phase and unit battle turn of its own on the way, but where `keeps`
-    // holds for its side, until `reached` holds with no frame on its way; true when it does.
+    // The side's person ends its own main phase as END TURN does, once the turn loop waits for that end (the last
+    // cards going when the hand-limit discard asks).
+    static void endOwnMainPhase(Side& side);
+    // As `endOwnMainPhase`, and the person skips its own unit's battle turn.
+    static void endOwnTurn(Side& side);
+    // A person on each seat ends every main phase and unit battle turn of its own on the way (`endOwnTurn`), but
+    // where `keeps` holds for its side, until `reached` holds with no frame on its way; true when it does.
     bool passUntil(const std::function<bool(Side&)>& keeps, const std::function<bool()>& reached);
     // Where a seat's opening stops short: it never ends its mulligan, or never places its pieces.
     enum class Stall { none, mulligan, setup };

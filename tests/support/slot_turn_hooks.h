@@ -39,6 +39,7 @@ public:
     std::function<QCoro::Task<void>(Player)> onEndPhaseEffects;
     std::function<void()> onUnitEffectsChanged;
     std::function<bool(Player)> playerAI;
+    std::function<bool(Player)> personAnswers;
     std::function<void(UnitRef)> onBattlePhaseUnitTurn;
     std::function<QCoro::Task<void>(UnitRef)> onBattleUnitTurnStart;
     std::function<QCoro::Task<void>(UnitRef)> onAIBattleUnit;
@@ -75,6 +76,9 @@ public:
     bool isNonLocalTurn() const override { return nonLocalTurn ? nonLocalTurn() : fallback_->isNonLocalTurn(); }
     std::optional<bool> isPlayerAI(Player seat) const override {
         return playerAI ? std::optional<bool>(playerAI(seat)) : fallback_->isPlayerAI(seat);
+    }
+    bool personAnswersResponses(Player seat) const override {
+        return personAnswers ? personAnswers(seat) : fallback_->personAnswersResponses(seat);
     }
     Step<> lumenarShift(bool isSun) override {
         return onLumenarShift ? Step<>(onLumenarShift(isSun)) : fallback_->lumenarShift(isSun);

@@ -68,8 +68,8 @@ std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions
     using Shape = GamePrompt::Shape;
 
     if (view.phase() == GamePhase::setup && !hideSetupBanner && !view.isSpectating()) {
-        // Waiting while the other side places its pieces.
-        const bool waiting = view.currentSeat() != human;
+        // Waiting while the other side places its pieces (in a network match, once both own pieces stand).
+        const bool waiting = view.currentSeat() != human || view.rules().setupSubPhase() == SetupSubPhase::complete;
         if (waiting)
             add(Kind::setup, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
                 QStringLiteral("Waiting for Opponent"), QStringLiteral("Opponent is placing their units..."));
