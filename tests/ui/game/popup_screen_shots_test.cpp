@@ -190,7 +190,7 @@ TEST_F(PopupScreenShots, WritesTheGreyedButtonsWithTheirWords) {
 
 // The other seat named with 32 letters: its unit acting, with the battle banner's owner chip and the card
 // of what is acting, and the popup of another of its units, a Vampire Lord, reading its kinds of attack; then
-// the result of its silence, the reason whole.
+// the result of its silence, the reason whole, and the same name on the person's side, which loses so.
 TEST_F(PopupScreenShots, WritesAnEnemysAttackAndALongNameOnTheBannersAndTheResult) {
     if (folder.isEmpty())
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
@@ -236,12 +236,15 @@ TEST_F(PopupScreenShots, WritesAnEnemysAttackAndALongNameOnTheBannersAndTheResul
         c.notify();
         advance(10);
         shoot(screen, QStringLiteral("n02_result_reason_beside_a_long_name"));
-        c.session().arrangeResult().winnerName = longName;
+        // The person so named loses for its own silence.
+        game.player1.name = longName;
+        game.player2.name = "Default";
+        c.session().arrangeResult().winnerName = game.player2.name;
         c.session().arrangeResult().winnerSeat = Player::player2;
-        c.session().arrangeResult().reason = game.player1.name + "'s Castle was destroyed!";
+        c.session().arrangeResult().reason = longName + " did not respond for 120 seconds";
         c.notify();
         advance(10);
-        shoot(screen, QStringLiteral("n03_result_long_name_wins"));
+        shoot(screen, QStringLiteral("n03_defeat_for_the_silence_of_a_long_name"));
     }
 }
 
