@@ -190,7 +190,8 @@ TEST_F(PopupScreenShots, WritesTheGreyedButtonsWithTheirWords) {
 
 // The other seat named with 32 letters: its unit acting, with the battle banner's owner chip and the card
 // of what is acting, and the popup of another of its units, a Vampire Lord, reading its kinds of attack; then
-// the result of its silence, the reason whole, and the same name on the person's side, which loses so.
+// the result of its silence, the reason whole, and the same name on the person's side, which loses so; a
+// Lumenar socket card in the hand.
 TEST_F(PopupScreenShots, WritesAnEnemysAttackAndALongNameOnTheBannersAndTheResult) {
     if (folder.isEmpty())
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
@@ -207,6 +208,8 @@ TEST_F(PopupScreenShots, WritesAnEnemysAttackAndALongNameOnTheBannersAndTheResul
         ASSERT_TRUE(reachMainPhase(c));
         GameState& game = c.match().arrangeState();
         game.player2.name = longName;
+        // A Lumenar socket card in the hand: its type label reads whole or by its last word.
+        game.player1.hand.push_back(packagedCard("minor_arcana/socket_white_053"));
         const UnitRef champion = game.player1.champion;
         ASSERT_TRUE(champion);
         std::vector<Position> free;
