@@ -132,8 +132,15 @@ CardFaceLayout CardFaceLayout::of(const QRectF& box, const CardModel& card) {
     const double typePadY = compact ? 2 : 3;
     const double typeHeight = QFontMetricsF(fonts.type).height() + 2 * typePadY;
     // Room for at least two letters; below that the label would show only its ellipsis.
-    if (typeWidth >= 2 * typePadX + 2 * QFontMetricsF(fonts.type).averageCharWidth())
+    if (typeWidth >= 2 * typePadX + 2 * QFontMetricsF(fonts.type).averageCharWidth()) {
         layout.typeLabel = QRectF(typeLeft, box.top() + margin, typeWidth, typeHeight);
+        const QFontMetrics metrics(fonts.type);
+        const int room = static_cast<int>(typeWidth - 2 * typePadX);
+        layout.typeText = upperIdWords(card.type);
+        if (metrics.horizontalAdvance(layout.typeText) > room)
+            layout.typeText = layout.typeText.section(QLatin1Char(' '), -1);
+        layout.typeText = metrics.elidedText(layout.typeText, Qt::ElideRight, room);
+    }
 
     // The name band at the foot: at most two lines of the name.
     const double padX = compact ? 6 : 8;
@@ -252,9 +259,7 @@ void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, 
         const QRectF text = layout.typeLabel.adjusted(padX, 0, -padX, 0);
         painter.setFont(fonts.type);
         painter.setPen(Qt::black);
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(fonts.type)
-                             .elidedText(upperIdWords(card.type), Qt::ElideRight, static_cast<int>(text.width())));
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, layout.typeText);
     }
 
     // The name band: a shade rising from the foot behind the name, in light text with a dark shadow.

@@ -32,6 +32,9 @@ struct CardFaceLayout {
     QString costLabel;
     QString suitSymbol;  // empty: no suit
     QRectF typeLabel;    // empty: no room
+    // The type as the label reads it: its words, or its last word when they do not all fit ("LUMENAR SOCKET"
+    // as "SOCKET"), cut with an ellipsis if even that is too long.
+    QString typeText;
     QRectF nameBand;
     QRectF nameText;
 

@@ -5,6 +5,7 @@
 #include "controller/prompt_input.h"
 #include "foundation/enum_names.h"
 #include "ui/game/board_view_model.h"
+#include "ui/game/game_prompt_painter.h"
 #include "ui/game/targeting_strip_model.h"
 #include "ui/shown_name.h"
 
@@ -115,9 +116,10 @@ std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions
                     .arg(view.rules().battleTurnIndex() + 1)
                     .arg(view.rules().battleTurnCount()),
                 hidden ? QStringLiteral("Enemy Unit") : QString::fromStdString(unit->card->name));
-        battle.owner = own      ? shownName(view.playerName(human), QStringLiteral("Player"))
-                       : hidden ? QStringLiteral("Enemy")
-                                : shownName(view.playerName(unit->owner), QStringLiteral("Player"));
+        const QFont chip = BattleBannerParts().chip;
+        battle.owner = hidden ? QStringLiteral("Enemy")
+                              : elidedName(view.playerName(own ? human : unit->owner), QStringLiteral("Player"), chip,
+                                           BattleBannerParts::kOwnerRoom);
         if (!hidden)
             battle.speed = QStringLiteral("SPD %1").arg(unit->card->stats ? unit->card->stats->speed.value_or(0) : 0);
         // The banner stands away from the acting unit; a unit the viewer does not know tells nothing of
@@ -126,9 +128,15 @@ std::vector<GamePrompt> makeGamePrompts(const MatchView& view, GameScreenActions
         battle.row = placedBy.row;
         battle.column = placedBy.col;
     }
-    if (const auto& acting = view.remoteActingStatus())
+    if (const auto& acting = view.remoteActingStatus()) {
+        // "<name>'s Unit" on one line of the card: the name is cut, never the words after it.
+        const CenteredBannerMetrics m = CenteredBannerMetrics::at(BannerScale::of(body).s);
         add(Kind::waiting, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
-            QString::fromStdString(acting->second), QString::fromStdString(acting->first));
+            lineWithNames(QString::fromStdString(acting->second),
+                          {view.playerName(Player::player1), view.playerName(Player::player2)},
+                          promptFont(m.titleSize, true), m.width - 2 * m.paddingX),
+            QString::fromStdString(acting->first));
+    }
     if (const auto paid = view.person().paidCardAwaitingCell())
         add(Kind::pendingPlacement, Shape::centred, promptPalettes::green, glyphs::mapPin,
             QStringLiteral("Place ") + QString::fromStdString(paid->name),

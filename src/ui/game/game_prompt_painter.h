@@ -34,6 +34,8 @@ struct BattleBannerParts {
     static constexpr double kGap = 8;
     static constexpr double kChipPadX = 6;
     static constexpr double kChipPadY = 2;
+    // The owner chip's name is cut to this width.
+    static constexpr double kOwnerRoom = 120;
 
     double chipWidth(const QString& text) const;
     double columnWidth(const GamePrompt& prompt) const;

@@ -18,6 +18,7 @@
 #include "ui/game/game_screen_layout.h"
 #include "ui/game/selection_popup.h"
 #include "ui/message_bar.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 #include "ui/theme_game.h"
 
@@ -162,6 +163,14 @@ QString resultFullTitle(GameResultType type, const std::optional<std::string>& w
     return type == GameResultType::scenarioComplete ? QStringLiteral("SCENARIO COMPLETE") : resultShortLabel(type);
 }
 
+// The players' names a result's lines may hold.
+std::vector<std::string_view> resultNames(const MatchView& seen) {
+    std::vector<std::string_view> names{seen.playerName(Player::player1), seen.playerName(Player::player2)};
+    if (seen.result().winnerName())
+        names.emplace_back(*seen.result().winnerName());
+    return names;
+}
+
 constexpr double kResultPillHeight = 40;
 constexpr double kResultPillRight = 208;
 constexpr char16_t kResultChevronDown = 0xe5cf;
@@ -203,8 +212,14 @@ GameResultBanner::CardLayout GameResultBanner::cardLayout() const {
     y += 12 + 32;  // the minimise button's row
     take(layout.icon, 64, 6);
     take(layout.title, 40, 4);
+    // The reason is never cut: a line too long even with its names cut goes on to the next line.
     if (seen.result().gameOverReason())
-        take(layout.reason, 22, 2);
+        take(layout.reason,
+             std::max(22.0, QFontMetricsF(theme::plainFont(theme::type::lead))
+                                .boundingRect(QRectF(0, 0, std::max(1.0, width - 32), 1000),
+                                              Qt::AlignHCenter | Qt::TextWordWrap, reasonLine(width - 32))
+                                .height()),
+             2);
     take(layout.turns, 20, 10);
     if (!ratingLine().isEmpty())
         take(layout.rating, 44, 10);
@@ -230,6 +245,14 @@ GameResultBanner::CardLayout GameResultBanner::cardLayout() const {
     layout.buttonsTop += origin.y();
     layout.copyTop += origin.y();
     return layout;
+}
+
+QString GameResultBanner::reasonLine(double width) const {
+    const MatchView seen = view();
+    if (!seen.result().gameOverReason())
+        return {};
+    return lineWithNames(QString::fromStdString(*seen.result().gameOverReason()), resultNames(seen),
+                         theme::plainFont(theme::type::lead), width);
 }
 
 QRectF GameResultBanner::cardRect() const {
@@ -352,17 +375,14 @@ void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
     title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     painter.setFont(title);
     const QRectF titleBox = line(layout.title);
-    painter.drawText(titleBox, Qt::AlignCenter,
-                     QFontMetricsF(title).elidedText(resultFullTitle(type, seen.result().winnerName()), Qt::ElideRight,
-                                                     titleBox.width()));
+    painter.drawText(
+        titleBox, Qt::AlignCenter,
+        lineWithNames(resultFullTitle(type, seen.result().winnerName()), resultNames(seen), title, titleBox.width()));
     if (!layout.reason.isNull()) {
         painter.setPen(theme::argb(theme::colors::resultText));
         painter.setFont(theme::plainFont(theme::type::lead));
         const QRectF reasonBox = line(layout.reason);
-        painter.drawText(reasonBox, Qt::AlignCenter,
-                         QFontMetricsF(painter.font())
-                             .elidedText(QString::fromStdString(*seen.result().gameOverReason()), Qt::ElideRight,
-                                         reasonBox.width()));
+        painter.drawText(reasonBox, Qt::AlignCenter | Qt::TextWordWrap, reasonLine(reasonBox.width()));
     }
     painter.setPen(theme::argb(theme::colors::resultDetailText));
     painter.setFont(theme::plainFont(theme::type::control));

@@ -55,6 +55,11 @@ public:
     QRect bannerRect(QSize parent) const;
     // The full form's card, in the banner's coordinates.
     QRectF cardRect() const;
+    // The reason's line as the card shows it in `width` pixels: whole, with only the players' names in it cut
+    // to leave it room (empty without a reason).
+    QString reasonLine(double width) const;
+    // The width the card gives the reason's line.
+    double reasonWidth() const { return cardLayout().reason.width() - 32; }
 
 protected:
     bool countdownRunning() const;

@@ -158,7 +158,8 @@ void ScrapPileDialog::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::white);
     const QRectF title(frame.left() + 32, frame.top(), frame.width() - 32 - 40, 28);
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(titleFont).elidedText(title_, Qt::ElideRight, title.width()));
+                     QFontMetricsF(titleFont).elidedText(fitShownNames(title_, titleFont, title.width()),
+                                                         Qt::ElideRight, title.width()));
     painter.setFont(theme::plainFont(theme::type::small, false));
     painter.setPen(theme::argb(theme::colors::scrapText));
     painter.drawText(QRectF(frame.left(), frame.top() + 36, frame.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <tuple>
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -176,7 +179,7 @@ void GameActionButton::paintEvent(QPaintEvent*) {
 }
 
 QPointF placeSelectionPopup(const QRectF& anchor, QSizeF popup, QSizeF body, double boardLeft, double gameAreaHeight,
-                            const std::vector<QRectF>& occupied) {
+                            const std::vector<QRectF>& occupied, const std::vector<QRectF>& kept) {
     double low = boardLeft;
     double high = body.width() - 528;
     if (high < low) {
@@ -193,9 +196,31 @@ QPointF placeSelectionPopup(const QRectF& anchor, QSizeF popup, QSizeF body, dou
         {clampLeft(anchor.left() - popup.width() - 12), clampTop(anchor.center().y() - popup.height() / 2)},
         {clampLeft(anchor.center().x() - popup.width() / 2), clampTop(anchor.bottom() + 12)},
     };
-    for (const QPointF& candidate : candidates)
-        if (!overlapsAny(QRectF(candidate, popup), occupied))
-            return candidate;
+    // Then beside a kept box that stands around the anchor: above, below, left or right of it.
+    std::vector<QPointF> places(std::begin(candidates), std::end(candidates));
+    for (const QRectF& box : kept) {
+        places.emplace_back(clampLeft(anchor.center().x() - popup.width() / 2),
+                            clampTop(box.top() - popup.height() - 8));
+        places.emplace_back(clampLeft(anchor.center().x() - popup.width() / 2), clampTop(box.bottom() + 8));
+        places.emplace_back(clampLeft(box.left() - popup.width() - 8),
+                            clampTop(anchor.center().y() - popup.height() / 2));
+        places.emplace_back(clampLeft(box.right() + 8), clampTop(anchor.center().y() - popup.height() / 2));
+    }
+    // Beside the anchor over other units rather than away from it; never over a kept box while a place is
+    // left.
+    const auto first = [&](std::size_t from, std::size_t to, bool overUnits) -> std::optional<QPointF> {
+        for (std::size_t index = from; index < to; ++index)
+            if (const QRectF box(places[index], popup);
+                !overlapsAny(box, kept) && (overUnits || !overlapsAny(box, occupied)))
+                return places[index];
+        return std::nullopt;
+    };
+    const std::size_t beside = std::size(candidates);
+    for (const auto& [from, to, overUnits] :
+         {std::tuple{std::size_t{0}, beside, false}, std::tuple{std::size_t{0}, beside, true},
+          std::tuple{beside, places.size(), false}, std::tuple{beside, places.size(), true}})
+        if (const std::optional<QPointF> place = first(from, to, overUnits))
+            return *place;
     return candidates[0];
 }
 

@@ -70,11 +70,13 @@ private:
 GameActionButton::Look popupButtonLook(PopupButton::Form form);
 
 // Where the popup stands beside its anchor (all in the body's coordinates): above, right, left or below
-// the anchor, the first whose box covers none of the occupied cells (above when all do); a hand card's
-// popup stands on the lower edge of the game area. Its left edge stays within [board left, width − 528]
-// (within the body when that range is empty), its top within [8, height − popup height − 8].
+// the anchor, the first whose box covers none of the occupied cells and no kept box (the banners a player
+// reads); else the first of them that covers no kept box; else above, below, left or right of a kept box
+// that stands around the anchor, by the same two rules; above the anchor when all cover a kept box. A hand card's popup
+// stands on the lower edge of the game area. Its left edge stays within [board left, width − 528] (within the body when
+// that range is empty), its top within [8, height − popup height − 8].
 QPointF placeSelectionPopup(const QRectF& anchor, QSizeF popup, QSizeF body, double boardLeft, double gameAreaHeight,
-                            const std::vector<QRectF>& occupied);
+                            const std::vector<QRectF>& occupied, const std::vector<QRectF>& kept = {});
 
 // The floating popup beside the selection: the frame and title of a `SelectionPopupModel` over its
 // blocks (lines, badges, rows of buttons, panels). Its children are rebuilt only when the model's shape

@@ -9,6 +9,7 @@
 #include "foundation/task_guard.h"
 #include "rules/activated_ability_system.h"
 #include "rules/combat_system.h"
+#include "ui/game/info/info_stat_rows.h"
 #include "ui/game/selection_popup_menus.h"
 #include "ui/theme_game.h"
 
@@ -61,24 +62,25 @@ void enemyPopup(SelectionPopupModel& model, const MatchView& view, GameScreenAct
     model.title = popupText(unit->card->name);
     model.accent = theme::colors::popupEnemyAccent;
     const UnitVisibilityState visibility = view.board().visibilityOf(*unit);
+    // The attack as the unit strikes (its kinds, as the info panel reads them) and its HP, from what the
+    // viewer may know: the unit in sight, its last sight of it, else its card as printed.
+    const auto statsOf = [](const UnitOnBoard& known) {
+        return QStringLiteral("%1 / HP %2").arg(popupText(InfoStatRows::strikeText(known))).arg(known.currentHp);
+    };
+    const QString unknownStats = QStringLiteral("ATK ? / HP ?");
     QString label;
     QString stats;
-    const auto statsOf = [](std::int64_t atk, std::int64_t hp) {
-        return QStringLiteral("ATK %1 / HP %2").arg(atk).arg(hp);
-    };
     if (visibility == UnitVisibilityState::visible) {
         label = QStringLiteral("Enemy");
-        stats = statsOf(unit->effectiveAtkWithItems(), unit->currentHp);
+        stats = statsOf(*unit);
     } else if (visibility == UnitVisibilityState::fogged) {
         label = QStringLiteral("Enemy (Last Known)");
         const auto known = view.board().lastSeen(*unit);
-        stats = known ? statsOf(known->effectiveAtkWithItems(), known->currentHp) : QStringLiteral("ATK ? / HP ?");
+        stats = known ? statsOf(*known) : unknownStats;
     } else {
         label = QStringLiteral("Enemy (Unknown)");
-        const auto& printed = unit->card->stats;
-        stats = QStringLiteral("ATK %1 / HP %2")
-                    .arg(printed && printed->atk ? QString::number(*printed->atk) : QStringLiteral("?"))
-                    .arg(printed ? QString::number(printed->hp) : QStringLiteral("?"));
+        stats = unit->card->stats ? statsOf(UnitOnBoard(unit->card, unit->instanceId, unit->owner, unit->position))
+                                  : unknownStats;
     }
     const bool seen = visibility == UnitVisibilityState::visible;
     model.blocks.emplace_back(PopupText{.text = label + QStringLiteral(" • ") + stats,

@@ -327,8 +327,16 @@ void UnifiedGameScreenBody::refreshPopup() {
                                .translated(boardOrigin));
     const QRectF rect = *view.person().selectedElementRect();
     const QRectF anchor(mapFrom(window(), rect.topLeft().toPoint()), rect.size());
+    // Never over a centred banner ("<name>'s Unit", what is acting) or the battle banner, with a pixel to spare
+    // for the popup's whole-pixel place.
+    std::vector<QRectF> banners;
+    if (!prompts_->isHidden())
+        for (std::size_t index = 0; index < prompts_->prompts().size() && index < prompts_->boxes().size(); ++index)
+            if (const GamePrompt::Shape shape = prompts_->prompts()[index].shape;
+                shape == GamePrompt::Shape::centred || shape == GamePrompt::Shape::battle)
+                banners.push_back(QRectF(prompts_->boxes()[index].toAlignedRect()).adjusted(-1, -1, 1, 1));
     const QPointF at = placeSelectionPopup(anchor, QSizeF(popup_->size()), QSizeF(size()), layout_.board.left(),
-                                           layout_.handArea.top(), occupied);
+                                           layout_.handArea.top(), occupied, banners);
     popup_->move(at.toPoint());
     popup_->show();
     popup_->raise();

@@ -160,7 +160,6 @@ void LanHostScreen::refresh() {
                       : connectedName_ ? QStringLiteral("Player Connected!")
                                        : QStringLiteral("Waiting for Player 2..."));
     joinedName_->setVisible(waitingView && connectedName_);
-    joinedName_->setText(connectedName_ ? shownName(*connectedName_, QStringLiteral("Player")) : QString());
     // Each address line starts with a computer icon; the room line has none.
     QStringList info{QStringLiteral("Connection Info")};
     const QString computer = QStringLiteral("<span style=\"font-family:'%1'\">%2</span> ")
@@ -188,6 +187,10 @@ void LanHostScreen::resizeEvent(QResizeEvent*) {
     heading_->setGeometry(x, y, w, 40);
     y += 44;
     joinedName_->setGeometry(x, y, w, 28);
+    // The joined player's name on its one line, cut to the line's width.
+    joinedName_->ensurePolished();
+    joinedName_->setText(
+        connectedName_ ? elidedName(*connectedName_, QStringLiteral("Player"), joinedName_->font(), w - 8) : QString());
     if (connectedName_)
         y += 32;
     const int infoHeight = 40 + 24 * static_cast<int>(connectionLines().size() + 1);

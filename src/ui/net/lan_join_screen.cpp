@@ -103,10 +103,16 @@ void LanJoinScreen::startDiscovery() {
 void LanJoinScreen::showGames(const std::vector<LanGameInfo>& games) {
     games_ = games;
     // Names from the network are shown as the characters they are, never as markup.
+    // A host's name is cut to the row's width (as the list is laid out: its icon and padding aside), never
+    // "'s Game" after it.
+    list_->ensurePolished();
+    const double room = std::min(640, width() - 32) - list_->iconSize().width() - 48;
     QStringList wanted;
     for (const LanGameInfo& game : games_)
-        wanted << shownName(game.hostName, QStringLiteral("Player")) + QStringLiteral("'s Game\n") +
-                      QString::fromStdString(game.address) + QStringLiteral(":") + QString::number(game.port);
+        wanted << fitShownNames(shownName(game.hostName, QStringLiteral("Player")) + QStringLiteral("'s Game"),
+                                list_->font(), room) +
+                      QStringLiteral("\n") + QString::fromStdString(game.address) + QStringLiteral(":") +
+                      QString::number(game.port);
     // The rows of games still announced stay as they are (and the list's scroll position with them).
     for (int row = list_->count() - 1; row >= 0; --row)
         if (!wanted.contains(list_->item(row)->text()))

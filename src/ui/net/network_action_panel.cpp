@@ -230,7 +230,8 @@ void NetworkActionPanel::paintEvent(QPaintEvent*) {
         painter.setFont(theme::plainFont(clampSize(13 * s, 8, 13), true));
         const QRectF text = waitingBox_.adjusted(spin + 14, 0, -6, 0);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(waiting_, Qt::ElideRight, int(text.width())));
+                         painter.fontMetrics().elidedText(fitShownNames(waiting_, painter.font(), text.width()),
+                                                          Qt::ElideRight, int(text.width())));
     }
     if (!actingBox_.isEmpty()) {
         painter.setPen(theme::argb(theme::colors::actingEdge));

@@ -61,6 +61,11 @@ TEST_F(CardFaceSizes, TheHandSizesKeepBadgeAndNameInsideAndTheTypeLabelWhereItFi
     EXPECT_DOUBLE_EQ(large.typeLabel.left(), large.costBadge.right() + 4);
     EXPECT_DOUBLE_EQ(large.typeLabel.right(), 130 - 5) << "the rest of the row";
     EXPECT_TRUE(CardFaceLayout::of(QRectF(10, 20, 40, 55), *card).typeLabel.isEmpty()) << "no room for a letter";
+
+    // A type of two words reads whole where it fits, else by its last word, not by a cut first one.
+    const auto socket = faceCard([](CardModel& c) { c.type = "lumenar_socket"; });
+    EXPECT_EQ(CardFaceLayout::of(QRectF(0, 0, 200, 240), *socket).typeText, QStringLiteral("LUMENAR SOCKET"));
+    EXPECT_EQ(CardFaceLayout::of(QRectF(0, 0, 76, 92), *socket).typeText, QStringLiteral("SOCKET"));
 }
 
 // Only art that is really missing is stamped: marked as a placeholder, or a picture that cannot be had.

@@ -8,6 +8,7 @@
 #include "support/unit_fixtures.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/game/game_prompt_layout.h"
+#include "ui/game/game_prompt_painter.h"
 #include "ui/game/game_screen_layout.h"
 #include "ui/game/game_screen_prompts.h"
 #include "ui/game/info/info_panel_widget.h"
@@ -147,6 +148,81 @@ TEST_F(GamePromptsTest, TheBattleBannerCoversNeitherTheInfoPanelNorTheBoard) {
             EXPECT_LE(banner->right(), body->layout().infoPanel.right()) << size.width();
             EXPECT_EQ(banner->top() < info.top(), top) << size.width();
         }
+    }
+}
+
+// A long player name is cut to its room on the battle banner's owner chip and on the card of the other
+// seat's acting unit, whose words after the name stay; an enemy's popup never covers that card, wherever on
+// the board the enemy stands.
+TEST_F(GamePromptsTest, ALongNameIsCutOnTheBannersAndThePopupLeavesTheActingCardFree) {
+    const std::string longName(32, 'W');
+    GameState& game = match.state();
+    game.phase = GamePhase::battlePhase;
+    game.player2.name = longName;
+    // The person sees the whole board.
+    UnitCardRecipe farSight;
+    farSight.visionRange = 120;
+    const auto placeNear = [&game](UnitCardRecipe recipe, const char* id, Player owner, Position wanted) {
+        auto unit = std::make_shared<UnitOnBoard>(makeUnit(recipe, id, owner, wanted));
+        for (int row = wanted.row; row < 15; ++row)
+            for (int col = wanted.col; col < 15; ++col)
+                if (unit->position = Position{row, col}; game.getTile(unit->position) &&
+                                                         game.cellsAreFree({unit->position}, nullptr) &&
+                                                         game.placeUnit(unit, unit->position))
+                    return unit;
+        return std::shared_ptr<UnitOnBoard>();
+    };
+    ASSERT_TRUE(placeNear(farSight, "watcher", Player::player1, {12, 1}));
+    const auto acting = placeNear({}, "acting", Player::player2, {11, 3});
+    ASSERT_TRUE(acting);
+    match.see();
+    match.harness->focus().setCurrentBattleUnit(acting);
+    match.harness->mirror().setRemoteActingStatus(std::make_pair("Enemy unit is acting...", longName + "'s Unit"));
+    showBody({1280, 720});
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        body->resize(size);
+        body->refreshNow();
+        processEvents();
+        const GameScreenPrompts& layer = *body->prompts();
+        const GamePrompt* battle = nullptr;
+        const GamePrompt* waiting = nullptr;
+        const QRectF* card = boxOf(GamePrompt::Kind::waiting);
+        for (const GamePrompt& prompt : layer.prompts()) {
+            battle = prompt.kind == GamePrompt::Kind::battlePhase ? &prompt : battle;
+            waiting = prompt.kind == GamePrompt::Kind::waiting ? &prompt : waiting;
+        }
+        ASSERT_TRUE(battle && waiting && card) << size.width();
+        const BattleBannerParts parts;
+        EXPECT_TRUE(battle->owner.contains(QChar(0x2026))) << size.width() << " " << battle->owner.toStdString();
+        EXPECT_LE(promptTextWidth(parts.chip, battle->owner), BattleBannerParts::kOwnerRoom + 0.5);
+        const CenteredBannerMetrics m = CenteredBannerMetrics::at(BannerScale::of(QSizeF(size)).s);
+        const QFont title = promptFont(m.titleSize, true);
+        EXPECT_TRUE(waiting->title.endsWith(QChar(0x2069) + QStringLiteral("'s Unit"))) << waiting->title.toStdString();
+        EXPECT_DOUBLE_EQ(promptWrappedHeight(title, waiting->title, m.width - 2 * m.paddingX),
+                         promptWrappedHeight(title, waiting->title, 10'000))
+            << "one line at " << size.width();
+        for (int row = 4; row <= 10; ++row)
+            for (int col = 4; col <= 10; ++col) {
+                auto enemy = std::make_shared<UnitOnBoard>(makeUnit({}, "enemy", Player::player2, Position{row, col}));
+                if (!game.getTile(enemy->position) || !game.cellsAreFree({enemy->position}, nullptr) ||
+                    !game.placeUnit(enemy, enemy->position))
+                    continue;
+                match.see();
+                // Selected as a click on its cell selects it, the popup beside that cell.
+                GameBoardWidget* board = body->board();
+                match.input().selectUnit(enemy, true);
+                match.harness->focus().setSelectedElementRect(
+                    board->geometry().cellRect(enemy->position).translated(QPointF(board->pos())));
+                body->refreshNow();
+                processEvents();
+                ASSERT_TRUE(body->popup()->isVisible()) << row << "," << col;
+                EXPECT_FALSE(QRectF(body->popup()->geometry()).intersects(*card))
+                    << size.width() << " at " << row << "," << col << ": " << body->popup()->geometry().x() << ","
+                    << body->popup()->geometry().y() << " " << body->popup()->width() << "x" << body->popup()->height()
+                    << " card " << card->x() << "," << card->y() << " " << card->width() << "x" << card->height();
+                match.input().clearSelection();
+                game.removeUnit(enemy);
+            }
     }
 }
 

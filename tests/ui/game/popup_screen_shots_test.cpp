@@ -2,7 +2,8 @@
 // QUORVANE_SCREENSHOT_DIR names a folder (skipped otherwise): the battle popup with ITEMS, the items
 // menu, the main-phase item rows, the discard-card menu, the attack-kind buttons, the Flow chooser with
 // its heal amounts, the berserked unit's popup, the socket slot dialog with an occupied slot, a trap card's
-// popup and its cells, and the discard-card menu over a full hand, which scrolls.
+// popup and its cells, the discard-card menu over a full hand, which scrolls, and an enemy's popup with its
+// kinds of attack beside the banners and the result of a player with a long name.
 
 #include <optional>
 
@@ -184,6 +185,69 @@ TEST_F(PopupScreenShots, WritesTheGreyedButtonsWithTheirWords) {
         EXPECT_FALSE(body.popup()->button(QStringLiteral("ATTACK..."))->isEnabled());
         shoot(screen, QStringLiteral("g07_attack_of_several_kinds_with_no_enemy_in_reach"));
         c.interaction()->clearSelection();
+    }
+}
+
+// The other seat named with 32 letters: its unit acting, with the battle banner's owner chip and the card
+// of what is acting, and the popup of another of its units, a Vampire Lord, reading its kinds of attack; then
+// the result of its silence, the reason whole, and the same name on the person's side, which loses so; a
+// Lumenar socket card in the hand.
+TEST_F(PopupScreenShots, WritesAnEnemysAttackAndALongNameOnTheBannersAndTheResult) {
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
+    QDir().mkpath(folder);
+    const std::string longName = "Wolfgang Maximilian Wetherington";
+    ASSERT_EQ(longName.size(), 32u);
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        DebugGameplayScreen screen(GameModeSelection{{}, {}, {}, {}, {}, PlayerSide::sun});
+        screen.resize(size);
+        screen.show();
+        ASSERT_TRUE(waitFor([&] { return screen.body() && !screen.isLoading(); }));
+        UnifiedGameController& c = *screen.controller();
+        UnifiedGameScreenBody& body = *screen.body();
+        ASSERT_TRUE(reachMainPhase(c));
+        GameState& game = c.match().arrangeState();
+        game.player2.name = longName;
+        // A Lumenar socket card in the hand: its type label reads whole or by its last word.
+        game.player1.hand.push_back(packagedCard("minor_arcana/socket_white_053"));
+        const UnitRef champion = game.player1.champion;
+        ASSERT_TRUE(champion);
+        std::vector<Position> free;
+        for (const Position cell : champion->position.allNeighbors())
+            if (game.getTile(cell) && game.cellsAreFree({cell}, nullptr))
+                free.push_back(cell);
+        ASSERT_GE(free.size(), 2u);
+        auto lord = std::make_shared<UnitOnBoard>(packagedCard("minor_arcana/unit_black_028"),
+                                                  game.generateInstanceId("shot"), Player::player2, free[0]);
+        auto acting = std::make_shared<UnitOnBoard>(packagedCard("minor_arcana/unit_black_009"),
+                                                    game.generateInstanceId("shot"), Player::player2, free[1]);
+        ASSERT_TRUE(game.placeUnit(lord, free[0]));
+        ASSERT_TRUE(game.placeUnit(acting, free[1]));
+        calculateVision(game, Player::player1);
+        game.phase = GamePhase::battlePhase;
+        c.focus().setCurrentBattleUnit(acting);
+        c.mirror().setRemoteActingStatus(std::make_pair(acting->card->name + " is acting...", longName + "'s Unit"));
+        c.notify();
+        select(body, lord);
+        shoot(screen, QStringLiteral("n01_enemy_attack_kinds_and_long_name_banners"));
+        c.interaction()->clearSelection();
+        c.mirror().setRemoteActingStatus(std::nullopt);
+
+        c.session().arrangeResult().winnerName = game.player1.name;
+        c.session().arrangeResult().winnerSeat = Player::player1;
+        c.session().arrangeResult().reason = longName + " did not respond for 120 seconds";
+        c.notify();
+        advance(10);
+        shoot(screen, QStringLiteral("n02_result_reason_beside_a_long_name"));
+        // The person so named loses for its own silence.
+        game.player1.name = longName;
+        game.player2.name = "Default";
+        c.session().arrangeResult().winnerName = game.player2.name;
+        c.session().arrangeResult().winnerSeat = Player::player2;
+        c.session().arrangeResult().reason = longName + " did not respond for 120 seconds";
+        c.notify();
+        advance(10);
+        shoot(screen, QStringLiteral("n03_defeat_for_the_silence_of_a_long_name"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QTest>
 
 #include "controller/controller_fixture.h"
@@ -9,6 +10,7 @@
 #include "ui/game/player_panel.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
+#include "ui/theme.h"
 #include "ui/ui_test_fixture.h"
 
 namespace quorvane::testing {
@@ -79,6 +81,49 @@ TEST_F(ResultBannerTest, TheFullFormTakesEveryClickAroundItAndTheMinimisedPillLe
     processEvents();
     EXPECT_FALSE(banner->isMinimized());
     EXPECT_EQ(banner->geometry(), body.rect());
+}
+
+// The reason is read whole whatever the players are called: a long name in it is cut to leave it room, a
+// short one is not, and the reason's words stay, at both window sizes.
+TEST_F(ResultBannerTest, TheReasonStaysWholeBesideALongName) {
+    const std::string longName(32, 'W');
+    struct Case {
+        const char* what;
+        std::string loser;
+        std::string reason;
+        QString words;  // what must be read after the name
+        bool cut;
+    };
+    const std::vector<Case> cases{
+        {"silence", longName, longName + " did not respond for 120 seconds",
+         QStringLiteral(" did not respond for 120 seconds"), true},
+        {"castle", longName, longName + "'s Castle was destroyed!", QStringLiteral("'s Castle was destroyed!"), true},
+        {"a short name", "Ann", "Ann did not respond for 120 seconds",
+         QStringLiteral(" did not respond for 120 seconds"), false},
+    };
+    for (const Case& c : cases) {
+        for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+            PersonMainPhase fresh(time.clock());
+            fresh.state().player2.name = c.loser;
+            fresh.harness->session().arrangeResult().winnerName = fresh.state().player1.name;
+            fresh.harness->session().arrangeResult().winnerSeat = Player::player1;
+            fresh.harness->session().arrangeResult().reason = c.reason;
+            UnifiedGameScreenBody body(fresh.harness->screen(), nullptr, {});
+            body.resize(window);
+            body.show();
+            fresh.harness->notify();
+            processEvents();
+            processEvents();
+            GameResultBanner* banner = body.resultBanner();
+            ASSERT_NE(banner, nullptr);
+            const QString line = banner->reasonLine(banner->reasonWidth());
+            EXPECT_TRUE(line.endsWith(QChar(0x2069) + c.words)) << c.what << ": " << line.toStdString();
+            EXPECT_EQ(line.contains(QChar(0x2026)), c.cut) << c.what;
+            EXPECT_LE(QFontMetricsF(theme::plainFont(theme::type::lead)).horizontalAdvance(line),
+                      banner->reasonWidth() + 0.5)
+                << c.what << " at " << window.width();
+        }
+    }
 }
 
 }  // namespace

@@ -144,6 +144,65 @@ TEST_F(SelectionPopupTest, NoPopupOffTheTurnOrForASpectatorButAnEnemyStillShowsW
     EXPECT_EQ(popup().kind, SelectionPopupModel::Kind::none);
 }
 
+// An enemy's popup reads its attack as it strikes, each kind with its figure or the plain ATK of a unit
+// without kinds, from what the person may know: the unit in sight as it is now, the remembered copy once out
+// of sight, the printed card for a unit never seen; never the live figures of a unit out of sight.
+TEST_F(SelectionPopupTest, AnEnemysPopupShowsHowItStrikesFromWhatThePersonMayKnow) {
+    struct Case {
+        const char* what;
+        UnitCardRecipe recipe;
+        QString printed, raised;
+    };
+    UnitCardRecipe twoKinds;
+    twoKinds.manifestAtk = {{"slash", 3}, {"stab", 2}};
+    twoKinds.basicAttackManifests = {"slash", "stab"};
+    UnitCardRecipe plain;
+    plain.atk = 4;
+    UnitCardRecipe listless;  // kinds of attack, and none named to strike with: the kinds above 0
+    listless.manifestAtk = {{"fire", 5}};
+    const std::vector<Case> cases{
+        {"two kinds", twoKinds, QStringLiteral("Slash 3 Stab 2"), QStringLiteral("Slash 6 Stab 2")},
+        {"plain attack", plain, QStringLiteral("ATK 4"), QStringLiteral("ATK 6")},
+        {"kinds without a list", listless, QStringLiteral("Fire 5"), QStringLiteral("Fire 6")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PersonMainPhase fresh(time.clock());
+        GameState& game = fresh.state();
+        // Raises the first kind of attack, or the plain ATK.
+        const auto raise = [&c](const UnitRef& unit, std::int64_t atk, std::int64_t hp) {
+            if (!c.recipe.manifestAtk.empty())
+                unit->setManifestAtk(c.recipe.manifestAtk.begin()->first, atk);
+            else
+                unit->atk = atk;
+            unit->currentHp = hp;
+        };
+        const auto line = [&](const UnitRef& unit) {
+            fresh.input().selectUnit(unit, true);
+            fresh.see();
+            const SelectionPopupModel model = makeSelectionPopupModel(
+                *fresh.harness, fresh.harness->actions(), fresh.harness->personInput(), SelectionPopupActions{});
+            EXPECT_EQ(model.kind, SelectionPopupModel::Kind::enemy);
+            const auto* text = model.blocks.empty() ? nullptr : std::get_if<PopupText>(&model.blocks.front());
+            return text ? text->text : QString();
+        };
+        const UnitRef own = fresh.harness.place(makeUnitCard({}), Player::player1, {13, 0});
+        const UnitRef enemy = fresh.harness.place(makeUnitCard(c.recipe), Player::player2, {11, 1});
+        EXPECT_EQ(line(enemy), QStringLiteral("Enemy • %1 / HP 10").arg(c.printed));
+        raise(enemy, 6, 7);
+        EXPECT_EQ(line(enemy), QStringLiteral("Enemy • %1 / HP 7").arg(c.raised));
+        // Out of sight: what was last seen, not what it has become since.
+        game.removeUnit(own);
+        fresh.see();
+        raise(enemy, 9, 1);
+        EXPECT_EQ(line(enemy), QStringLiteral("Enemy (Last Known) • %1 / HP 7").arg(c.raised));
+        // Never seen: the printed card.
+        const UnitRef unseen = fresh.harness.place(makeUnitCard(c.recipe), Player::player2, {0, 14});
+        raise(unseen, 9, 1);
+        EXPECT_EQ(line(unseen), QStringLiteral("Enemy (Unknown) • %1 / HP 10").arg(c.printed));
+    }
+}
+
 bool hasText(const SelectionPopupModel& model, const QString& text) {
     const std::vector<QString> texts = model.texts();
     return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -562,6 +621,15 @@ TEST(SelectionPopupPlacement, ThePopupGoesAboveThenRightThenLeftThenBelowAvoidin
           Case{{unitAbove, unitRight, unitLeft}, QPointF(470, 462)},
           Case{{unitAbove, unitRight, unitLeft, unitBelow}, above.topLeft()}})
         EXPECT_EQ(placeSelectionPopup(anchor, popup, body, 200, 900, c.units), c.expected) << c.units.size();
+    // A banner is never covered: beside the anchor over a unit rather than over the banner, and when the
+    // banner stands all around the anchor, beside the banner.
+    const QRectF bannerAbove(400, 200, 400, 150);
+    EXPECT_EQ(placeSelectionPopup(anchor, popup, body, 200, 900, {unitRight, unitLeft, unitBelow}, {bannerAbove}),
+              right.topLeft());
+    EXPECT_EQ(placeSelectionPopup(anchor, popup, body, 200, 900, {}, {bannerAbove, QRectF(660, 300, 400, 200)}),
+              left.topLeft());
+    const QRectF bannerAround(300, 250, 700, 400);
+    EXPECT_EQ(placeSelectionPopup(anchor, popup, body, 200, 900, {}, {bannerAround}), QPointF(470, 250 - 120 - 8));
     // A hand card's popup stands on the lower edge of the game area.
     EXPECT_EQ(placeSelectionPopup(QRectF(600, 920, 120, 142), popup, body, 200, 900, {unitAbove}).y(), 900 - 136);
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "ui/game/box_shadow.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 #include "ui/theme_game.h"
 
@@ -170,8 +171,9 @@ void CardDrawNotificationOverlay::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(textLeft, textTop, textWidth, source.height()), Qt::AlignLeft, sourceText);
     painter.setFont(drawMessageFont());
     painter.setPen(theme::argb(theme::colors::drawText));
-    painter.drawText(QRectF(textLeft, textTop + source.height() + 2, textWidth, message.height()), Qt::AlignLeft,
-                     message.elidedText(texts_.message, Qt::ElideRight, textWidth));
+    painter.drawText(
+        QRectF(textLeft, textTop + source.height() + 2, textWidth, message.height()), Qt::AlignLeft,
+        message.elidedText(fitShownNames(texts_.message, painter.font(), textWidth), Qt::ElideRight, textWidth));
 
     const QRectF badgeBox(row.right() - badgeWidth, row.center().y() - (badge.height() + 8) / 2, badgeWidth,
                           badge.height() + 8);

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include "ui/game/box_shadow.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 #include "ui/theme_game.h"
 
@@ -154,9 +155,13 @@ int PhaseAnnouncementOverlay::durationFor(double speedMultiplier) {
     return static_cast<int>(std::lround(1200 * speedMultiplier));
 }
 
+QString PhaseAnnouncementOverlay::shownLargeLine() const {
+    return fitShownNames(look_.largeLine(), phaseLargeFont(), 0.9 * width() - 2 * kCardPadX);
+}
+
 QRectF PhaseAnnouncementOverlay::cardRect() const {
     const QFontMetricsF large(phaseLargeFont()), small(phaseSmallFont(look_.hasPlayerName)), tag(phaseTagFont());
-    double width = large.horizontalAdvance(look_.largeLine());
+    double width = large.horizontalAdvance(shownLargeLine());
     double height = 64 + kPhaseGap + large.height();
     if (!look_.smallLine().isEmpty()) {
         width = std::max(width, small.horizontalAdvance(look_.smallLine()));
@@ -243,15 +248,16 @@ void PhaseAnnouncementOverlay::paintCard(QPainter& painter, const QRectF& card) 
     const QFontMetricsF largeMetrics(phaseLargeFont());
     const QRectF largeBox(card.left(), y, card.width(), largeMetrics.height());
     painter.setFont(phaseLargeFont());
+    const QString large = shownLargeLine();
     if (look_.hasPlayerName) {
         painter.setPen(theme::withAlpha(theme::argb(look_.accent), 0.6));
         for (const QPointF offset : {QPointF(-1.5, 0), QPointF(1.5, 0), QPointF(0, -1.5), QPointF(0, 1.5)})
-            painter.drawText(largeBox.translated(offset), Qt::AlignCenter, look_.largeLine());
+            painter.drawText(largeBox.translated(offset), Qt::AlignCenter, large);
     }
     painter.setPen(theme::argb(theme::colors::phaseTitleShadow));
-    painter.drawText(largeBox.translated(2, 2), Qt::AlignCenter, look_.largeLine());
+    painter.drawText(largeBox.translated(2, 2), Qt::AlignCenter, large);
     painter.setPen(Qt::white);
-    painter.drawText(largeBox, Qt::AlignCenter, look_.largeLine());
+    painter.drawText(largeBox, Qt::AlignCenter, large);
     y += largeMetrics.height() + kPhaseGap;
     if (!look_.smallLine().isEmpty()) {
         painter.setFont(phaseSmallFont(look_.hasPlayerName));

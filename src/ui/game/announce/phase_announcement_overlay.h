@@ -47,6 +47,8 @@ public:
     const PhaseAnnouncementLook& look() const { return look_; }
     // The card's box in this overlay's coordinates, before scaling.
     QRectF cardRect() const;
+    // The large line as shown: a player's name in it cut so that the card fits the overlay's width.
+    QString shownLargeLine() const;
 
     // Opacity: 0 to 1, held, 1 to 0 (weights 20, 60, 20). Scale: 0.8 to 1.1 to 1.0, held, to 0.9 (15, 10,
     // 65, 10).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/damage_kind_display.h"
 #include "model/card_model.h"
 #include "model/unit_on_board.h"
 #include "model/vision_rules.h"
@@ -179,6 +180,15 @@ std::vector<InfoStatRows::AttackEntry> InfoStatRows::attacks(const std::vector<s
 
 std::string InfoStatRows::attackText(const AttackEntry& entry) {
     return capitalize(entry.kind) + " (" + std::to_string(entry.atk) + "⚔ Range " + std::to_string(entry.range);
+}
+
+std::string InfoStatRows::strikeText(const UnitOnBoard& unit) {
+    if (!unit.hasManifestStats())
+        return "ATK " + std::to_string(unit.effectiveAtkWithItems());
+    std::string text;
+    for (const AttackEntry& entry : attacks(attackKinds(unit), &unit, nullptr))
+        text += (text.empty() ? "" : " ") + getManifestDisplayName(entry.kind) + " " + std::to_string(entry.atk);
+    return text.empty() ? "ATK 0" : text;
 }
 
 InfoStatRows::Level InfoStatRows::level(const UnitOnBoard& unit) {

@@ -80,6 +80,9 @@ struct InfoStatRows {
                                             const CardStats* stats);
     // "Slash (3⚔ Range 1" — the caller closes it with ")" (after the shield of the retaliation kind).
     static std::string attackText(const AttackEntry& entry);
+    // The unit's attack in one line, as it strikes: each of its attack kinds with its ATK ("Slash 3 Stab 2"),
+    // or "ATK 4" for a unit without per-kind attack, which strikes with its plain ATK.
+    static std::string strikeText(const UnitOnBoard& unit);
 
     static Level level(const UnitOnBoard& unit);
 };

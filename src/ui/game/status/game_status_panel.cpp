@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "ui/game/status/lumenar_phase_indicator.h"
+#include "ui/shown_name.h"
 #include "ui/theme.h"
 #include "ui/theme_game.h"
 
@@ -31,7 +32,8 @@ void paintStatusBox(QPainter& painter, const QRectF& box, const QBrush& fill, co
     const double iconWidth = icon ? iconSize + gap : 0;
     const double room = std::max(0.0, box.width() - 2 * paddingX - iconWidth);
     const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
+    // A player's name in the text is cut first ("WOLFGANG…'S TURN"), then the text if still too wide.
+    const QString shown = metrics.elidedText(fitShownNames(text, font, room), Qt::ElideRight, room);
     const double rowWidth = iconWidth + metrics.horizontalAdvance(shown);
     double x = box.center().x() - rowWidth / 2;
     painter.setPen(ink);
