@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -16,20 +15,9 @@
 #include "foundation/json.h"
 #include "foundation/log.h"
 #include "foundation/virtual_clock.h"
+#include "support/fake_servers.h"
 
 namespace quorvane::testing {
-
-// Runs the event loop until `done` holds, for real socket traffic on loopback. Gives up after a few
-// seconds so that a broken test fails instead of hanging.
-inline bool waitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 // A development log service on 127.0.0.1 that records every text frame it receives.
 class FakeManagementService {

@@ -19,9 +19,13 @@
 // servers. Nothing here talks to any other address.
 namespace quorvane::testing {
 
+// How long a wait on real sockets goes on before it gives up: a hang limit, far above what a message over
+// 127.0.0.1 takes on a loaded machine, so that only a message that never comes reaches it.
+constexpr int kRealHangLimitMs = 60'000;
+
 // Runs the event loop until `condition` holds or `timeoutMs` of real time pass (waiting on real sockets,
 // never a sleep). Returns whether the condition held.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kRealHangLimitMs);
 
 // A port on 127.0.0.1 on which nothing listens (connections to it are refused).
 quint16 closedLoopbackPort();
@@ -105,8 +109,8 @@ public:
     void send(const std::string& text);
     bool isOpen() const;
     const std::vector<std::string>& received() const { return received_; }
-    bool waitForMessages(std::size_t count, int timeoutMs = 5000);
-    bool waitForClose(int timeoutMs = 5000);
+    bool waitForMessages(std::size_t count, int timeoutMs = kRealHangLimitMs);
+    bool waitForClose(int timeoutMs = kRealHangLimitMs);
     QWebSocket& socket() { return socket_; }
 
 private:

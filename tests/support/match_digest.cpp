@@ -4,8 +4,16 @@
 #include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/enum_names.h"
+#include "foundation/json.h"
+#include "model/buff_debuff.h"
 #include "model/card_model.h"
+#include "model/equipped_item.h"
+#include "model/shield.h"
+#include "model/tile.h"
+#include "model/tile_trap.h"
 #include "model/unit_on_board.h"
 
 namespace quorvane::testing {
@@ -37,15 +45,54 @@ void writeSeat(std::ostream& out, const PlayerState& seat) {
     out << "]\n";
 }
 
+// A record by its own JSON form: what names it and every amount it carries. A buff's, debuff's or shield's
+// id is left out: it is an instant of each copy's own clock (MatchIdSource), which two copies do not share.
+template <typename Record>
+void writeRecords(std::ostream& out, const char* label, const std::vector<Record>& records, bool withId) {
+    for (const Record& record : records) {
+        Json written = record.toJson();
+        if (!withId)
+            written.erase("id");
+        out << "  " << label << ' ' << written.dump() << '\n';
+    }
+}
+
+void writeItem(std::ostream& out, std::int64_t slot, const EquippedItem& item) {
+    out << "  item " << slot << ' ' << (item.card ? item.card->id : std::string("null")) << " cooldown "
+        << item.currentCooldown << " uses " << item.remainingUses << " hp ";
+    if (item.possessedHp)
+        out << *item.possessedHp;
+    else
+        out << '-';
+    out << " kills " << item.killStacks << '\n';
+}
+
 void writeUnit(std::ostream& out, const UnitOnBoard& unit) {
     out << "unit " << unit.instanceId << ' ' << unit.card->id << ' ' << enumName(unit.owner) << ' '
         << unit.position.toString() << " hp " << unit.currentHp << " moved " << unit.hasMoved << " attacked "
         << unit.hasAttacked << " tapped " << unit.isTapped << " level " << unit.level << " exp " << unit.exp
-        << " items " << unit.equippedItems.size() << " buffs " << unit.buffs.size() << " debuffs "
-        << unit.debuffs.size() << " shields " << unit.shields.size() << " status[";
+        << " status[";
     for (const std::string& status : unit.statusEffects)
         out << status << ',';
     out << "]\n";
+    for (const auto& [slot, item] : unit.equippedItems)
+        writeItem(out, slot, item);
+    writeRecords(out, "buff", unit.buffs, false);
+    writeRecords(out, "debuff", unit.debuffs, false);
+    writeRecords(out, "shield", unit.shields, false);
+}
+
+void writeTile(std::ostream& out, Position cell, const Tile& tile) {
+    out << "tile " << cell.toString() << " effects[";
+    for (const std::string& effect : tile.effects)
+        out << effect << ',';
+    out << ']';
+    if (tile.upgrade)
+        out << " upgrade " << tile.upgrade->type << ' '
+            << (tile.upgrade->owner ? std::string(enumName(*tile.upgrade->owner)) : std::string("board")) << ' '
+            << tile.upgrade->hp << '/' << tile.upgrade->maxHp;
+    out << '\n';
+    writeRecords(out, "trap", tile.traps, true);
 }
 
 }  // namespace
@@ -67,10 +114,7 @@ std::string matchDigest(const GameState& state, bool withLog) {
     for (const auto& [cell, tile] : state.tiles) {
         if (tile.effects.empty() && !tile.upgrade && tile.traps.empty())
             continue;
-        out << "tile " << cell.toString() << " effects " << tile.effects.size() << " traps " << tile.traps.size();
-        if (tile.upgrade)
-            out << " upgrade " << tile.upgrade->hp;
-        out << '\n';
+        writeTile(out, cell, tile);
     }
     if (withLog) {
         for (const std::string& line : state.log)

@@ -36,12 +36,14 @@ Json packagedCardJson(std::string_view path) {
 
 std::shared_ptr<const CardModel> packagedCard(std::string_view path) {
     static std::mutex guard;
+    // By the card file's key, so that a path and a bare id of one file give one card.
     static std::map<std::string, std::shared_ptr<const CardModel>, std::less<>> read;
     const std::lock_guard lock(guard);
-    if (const auto found = read.find(path); found != read.end())
+    const std::string key = cardKey(path);
+    if (const auto found = read.find(key); found != read.end())
         return found->second;
-    auto card = CardModel::sharedFromJson(packagedCardJson(path));
-    read.emplace(std::string(path), card);
+    auto card = CardModel::sharedFromJson(json::parse(AssetBundle::instance().readText(key), key));
+    read.emplace(key, card);
     return card;
 }
 

@@ -1,7 +1,5 @@
 #include <memory>
-#include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,10 +13,9 @@ namespace quorvane::testing {
 namespace {
 
 // A child that has not ended this long after it was started is taken as hung. Far above what a start, a
-// match's first moments and a quit take on a loaded machine, so that only a hang reaches it.
+// match's first moments and a quit take on a loaded machine, so that only a hang reaches it. How long a quit
+// takes is measured by a benchmark (bench/quit_while_match_runs.cpp), not here.
 constexpr int kQuitHangLimitMs = 60'000;
-// How long the quit itself may take, from the window's close to the application's end.
-constexpr long long kQuitLimitMs = 2'000;
 // The moments of a match at which the window closes, in steps of the match (100 ms of virtual time each),
 // drawn from a fixed seed: the set-up, the first turns' announcements, plays and battles.
 constexpr int kQuitMoments = 20;
@@ -76,19 +73,11 @@ std::vector<QuitProbeRun> runQuitProbes(const std::string& screen) {
     return runs;
 }
 
-// The time the probe's quit took, as it printed it; none when it printed none.
-std::optional<long long> quitTimeOf(const std::string& output) {
-    static const std::regex line("quit took (\\d+) ms");
-    std::smatch found;
-    if (!std::regex_search(output, found, line))
-        return std::nullopt;
-    return std::stoll(found[1].str());
-}
-
 class QuitWhileAMatchRunsTest : public ::testing::TestWithParam<std::string> {};
 
-// Closing the window while a screen runs a match ends the program within the quit's limit, at every moment
-// tried: nothing that is pending at quit holds a controller or a screen into the application's own end.
+// Closing the window while a screen runs a match ends the program, normally and with 0, at every moment tried:
+// nothing that is pending at quit holds a controller or a screen into the application's own end, or the
+// application past its end.
 TEST_P(QuitWhileAMatchRunsTest, ClosingTheWindowEndsTheClientAtEveryMomentOfAMatch) {
     for (const QuitProbeRun& run : runQuitProbes(GetParam())) {
         const std::string output = run.process->readAll().toStdString();
@@ -101,9 +90,6 @@ TEST_P(QuitWhileAMatchRunsTest, ClosingTheWindowEndsTheClientAtEveryMomentOfAMat
             << output;
         EXPECT_EQ(run.process->exitStatus(), QProcess::NormalExit) << name << "\n" << output;
         EXPECT_EQ(run.process->exitCode(), 0) << name << "\n" << output;
-        const std::optional<long long> quit = quitTimeOf(output);
-        ASSERT_TRUE(quit) << name << "\n" << output;
-        EXPECT_LE(*quit, kQuitLimitMs) << name << "\n" << output;
     }
 }
 

@@ -154,9 +154,9 @@ TEST_F(MatchmakingScreenTest, AMatchReportedWhileTheScreenClosesOpensNothingAndF
     shoot(window->router, QStringLiteral("matchmaking_matched"));
     window->router.pop();
     processEvents();
+    // The late acceptance takes the seat, and the closed screen's connection lets it go.
     server.game().answerIgnoredJoins();
-    settle([] { return false; }, 500);
-    EXPECT_FALSE(server.game().room(room)->sockets[0]);
+    EXPECT_TRUE(settle([&] { return !server.game().room(room)->sockets[0]; }));
     EXPECT_TRUE(window->page<OnlineModeScreen>());
 }
 

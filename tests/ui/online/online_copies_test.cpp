@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -26,6 +27,9 @@ namespace {
 
 // How long past game over the copies are compared again: past the silence and settle limits.
 constexpr std::int64_t kCopiesComparedAfterMs = 300'000;
+// The socketing deck: its size (the fewest cards a deck may hold online) and its spells.
+constexpr int kSocketingDeckCards = 60;
+constexpr int kSocketingDeckSpells = 4;
 
 std::vector<std::uint32_t> onlineCopySeeds() {
     const auto number = [](const char* name, std::uint32_t fallback) {
@@ -49,26 +53,48 @@ protected:
         };
     }
 
-    // Units, one-shot trigger cards for the sockets and spells, three of each: 60 cards.
+    // Every one-shot trigger card for the sockets, a few spells and units, each at its copy limit (a trigger
+    // card and most spells may be held twice, a unit three times): 60 cards.
     StoredDeck socketingDeck() const {
-        StoredDeck deck = savedDeck(1, "Sockets", 12);
-        int triggers = 6;
-        int spells = 2;
+        StoredDeck deck = savedDeck(1, "Sockets", 0);
+        int spells = kSocketingDeckSpells;
         for (const auto& card : pool) {
-            if (card->isToken() || copyLimit(*card) < 3)
+            if (card->isToken() || (card->stats && (card->stats->isHeroUnit || card->stats->isCastle)))
                 continue;
-            if (card->isSocket() && card->socketConfig && card->socketConfig->oneShot && triggers > 0) {
-                deck.cardCounts[card->id] = 3;
-                --triggers;
-            } else if (card->type == "spell" && spells > 0) {
-                deck.cardCounts[card->id] = 3;
-                --spells;
+            const bool trigger = card->isSocket() && card->socketConfig && card->socketConfig->oneShot;
+            if (trigger || (card->type == "spell" && spells-- > 0))
+                deck.cardCounts[card->id] = copyLimit(*card);
+        }
+        int left = kSocketingDeckCards;
+        for (const auto& [id, count] : deck.cardCounts)
+            left -= count;
+        for (const auto& card : pool) {
+            if (left <= 0)
+                break;
+            if (card->isUnit() && !card->isToken() && card->stats && !card->stats->isHeroUnit &&
+                !card->stats->isCastle && deck.cardCounts.count(card->id) == 0) {
+                deck.cardCounts[card->id] = std::min(left, copyLimit(*card));
+                left -= deck.cardCounts[card->id];
             }
         }
         deck.totalCards = 0;
         for (const auto& [id, count] : deck.cardCounts)
             deck.totalCards += count;
         return deck;
+    }
+
+    // How many switches of a socketed trigger crossed from one window to the other and were taken there.
+    int crossedSwitches() const {
+        int crossed = 0;
+        for (const auto& console : consoles)
+            for (const std::string& line : *console) {
+                if (line.find("Received action: toggle_socket") != std::string::npos)
+                    ++crossed;
+                else if (line.find("toggle_socket") != std::string::npos &&
+                         (line.find("refused") != std::string::npos || line.find("Refused") != std::string::npos))
+                    --crossed;
+            }
+        return crossed;
     }
 
     // Both windows join the room with the socketing deck saved.
@@ -119,6 +145,20 @@ TEST_P(OnlineCopiesTest, BothWindowsKeepTheServersCopyToTheEndAndAfter) {
     EXPECT_EQ(start.p2Deck, told);
     EXPECT_EQ(start.p1Champion, deck.kingCardId);
     EXPECT_EQ(start.p2Champion, deck.kingCardId);
+    // The deck socketing decks need: trigger cards that switch, spells and units, none past its copy limit.
+    int triggers = 0, spells = 0, units = 0;
+    for (const auto& [id, count] : deck.cardCounts) {
+        const auto card = std::find_if(pool.begin(), pool.end(), [&](const auto& c) { return c->id == id; });
+        ASSERT_NE(card, pool.end()) << id;
+        EXPECT_LE(count, copyLimit(**card)) << id;
+        triggers += (*card)->isSocket() && (*card)->socketConfig && (*card)->socketConfig->oneShot ? count : 0;
+        spells += (*card)->type == "spell" ? count : 0;
+        units += (*card)->isUnit() ? count : 0;
+    }
+    EXPECT_GE(triggers, 8) << "the deck lists the trigger cards for the sockets";
+    EXPECT_GE(spells, 4);
+    EXPECT_GE(units, 30);
+    EXPECT_EQ(deck.totalCards, kSocketingDeckCards);
     std::array<NetworkSeatSetup, 2> setups;
     std::array<Random, 2> cells{Random(matchSeed + 1), Random(matchSeed + 2)};
     // Over on the server and on both windows, each window's last act played out (a spell's effects with their
@@ -151,6 +191,7 @@ TEST_P(OnlineCopiesTest, BothWindowsKeepTheServersCopyToTheEndAndAfter) {
     for (UnifiedGameController* side : matches)
         EXPECT_EQ(side->session().result().winnerSeat, over.winner) << "seed " << matchSeed;
     EXPECT_EQ(partings(), std::vector<std::string>{}) << "seed " << matchSeed;
+    EXPECT_GT(crossedSwitches(), 0) << "seed " << matchSeed << ": no seat switched a trigger the other copy took";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OnlineCopiesTest, ::testing::ValuesIn(onlineCopySeeds()));

@@ -21,6 +21,7 @@
 #include "foundation/task_guard.h"
 #include "model/game_state.h"
 #include "net/auth_service.h"
+#include "support/fake_servers.h"
 #include "support/match_digest.h"
 #include "support/stand_in_server/stand_in_server.h"
 #include "ui/game/selection_popup.h"
@@ -86,7 +87,7 @@ protected:
         windows.clear();
         processEvents();
         // Requests a closed screen sent without waiting (a queue leave, a lobby cancel) end on their answer.
-        settle([] { return liveDetachedTasks() == 0; }, 2000);
+        settle([] { return liveDetachedTasks() == 0; });
         time.clock().setHoldWhile(nullptr);
         NetworkPlaySources::setForTesting(std::nullopt);
         AnimationConfig::resetForTesting();
@@ -159,9 +160,10 @@ protected:
         }
     }
 
-    // Runs the loop (and the timers due now) until the condition holds or 10 s of real time pass.
+    // Runs the loop (and the timers due now) until the condition holds, or gives up at the hang limit of a wait
+    // on real sockets.
     template <typename Condition>
-    bool settle(Condition condition, int realMs = 10'000) {
+    bool settle(Condition condition, int realMs = kRealHangLimitMs) {
         QDeadlineTimer deadline(realMs);
         while (!condition()) {
             if (deadline.hasExpired())
