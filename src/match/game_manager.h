@@ -295,7 +295,8 @@ private:
     // Switches a socketed one-shot card on (`enabled`) or off, whatever it held; false when the slot holds no
     // card that can be switched.
     bool setSocketEnabled(Player seat, int slot, bool enabled);
-    // Casts the seat's socketed card: it leaves the slot, and a refused cast scraps it.
+    // Casts the seat's socketed card: it leaves the slot once the cast is taken; a refused cast leaves it there,
+    // its Flow unspent.
     std::optional<std::string> castFromSocket(Player seat, int slot, CardActivationTargets targets = {});
     // A person's discard to the hand limit.
     void discardFromHand(Player seat, const CardRef& card);

@@ -72,11 +72,15 @@ TEST_F(GameStatusPanelTest, TheLastLineTellsWhoseTurnItIs) {
         quint32 color;
         GamePhase phase = GamePhase::mainPhase;
     };
-    // Once the match is over nobody's turn runs, whoever moved last.
+    // In a network match's mulligan and set-up both players act at once; once the match is over nobody's turn
+    // runs, whoever moved last.
     for (const Case& c :
          {Case{GameStatusMode::playerVsAi, Player::player1, "YOUR TURN", 0xFF4CAF50},
           Case{GameStatusMode::playerVsAi, Player::player2, "AI THINKING...", 0xFFFF9800},
           Case{GameStatusMode::multiplayer, Player::player2, "\u2068MIRA\u2069'S TURN", 0xFFFF9800},
+          Case{GameStatusMode::multiplayer, Player::player2, "BOTH PLAYERS", 0xFF64B5F6, GamePhase::mulligan},
+          Case{GameStatusMode::multiplayer, Player::player1, "BOTH PLAYERS", 0xFF64B5F6, GamePhase::setup},
+          Case{GameStatusMode::playerVsAi, Player::player1, "YOUR TURN", 0xFF4CAF50, GamePhase::setup},
           Case{GameStatusMode::aiVsAi, Player::player1, "SPECTATING", 0xFF64B5F6},
           Case{GameStatusMode::playerVsAi, Player::player2, "MATCH OVER", 0xFF9E9E9E, GamePhase::gameOver},
           Case{GameStatusMode::multiplayer, Player::player1, "MATCH OVER", 0xFF9E9E9E, GamePhase::gameOver},

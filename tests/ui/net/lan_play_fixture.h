@@ -58,6 +58,7 @@ protected:
     // A bound on a whole match in real time, far above what a loaded machine takes (about 150 s in a debug
     // build), so that a stuck match ends the test instead of hanging it.
     static constexpr std::int64_t kRealLimitMs = 600'000;
+    static constexpr int kHostAttempts = 5;
     // How often the held loop may find itself with nothing to do (each wait ends within 20 ms, by the wake
     // timer) before a message on its way, a join or a discovery counts as stalled and time moves again.
     // Only waits count, never the time the loop spends busy: a loaded machine makes the hold longer, it
@@ -200,15 +201,26 @@ protected:
         return setup;
     }
 
+    // The port was free when it was chosen, but another test program running beside this one can take it
+    // before the host listens: a host that cannot listen goes back and hosts again on another free port.
     LanHostScreen* host(LanWindow& window, const QString& name, PlayerSide side) {
         LanModeScreen* setup = openLanPlay(window, name);
-        if (!setup)
-            return nullptr;
-        setup->sideChip(side)->click();
-        setup->hostButton()->click();
-        auto* screen = window.page<LanHostScreen>();
-        advanceUntil([&] { return screen && !screen->isStarting(); });
-        return screen;
+        for (int attempt = 1;; ++attempt) {
+            if (!setup)
+                return nullptr;
+            setup->sideChip(side)->click();
+            setup->hostButton()->click();
+            auto* screen = window.page<LanHostScreen>();
+            advanceUntil([&] { return screen && !screen->isStarting(); });
+            if (!screen || !screen->errorText() || attempt == kHostAttempts)
+                return screen;
+            screen->backButton()->click();
+            processEvents();
+            sources.host.port = freeTcpPort();
+            sources.discovery.announcedHostPort = sources.host.port;
+            NetworkPlaySources::setForTesting(sources);
+            setup = window.page<LanModeScreen>();
+        }
     }
 
     LanJoinScreen* join(LanWindow& window, const QString& name) {

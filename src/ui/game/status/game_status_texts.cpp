@@ -83,6 +83,11 @@ GameStatusTexts statusTextsOf(int turn, GamePhase phase, Player current, const s
             texts.lastColor = theme::colors::white;
             break;
     }
+    // In a network match both players keep or redraw, and place their pieces, each at their own pace.
+    if ((phase == GamePhase::mulligan || phase == GamePhase::setup) && mode == GameStatusMode::multiplayer) {
+        texts.lastLine = QStringLiteral("BOTH PLAYERS");
+        texts.lastColor = theme::colors::statusNote;
+    }
     // Once the match is over nobody's turn runs: the result banner tells who won.
     if (phase == GamePhase::gameOver && (mode == GameStatusMode::playerVsAi || mode == GameStatusMode::multiplayer)) {
         texts.lastLine = QStringLiteral("MATCH OVER");
